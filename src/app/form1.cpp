@@ -1,0 +1,130 @@
+#include "app/form1.h"
+
+#include <cwctype>
+#include <string>
+
+#include "launch/launcher.h"
+
+namespace pk {
+
+namespace {
+
+using ui::Kind;
+
+// The options window's layout, in twips, in the order the controls stand from
+// top to bottom. The last column is the tab index.
+constexpr ui::ControlSpec kLayout[] = {
+    {L"Label1", Kind::Label, L"Explore from this Directory:", {240, 120, 2775, 255}, 4},
+    {L"Drive1", Kind::DriveList, nullptr, {240, 480, 2055, 315}, 2},
+    {L"Dir1", Kind::FolderList, nullptr, {2520, 480, 1935, 1440}, 3},
+    {L"singleOpt", Kind::OptionButton, L"Single-pane", {240, 960, 1935, 255}, 7},
+    {L"doubleOpt", Kind::OptionButton, L"Double-pane", {240, 1200, 1935, 375}, 8},
+    {L"Label2", Kind::Label, L"Window State:", {240, 1680, 1815, 255}, 12},
+    {L"maxCombo", Kind::ComboBox, nullptr, {240, 2040, 2055, 315}, 11},
+    {L"onlyCheck", Kind::CheckBox, L"Show only this folder.", {2520, 2160, 1935, 255}, 5},
+    {L"allCheck", Kind::CheckBox, L"Collapse all drives.", {2520, 2520, 1935, 375}, 9},
+    {L"launchCmd", Kind::CommandButton, L"Launch Now", {240, 2520, 1815, 375}, 6},
+    {L"applyCmd", Kind::CommandButton, L"Save as Default", {240, 3240, 1815, 375}, 1},
+    {L"Command2", Kind::CommandButton, L"Minimize", {3120, 3240, 1215, 375}, 10},
+    {L"savFavCmd", Kind::CommandButton, L"Save as Favorite", {240, 3720, 1815, 375}, 13},
+    {L"Command1", Kind::CommandButton, L"Exit", {3120, 3720, 1215, 375}, 0},
+    {L"Command3", Kind::CommandButton, L"Edit Favorites", {240, 4200, 1815, 375}, 14},
+};
+
+constexpr int kMaxPath = 260;
+
+const wchar_t kMessageCaption[] = L"Pathkite";
+
+}  // namespace
+
+Form1::Form1(Program& program)
+    : ui::Window(program.os.ui, L"Pathkite Options", 4860, 4770),
+      Label1(*this, kLayout[0]),
+      Drive1(*this, kLayout[1]),
+      Dir1(*this, kLayout[2]),
+      singleOpt(*this, kLayout[3]),
+      doubleOpt(*this, kLayout[4]),
+      Label2(*this, kLayout[5]),
+      maxCombo(*this, kLayout[6], {L"Maximized", L"Minimized", L"Normal"}),
+      onlyCheck(*this, kLayout[7]),
+      allCheck(*this, kLayout[8]),
+      launchCmd(*this, kLayout[9]),
+      applyCmd(*this, kLayout[10]),
+      Command2(*this, kLayout[11]),
+      savFavCmd(*this, kLayout[12]),
+      Command1(*this, kLayout[13]),
+      Command3(*this, kLayout[14]),
+      program_(program) {
+    SetIconResource(1);
+    ui::FontSpec bold;
+    bold.weight = 700;
+    launchCmd.SetFont(bold);
+    Command2.SetDefault(true);
+
+    OnLoad = [this] { StartUp(); };
+    launchCmd.OnClick = [this] { Launch(); };
+    Command2.OnClick = [this] { SetWindowState(ui::WindowState::Minimized); };
+    Command1.OnClick = [this] { program_.os.lifetime.EndNow(); };
+    Drive1.OnChange = [this] { DriveChanged(); };
+}
+
+LaunchSettings Form1::ReadLaunchSettings() const {
+    LaunchSettings settings;
+    settings.Folder = Dir1.Path();
+    settings.SinglePane = singleOpt.Value();
+    settings.DoublePane = doubleOpt.Value();
+    settings.OnlyThisFolder = onlyCheck.Value();
+    settings.CollapseAllDrives = allCheck.Value();
+    settings.WindowStateText = maxCombo.Text();
+    return settings;
+}
+
+void Form1::StartUp() {
+    auto& os = program_.os;
+    // 1. One instance only: a second one ends at once, showing nothing.
+    if (os.instance.PreviousInstanceRunning()) {
+        os.lifetime.EndNow();
+        return;
+    }
+    // 2. The Windows directory: the first n bytes of a MAX_PATH buffer.
+    std::string buffer(kMaxPath, '\0');
+    const unsigned count = os.system.GetWindowsDirectoryA(buffer);
+    buffer.resize(count <= buffer.size() ? count : 0);
+    program_.WinDir = os.codePage.FromAnsi(buffer);
+    // 3. The folder list opens on it.
+    Dir1.SetPath(program_.WinDir);
+    // 4. Drawn before the slower steps that follow.
+    Show();
+    Refresh();
+    // 5. The tray icon: added with the tray.
+    // 6. to 9. Restoring the defaults and filling the favourites menu come
+    // with their stores; a failure in either ends the start-up quietly at
+    // step 9, which closes the defaults file.
+}
+
+void Form1::Launch() {
+    const LaunchPlan plan = BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir);
+    if (auto failure = RunLaunchPlan(program_.os.processes, program_.os.shell, plan)) {
+        GetBackend().MessageBox(this,
+                                L"Explorer could not be started with this command line:\n\n" +
+                                    failure->commandLine + L"\n\n" + failure->reason,
+                                kMessageCaption, ui::kIconExclamation);
+    }
+}
+
+void Form1::DriveChanged() {
+    // Setting the drive list back to the folder's drive changes nothing else.
+    if (restoringDrive_) return;
+    platform::SystemError error;
+    if (Dir1.SetPath(Drive1.Drive(), &error)) return;
+    std::wstring drive = Drive1.Drive();
+    for (wchar_t& c : drive) c = static_cast<wchar_t>(std::towupper(c));
+    std::wstring text = L"Drive " + drive + L" is not ready.";
+    if (!error.reason.empty()) text += L"\n\n" + error.reason;
+    GetBackend().MessageBox(this, text, kMessageCaption, ui::kIconExclamation);
+    restoringDrive_ = true;
+    Drive1.SetDrive(Dir1.Path());
+    restoringDrive_ = false;
+}
+
+}  // namespace pk

@@ -1,0 +1,42 @@
+#pragma once
+// The options window: the program's main window and its start-up object.
+
+#include "app/program.h"
+#include "launch/launch_plan.h"
+#include "platform/ui/toolkit.h"
+
+namespace pk {
+
+class Form1 : public ui::Window {
+public:
+    explicit Form1(Program& program);
+
+    ui::Label Label1;
+    ui::DriveList Drive1;
+    ui::FolderList Dir1;
+    ui::OptionButton singleOpt;
+    ui::OptionButton doubleOpt;
+    ui::Label Label2;
+    ui::ComboBox maxCombo;
+    ui::CheckBox onlyCheck;
+    ui::CheckBox allCheck;
+    ui::CommandButton launchCmd;
+    ui::CommandButton applyCmd;
+    ui::CommandButton Command2;
+    ui::CommandButton savFavCmd;
+    ui::CommandButton Command1;
+    ui::CommandButton Command3;
+
+    // The six controls that hold the launch options, read afresh.
+    LaunchSettings ReadLaunchSettings() const;
+
+private:
+    void StartUp();
+    void Launch();
+    void DriveChanged();
+
+    Program& program_;
+    bool restoringDrive_ = false;
+};
+
+}  // namespace pk

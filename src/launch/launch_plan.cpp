@@ -1,0 +1,49 @@
+#include "launch/launch_plan.h"
+
+#include "launch/number_text.h"
+
+namespace pk {
+
+std::wstring WindowStateCodeFromText(const std::wstring& text) {
+    // Exact comparisons: "maximized" or "Maximized " is a normal window.
+    if (text == L"Maximized") return L"3";
+    if (text == L"Minimized") return L"2";
+    return L"1";
+}
+
+std::optional<std::wstring> WindowStateTextFromCode(const std::wstring& code) {
+    const auto number = ParseWholeNumber(code);
+    if (!number) return std::nullopt;
+    if (*number == 3) return L"Maximized";
+    if (*number == 2) return L"Minimized";
+    return L"Normal";
+}
+
+LaunchPlan BuildLaunchPlan(const LaunchSettings& settings, const std::wstring& winDir) {
+    LaunchPlan plan;
+    plan.UseCommandLine = true;
+    plan.Folder = settings.Folder;
+    if (settings.SinglePane) {
+        plan.PaneSwitch = L"/n,";
+        plan.Verb = L"Open";
+    } else {
+        plan.PaneSwitch = L"/e,";
+        plan.Verb = L"Explore";
+    }
+    // Only a ticked box counts; a greyed one is as good as clear.
+    if (settings.CollapseAllDrives == kChecked) {
+        plan.ExtraSwitch = L"/select,c:\\";
+    } else if (settings.OnlyThisFolder == kChecked) {
+        plan.ExtraSwitch = L"/root," + settings.Folder;
+    } else {
+        plan.UseCommandLine = false;
+        plan.ExtraSwitch.clear();
+    }
+    plan.WindowStateCode = WindowStateCodeFromText(settings.WindowStateText);
+    plan.CommandLine = plan.UseCommandLine
+                           ? winDir + L"\\explorer.exe " + plan.PaneSwitch + plan.ExtraSwitch
+                           : settings.Folder;
+    return plan;
+}
+
+}  // namespace pk

@@ -1,0 +1,43 @@
+#pragma once
+// The launch options as the options window holds them, and the plan that
+// starts Explorer from them.
+
+#include <optional>
+#include <string>
+
+namespace pk {
+
+// Check states of a check box.
+enum CheckState : int { kUnchecked = 0, kChecked = 1, kGrayed = 2 };
+
+struct LaunchSettings {
+    std::wstring Folder;
+    bool SinglePane = false;
+    bool DoublePane = false;
+    int OnlyThisFolder = kUnchecked;
+    int CollapseAllDrives = kUnchecked;
+    std::wstring WindowStateText;
+
+    bool operator==(const LaunchSettings&) const = default;
+};
+
+// "1" normal, "2" minimized, "3" maximized.
+std::wstring WindowStateCodeFromText(const std::wstring& text);
+// The drop-down text of a stored code; no value when the code is not a number.
+std::optional<std::wstring> WindowStateTextFromCode(const std::wstring& code);
+
+struct LaunchPlan {
+    bool UseCommandLine = true;
+    std::wstring PaneSwitch;
+    std::wstring Verb;
+    std::wstring ExtraSwitch;
+    std::wstring Folder;
+    std::wstring WindowStateCode;
+    std::wstring CommandLine;
+
+    bool operator==(const LaunchPlan&) const = default;
+};
+
+LaunchPlan BuildLaunchPlan(const LaunchSettings& settings, const std::wstring& winDir);
+
+}  // namespace pk

@@ -1,0 +1,15 @@
+#pragma once
+// Reading a stored or typed text as a whole number.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pk {
+
+// The number a text spells: optional blanks around it, an optional sign and
+// decimal digits. Anything else, the empty text included, is not a number.
+// Numbers beyond the 32-bit range are not numbers either.
+std::optional<std::int32_t> ParseWholeNumber(const std::wstring& text);
+
+}  // namespace pk

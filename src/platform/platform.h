@@ -1,0 +1,20 @@
+#pragma once
+// Everything the program reaches of Windows, handed to it as one set.
+
+#include "platform/services.h"
+#include "platform/ui/toolkit.h"
+
+namespace pk::platform {
+
+struct Platform {
+    ui::Backend& ui;
+    CodePage& codePage;
+    SystemInfo& system;
+    Instance& instance;
+    Processes& processes;
+    Shell& shell;
+    Tray& tray;
+    Lifetime& lifetime;
+};
+
+}  // namespace pk::platform

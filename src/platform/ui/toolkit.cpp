@@ -1,0 +1,306 @@
+#include "platform/ui/toolkit.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace pk::ui {
+
+namespace {
+
+wchar_t Lower(wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); }
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
+
+// "d:" for a text that begins with a drive letter and a colon.
+std::optional<std::wstring> DriveOf(const std::wstring& text) {
+    if (text.size() < 2 || !IsDriveLetter(text[0]) || text[1] != L':') return std::nullopt;
+    return std::wstring{Lower(text[0]), L':'};
+}
+
+bool IsBareDrive(const std::wstring& text) {
+    if (!DriveOf(text)) return false;
+    // "d:" alone, or as the drive list words it, "d: [LABEL]".
+    return text.size() == 2 || text[2] == L' ';
+}
+
+std::wstring WithoutTrailingSeparator(std::wstring path) {
+    // A drive root keeps its backslash; "\\server\share\" loses it.
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    if (path.size() == 2 && path[1] == L':') path += L'\\';
+    return path;
+}
+
+}  // namespace
+
+// ---- Control -------------------------------------------------------------
+
+Control::Control(Window& parent, const ControlSpec& spec)
+    : parent_(parent),
+      kind_(spec.kind),
+      name_(spec.name),
+      initialCaption_(spec.caption ? spec.caption : L""),
+      bounds_(spec.bounds),
+      tabIndex_(spec.tabIndex),
+      caption_(initialCaption_) {
+    parent.Register(this);
+}
+
+void Control::SetCaption(const std::wstring& caption) {
+    caption_ = caption;
+    Mirror(Property::Caption);
+}
+
+// ---- OptionButton ----------------------------------------------------------
+
+void OptionButton::SetValue(bool value) {
+    if (value) {
+        for (Control* other : Parent().Controls()) {
+            if (other == this || other->GetKind() != Kind::OptionButton) continue;
+            auto* option = static_cast<OptionButton*>(other);
+            if (option->value_) {
+                option->value_ = false;
+                option->Mirror(Property::Value);
+            }
+        }
+    }
+    value_ = value;
+    Mirror(Property::Value);
+}
+
+// ---- CheckBox --------------------------------------------------------------
+
+bool CheckBox::SetValue(int value) {
+    if (value < 0 || value > 2) return false;
+    value_ = value;
+    Mirror(Property::Value);
+    return true;
+}
+
+// ---- ComboBox --------------------------------------------------------------
+
+void ComboBox::SetText(const std::wstring& text) {
+    text_ = text;
+    Mirror(Property::Text);
+}
+
+void ComboBox::UserSelect(int index) {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    text_ = items_[index];
+}
+
+// ---- DriveList -------------------------------------------------------------
+
+void DriveList::Reset() {
+    auto& fs = Parent().GetBackend().FileSystem();
+    items_.clear();
+    drives_.clear();
+    for (const std::wstring& root : fs.LogicalDrives()) {
+        auto drive = DriveOf(root);
+        if (!drive) continue;
+        std::wstring label;
+        std::wstring shown = *drive;
+        if (fs.VolumeLabel(root, label) && !label.empty()) shown += L" [" + label + L"]";
+        drives_.push_back(*drive);
+        items_.push_back(shown);
+    }
+    drive_ = fs.CurrentDrive();
+    Mirror(Property::Items);
+}
+
+int DriveList::ListIndex() const {
+    auto it = std::find(drives_.begin(), drives_.end(), drive_);
+    return it == drives_.end() ? -1 : static_cast<int>(it - drives_.begin());
+}
+
+bool DriveList::SetDrive(const std::wstring& text) {
+    auto drive = DriveOf(text);
+    if (!drive || std::find(drives_.begin(), drives_.end(), *drive) == drives_.end()) return false;
+    if (*drive == drive_) return true;
+    drive_ = *drive;
+    Mirror(Property::ListIndex);
+    if (OnChange) OnChange();
+    return true;
+}
+
+void DriveList::UserSelect(int index) {
+    if (index < 0 || index >= static_cast<int>(drives_.size())) return;
+    SetDrive(drives_[index]);
+}
+
+// ---- FolderList ------------------------------------------------------------
+
+void FolderList::Reset() {
+    path_.clear();
+    entries_.clear();
+    listIndex_ = -1;
+    Mirror(Property::Items);
+}
+
+bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error) {
+    auto& fs = Parent().GetBackend().FileSystem();
+    std::wstring target;
+    if (IsBareDrive(path)) {
+        target = fs.DriveCurrentFolder(*DriveOf(path));
+    } else if (DriveOf(path) || (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\')) {
+        target = path;
+    } else if (!path_.empty()) {
+        // Relative to the open folder.
+        target = path_ + (path_.back() == L'\\' ? L"" : L"\\") + path;
+    } else {
+        target = path;
+    }
+    target = WithoutTrailingSeparator(fs.FullPath(target));
+
+    std::vector<std::wstring> subfolders;
+    platform::SystemError failure;
+    if (!fs.ListSubfolders(target, subfolders, failure)) {
+        if (error) *error = failure;
+        return false;
+    }
+    std::sort(subfolders.begin(), subfolders.end(), [](const std::wstring& a, const std::wstring& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](wchar_t x, wchar_t y) { return Lower(x) < Lower(y); });
+    });
+
+    // The ancestors from the root down, then the subfolders one level deeper.
+    std::vector<Entry> entries;
+    std::size_t rootEnd;
+    if (target.size() >= 2 && target[0] == L'\\' && target[1] == L'\\') {
+        // \\server\share is the root of a network path.
+        std::size_t server = target.find(L'\\', 2);
+        std::size_t share = server == std::wstring::npos ? server : target.find(L'\\', server + 1);
+        rootEnd = share == std::wstring::npos ? target.size() : share;
+    } else {
+        rootEnd = std::min<std::size_t>(3, target.size());
+    }
+    std::wstring root = target.substr(0, rootEnd);
+    entries.push_back({root, root, 0, true});
+    std::size_t at = rootEnd;
+    int level = 0;
+    while (at < target.size()) {
+        if (target[at] == L'\\') ++at;
+        std::size_t next = target.find(L'\\', at);
+        if (next == std::wstring::npos) next = target.size();
+        if (next > at) entries.push_back({target.substr(at, next - at), target.substr(0, next), ++level, true});
+        at = next;
+    }
+    const std::wstring prefix = target.back() == L'\\' ? target : target + L'\\';
+    for (const std::wstring& name : subfolders) entries.push_back({name, prefix + name, level + 1, false});
+
+    const bool changed = target != path_;
+    path_ = target;
+    entries_ = std::move(entries);
+    listIndex_ = level;  // the open folder is highlighted
+    Mirror(Property::Items);
+    if (changed && OnChange) OnChange();
+    return true;
+}
+
+void FolderList::UserHighlight(int index) {
+    if (index < -1 || index >= static_cast<int>(entries_.size())) return;
+    listIndex_ = index;
+}
+
+void FolderList::UserOpen(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+    const std::wstring folder = entries_[index].fullPath;
+    platform::SystemError error;
+    if (!SetPath(folder, &error)) {
+        Parent().GetBackend().MessageBox(&Parent(),
+                                         L"The folder " + folder + L" cannot be opened.\n\n" + error.reason,
+                                         Parent().Caption(), kIconExclamation);
+        // Show the open folder as it is now.
+        SetPath(path_);
+    }
+}
+
+// ---- Window ----------------------------------------------------------------
+
+Window::Window(Backend& backend, std::wstring caption, int clientWidth, int clientHeight)
+    : backend_(backend), caption_(std::move(caption)), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
+
+Window::~Window() {
+    for (Control* control : controls_) control->Detach();
+}
+
+std::vector<Control*> Window::TabOrder() const {
+    std::vector<Control*> order = controls_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    return order;
+}
+
+void Window::Load() {
+    if (loaded_) return;
+    state_ = WindowState::Normal;
+    visible_ = false;
+    for (Control* control : controls_) {
+        control->caption_ = control->initialCaption_;
+        control->Reset();
+    }
+    peer_ = backend_.CreateWindowPeer(*this);
+    for (Control* control : TabOrder()) control->Attach(backend_.CreateControlPeer(*control, *peer_));
+    loaded_ = true;
+    backend_.WindowLoaded();
+    loading_ = true;
+    shownDuringLoad_ = false;
+    focusPending_ = true;
+    if (OnLoad) OnLoad();
+    loading_ = false;
+}
+
+void Window::Show() {
+    if (!loaded_) {
+        Load();
+        if (!loaded_ || shownDuringLoad_) return;
+    }
+    if (loading_) shownDuringLoad_ = true;
+    visible_ = true;
+    peer_->Show();
+    if (focusPending_) {
+        focusPending_ = false;
+        for (Control* control : TabOrder()) {
+            if (control->TakesFocus()) {
+                peer_->Focus(*control);
+                break;
+            }
+        }
+    }
+}
+
+void Window::Hide() {
+    if (!loaded_) return;
+    if (loading_) shownDuringLoad_ = true;
+    visible_ = false;
+    peer_->Hide();
+}
+
+void Window::Unload() {
+    if (!loaded_) return;
+    if (OnUnload) OnUnload();
+    for (Control* control : controls_) control->Detach();
+    peer_.reset();
+    loaded_ = false;
+    visible_ = false;
+    backend_.WindowUnloaded();
+}
+
+void Window::Refresh() {
+    if (peer_) peer_->Refresh();
+}
+
+void Window::SetWindowState(WindowState state) {
+    if (!loaded_) Load();
+    if (state == state_) return;
+    state_ = state;
+    peer_->ApplyState();
+    if (OnResize) OnResize();
+}
+
+void Window::SystemStateChanged(WindowState state) {
+    if (state == state_) return;
+    state_ = state;
+    if (OnResize) OnResize();
+}
+
+}  // namespace pk::ui

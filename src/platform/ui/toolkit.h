@@ -1,0 +1,341 @@
+#pragma once
+// The window toolkit: a small retained model of windows and controls. A
+// control owns its state and raises its events synchronously, at the moments
+// the windows' behaviour requires (setting the drive raises Change; setting
+// the window state raises Resize). A backend mirrors that state into real
+// windows, or into nothing; user actions come back in through the same entry
+// points that the tests call (Click, UserSelect, UserOpen, ...).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace pk::ui {
+
+using platform::Handle;
+
+// Positions and sizes in twips, from the top left corner of the client area.
+struct Bounds {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+struct FontSpec {
+    std::wstring face = L"MS Sans Serif";
+    double points = 8.25;
+    int weight = 400;
+    bool underline = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+enum class Kind { Label, CommandButton, OptionButton, CheckBox, ComboBox, DriveList, FolderList };
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// A row of a window's layout table.
+struct ControlSpec {
+    const wchar_t* name;
+    Kind kind;
+    const wchar_t* caption;
+    Bounds bounds;
+    int tabIndex;
+};
+
+// What changed on a control, for the backend to mirror.
+enum class Property { Caption, Value, Items, Text, ListIndex, Enabled, Visible };
+
+class Control;
+class Window;
+class MenuItem;
+
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    virtual void Update(Property property) = 0;
+};
+
+class WindowPeer {
+public:
+    virtual ~WindowPeer() = default;
+    virtual Handle WindowHandle() const = 0;
+    virtual Handle IconHandle() const = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void ApplyState() = 0;
+    virtual void Refresh() = 0;
+    virtual void Focus(Control& control) = 0;
+};
+
+// Message box buttons and icon, as the system numbers them.
+enum MessageBoxStyle : unsigned {
+    kOkOnly = 0x0,
+    kIconError = 0x10,
+    kIconExclamation = 0x30,
+    kIconInformation = 0x40,
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::unique_ptr<WindowPeer> CreateWindowPeer(Window& window) = 0;
+    virtual std::unique_ptr<ControlPeer> CreateControlPeer(Control& control, WindowPeer& parent) = 0;
+    virtual int TwipsPerPixelX() const = 0;
+    virtual int TwipsPerPixelY() const = 0;
+    virtual void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption,
+                            unsigned style) = 0;
+    virtual platform::FileSystem& FileSystem() = 0;
+
+    // The program ends when none of its windows stays loaded.
+    void WindowLoaded() { ++loadedWindows_; }
+    void WindowUnloaded() {
+        if (--loadedWindows_ == 0) AllWindowsUnloaded();
+    }
+    int LoadedWindows() const { return loadedWindows_; }
+
+protected:
+    virtual void AllWindowsUnloaded() = 0;
+
+private:
+    int loadedWindows_ = 0;
+};
+
+class Control {
+public:
+    Control(Window& parent, const ControlSpec& spec);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    Window& Parent() const { return parent_; }
+    Kind GetKind() const { return kind_; }
+    const std::wstring& Name() const { return name_; }
+    const Bounds& GetBounds() const { return bounds_; }
+    int TabIndex() const { return tabIndex_; }
+    bool TakesFocus() const { return kind_ != Kind::Label; }
+    // The control's own font, or none to use the window's.
+    const std::optional<FontSpec>& Font() const { return font_; }
+    void SetFont(const FontSpec& font) { font_ = font; }
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(const std::wstring& caption);
+
+    // Called by the window when it loads and unloads.
+    virtual void Reset() {}
+    void Attach(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
+    void Detach() { peer_.reset(); }
+
+protected:
+    void Mirror(Property property) {
+        if (peer_) peer_->Update(property);
+    }
+
+private:
+    Window& parent_;
+    Kind kind_;
+    std::wstring name_;
+    std::wstring initialCaption_;
+    Bounds bounds_;
+    int tabIndex_;
+    std::optional<FontSpec> font_;
+    std::wstring caption_;
+    std::unique_ptr<ControlPeer> peer_;
+    friend class Window;
+};
+
+class Label : public Control {
+public:
+    using Control::Control;
+};
+
+class CommandButton : public Control {
+public:
+    CommandButton(Window& parent, const ControlSpec& spec) : Control(parent, spec) {}
+    bool IsDefault() const { return isDefault_; }
+    void SetDefault(bool value) { isDefault_ = value; }
+    // The button is pressed: by the user, by Enter, or by the program.
+    void Click() {
+        if (OnClick) OnClick();
+    }
+    std::function<void()> OnClick;
+
+private:
+    bool isDefault_ = false;
+};
+
+// Option buttons of one window form one group: selecting one clears the others.
+class OptionButton : public Control {
+public:
+    using Control::Control;
+    bool Value() const { return value_; }
+    void SetValue(bool value);
+    void UserClick() { SetValue(true); }
+    void Reset() override { value_ = false; }
+
+private:
+    bool value_ = false;
+};
+
+class CheckBox : public Control {
+public:
+    using Control::Control;
+    int Value() const { return value_; }
+    // 0 clear, 1 ticked, 2 greyed; any other value is refused.
+    bool SetValue(int value);
+    // A click ticks a clear box and clears a ticked or greyed one.
+    void UserClick() { SetValue(value_ == 0 ? 1 : 0); }
+    void Reset() override { value_ = 0; }
+
+private:
+    int value_ = 0;
+};
+
+// An edit field with a drop-down list.
+class ComboBox : public Control {
+public:
+    ComboBox(Window& parent, const ControlSpec& spec, std::vector<std::wstring> items)
+        : Control(parent, spec), initialItems_(std::move(items)), items_(initialItems_) {}
+    const std::wstring& Text() const { return text_; }
+    void SetText(const std::wstring& text);
+    const std::vector<std::wstring>& Items() const { return items_; }
+    // The user typed into the edit field, or picked an item of the list.
+    void UserEdit(const std::wstring& text) { text_ = text; }
+    void UserSelect(int index);
+    void Reset() override {
+        text_.clear();
+        items_ = initialItems_;
+    }
+
+private:
+    std::vector<std::wstring> initialItems_;
+    std::vector<std::wstring> items_;
+    std::wstring text_;
+};
+
+// A drop-down list of the system's drives.
+class DriveList : public Control {
+public:
+    using Control::Control;
+    // The chosen drive as "c:".
+    const std::wstring& Drive() const { return drive_; }
+    // Takes the drive that a text begins with ("d:", "D:\Data", "d: [DATA]").
+    // Fails, changing nothing, when the text names no drive of the system.
+    // Raises Change when the drive differs from the one shown.
+    bool SetDrive(const std::wstring& text);
+    // The shown texts, "c: [LABEL]", and the drive of each.
+    const std::vector<std::wstring>& Items() const { return items_; }
+    const std::vector<std::wstring>& ItemDrives() const { return drives_; }
+    int ListIndex() const;
+    void UserSelect(int index);
+    void Reset() override;
+    std::function<void()> OnChange;
+
+private:
+    std::vector<std::wstring> items_;
+    std::vector<std::wstring> drives_;
+    std::wstring drive_;
+};
+
+// The open folder's ancestors and its subfolders.
+class FolderList : public Control {
+public:
+    using Control::Control;
+    struct Entry {
+        std::wstring name;      // shown text: "C:\" for a root, else the folder's name
+        std::wstring fullPath;  // the folder it stands for
+        int level = 0;          // depth below the root
+        bool open = false;      // the open folder or one of its ancestors
+    };
+    // The open folder.
+    const std::wstring& Path() const { return path_; }
+    // Opens a folder: a full path, a path relative to the open folder, or a
+    // bare drive ("d:"), which stands for that drive's current folder. Fails,
+    // with the system's reason and nothing changed, when the folder cannot be
+    // read. Raises Change when the open folder changes.
+    bool SetPath(const std::wstring& path, platform::SystemError* error = nullptr);
+    const std::vector<Entry>& Entries() const { return entries_; }
+    // The highlighted row; it is not the path until it is opened.
+    int ListIndex() const { return listIndex_; }
+    void UserHighlight(int index);
+    // The user opened a row (double click, or Enter on it).
+    void UserOpen(int index);
+    void Reset() override;
+    std::function<void()> OnChange;
+
+private:
+    std::wstring path_;
+    std::vector<Entry> entries_;
+    int listIndex_ = -1;
+};
+
+// A window of the program. Its controls are members of the derived window and
+// register themselves here; peers are made in tab order when it loads.
+class Window {
+public:
+    Window(Backend& backend, std::wstring caption, int clientWidth, int clientHeight);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    Backend& GetBackend() const { return backend_; }
+    const std::wstring& Caption() const { return caption_; }
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    const FontSpec& Font() const { return font_; }
+    int IconResource() const { return iconResource_; }
+    void SetIconResource(int id) { iconResource_ = id; }
+    const std::vector<Control*>& Controls() const { return controls_; }
+    // Controls in tab order.
+    std::vector<Control*> TabOrder() const;
+
+    bool IsLoaded() const { return loaded_; }
+    bool IsVisible() const { return visible_; }
+    WindowState GetWindowState() const { return state_; }
+    // 1 twips (the default), 3 pixels.
+    int ScaleMode() const { return 1; }
+    Handle hWnd() const { return peer_ ? peer_->WindowHandle() : 0; }
+    Handle hIcon() const { return peer_ ? peer_->IconHandle() : 0; }
+
+    // Loads the window when it is not loaded: controls from their initial
+    // state, then the Load event.
+    void Load();
+    // Loads if needed, then shows the window (unless its Load already showed
+    // or hid it).
+    void Show();
+    void Hide();
+    // Runs the Unload event and destroys the window.
+    void Unload();
+    void Refresh();
+    // Sets the window state; raises Resize when it changes.
+    void SetWindowState(WindowState state);
+
+    // Entry points for the backend.
+    void SystemStateChanged(WindowState state);  // the user minimized, restored, ...
+    void SystemClose() { Unload(); }             // the title bar's close box
+
+    void Register(Control* control) { controls_.push_back(control); }
+
+    std::function<void()> OnLoad;
+    std::function<void()> OnResize;
+    std::function<void()> OnUnload;
+
+protected:
+    FontSpec font_;
+
+private:
+    Backend& backend_;
+    std::wstring caption_;
+    int clientWidth_, clientHeight_;
+    int iconResource_ = 0;
+    std::vector<Control*> controls_;
+    std::unique_ptr<WindowPeer> peer_;
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool shownDuringLoad_ = false;
+    bool focusPending_ = false;
+    bool visible_ = false;
+    WindowState state_ = WindowState::Normal;
+};
+
+}  // namespace pk::ui

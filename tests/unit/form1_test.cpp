@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "app/form1.h"
+#include "platform/headless/headless.h"
+
+namespace pk {
+namespace {
+
+using headless::HeadlessPlatform;
+
+class Form1Test : public testing::Test {
+protected:
+    Form1Test() {
+        machine.fileSystem.AddDrive(L"d:", L"DATA");
+        machine.fileSystem.AddFolder(L"D:\\Data\\Photos");
+        machine.fileSystem.AddFolder(L"D:\\Work");
+        machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
+        machine.fileSystem.AddDrive(L"e:", L"", /*ready=*/false);
+    }
+    void Start() { form.Show(); }
+
+    HeadlessPlatform machine;
+    Program program{machine.os};
+    Form1 form{program};
+};
+
+TEST_F(Form1Test, FirstStartShowsTheWindowsDirectoryAndNothingChosen) {
+    Start();
+    EXPECT_EQ(program.WinDir, L"C:\\WINDOWS");
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(form.Drive1.Drive(), L"c:");
+    EXPECT_EQ(form.Drive1.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", L"e:"}));
+    EXPECT_FALSE(form.singleOpt.Value());
+    EXPECT_FALSE(form.doubleOpt.Value());
+    EXPECT_EQ(form.onlyCheck.Value(), 0);
+    EXPECT_EQ(form.allCheck.Value(), 0);
+    EXPECT_EQ(form.maxCombo.Text(), L"");
+    EXPECT_EQ(form.maxCombo.Items(), (std::vector<std::wstring>{L"Maximized", L"Minimized", L"Normal"}));
+    // Drawn at once, with the focus on "Exit".
+    EXPECT_EQ(machine.ui.refreshed.size(), 1u);
+    EXPECT_EQ(machine.ui.focus[form.hWnd()], &form.Command1);
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(Form1Test, TheLayoutIsTheWindowsTableInTwips) {
+    EXPECT_EQ(form.Caption(), L"Pathkite Options");
+    EXPECT_EQ(form.ClientWidth(), 4860);
+    EXPECT_EQ(form.ClientHeight(), 4770);
+    std::vector<std::wstring> order;
+    for (const ui::Control* c : form.TabOrder())
+        if (c->TakesFocus()) order.push_back(c->Name());
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"Command1", L"applyCmd", L"Drive1", L"Dir1", L"onlyCheck",
+                                                 L"launchCmd", L"singleOpt", L"doubleOpt", L"allCheck",
+                                                 L"Command2", L"maxCombo", L"savFavCmd", L"Command3"}));
+    EXPECT_EQ(form.launchCmd.Font()->weight, 700);
+    EXPECT_EQ(form.launchCmd.Font()->face, L"MS Sans Serif");
+    EXPECT_FALSE(form.Command1.Font().has_value());
+    EXPECT_EQ(form.Font().points, 8.25);
+    EXPECT_TRUE(form.Command2.IsDefault());
+    EXPECT_FALSE(form.launchCmd.IsDefault());
+    const ui::Bounds b = form.Dir1.GetBounds();
+    EXPECT_EQ((std::vector<int>{b.left, b.top, b.width, b.height}), (std::vector<int>{2520, 480, 1935, 1440}));
+}
+
+TEST_F(Form1Test, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
+    Start();
+    form.launchCmd.Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    const auto& r = machine.shell.requests[0];
+    EXPECT_EQ(r.owner, 0u);
+    EXPECT_EQ(r.operation, L"Explore");
+    EXPECT_EQ(r.file, L"C:\\WINDOWS");
+    EXPECT_FALSE(r.parameters.has_value());
+    EXPECT_FALSE(r.directory.has_value());
+    EXPECT_EQ(r.showCommand, 1);
+    EXPECT_TRUE(machine.processes.started.empty());
+}
+
+TEST_F(Form1Test, LaunchNowReadsTheControlsAsTheyStand) {
+    Start();
+    form.singleOpt.UserClick();
+    form.onlyCheck.UserClick();
+    form.maxCombo.UserSelect(0);  // "Maximized"
+    form.launchCmd.Click();
+    form.allCheck.UserClick();
+    form.doubleOpt.UserClick();
+    form.maxCombo.UserEdit(L"Minimized");
+    form.launchCmd.Click();
+    ASSERT_EQ(machine.processes.started.size(), 2u);
+    EXPECT_EQ(machine.processes.started[0].applicationName, L"C:\\WINDOWS\\explorer.exe");
+    EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,C:\\WINDOWS");
+    EXPECT_EQ(machine.processes.started[0].showWindow, 3);
+    EXPECT_EQ(machine.processes.started[1].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/select,c:\\");
+    EXPECT_EQ(machine.processes.started[1].showWindow, 2);
+    EXPECT_FALSE(form.singleOpt.Value());
+    EXPECT_EQ(form.ReadLaunchSettings().OnlyThisFolder, 1);
+}
+
+TEST_F(Form1Test, OnlyAnOpenedFolderIsThePath) {
+    Start();
+    const auto& entries = form.Dir1.Entries();
+    // C:\, WINDOWS, then its subfolders.
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].name, L"C:\\");
+    EXPECT_EQ(entries[1].name, L"WINDOWS");
+    EXPECT_EQ(entries[2].fullPath, L"C:\\WINDOWS\\Fonts");
+    EXPECT_EQ(entries[3].fullPath, L"C:\\WINDOWS\\system32");
+    form.Dir1.UserHighlight(3);
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+    form.Dir1.UserOpen(3);
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
+    form.Dir1.UserOpen(0);
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\");
+    form.launchCmd.Click();
+    EXPECT_EQ(machine.shell.requests.back().file, L"C:\\");
+}
+
+TEST_F(Form1Test, ChoosingADriveMovesTheFolderListToItsCurrentFolder) {
+    Start();
+    form.Drive1.UserSelect(1);
+    EXPECT_EQ(form.Drive1.Drive(), L"d:");
+    EXPECT_EQ(form.Dir1.Path(), L"D:\\Data");
+    form.launchCmd.Click();
+    EXPECT_EQ(machine.shell.requests.back().file, L"D:\\Data");
+}
+
+TEST_F(Form1Test, ADriveNotReadySaysSoAndGoesBackToTheFoldersDrive) {
+    Start();
+    form.Drive1.UserSelect(1);  // d:, D:\Data
+    form.Drive1.UserSelect(2);  // e:, not ready
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"Drive E: is not ready."), std::wstring::npos);
+    EXPECT_NE(machine.ui.messages[0].text.find(headless::NotReady().reason), std::wstring::npos);
+    EXPECT_EQ(form.Drive1.Drive(), L"d:");
+    EXPECT_EQ(form.Dir1.Path(), L"D:\\Data");
+}
+
+TEST_F(Form1Test, TheFolderListStartsOnTheWindowsDirectoryWhateverTheCurrentDrive) {
+    machine.fileSystem.SetCurrentDrive(L"d:");
+    Start();
+    EXPECT_EQ(form.Drive1.Drive(), L"d:");
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+}
+
+TEST_F(Form1Test, ASecondInstanceEndsAtOnceShowingNothing) {
+    machine.instance.anotherRunning = true;
+    EXPECT_TRUE(headless::EndsProgram([&] { Start(); }));
+    EXPECT_FALSE(form.IsVisible());
+    EXPECT_TRUE(program.WinDir.empty());
+    EXPECT_TRUE(machine.ui.refreshed.empty());
+    EXPECT_TRUE(machine.tray.calls.empty());
+}
+
+TEST_F(Form1Test, ACommandLineThatCannotStartIsReportedAndTheProgramRunsOn) {
+    Start();
+    form.onlyCheck.UserClick();
+    machine.faults.FailOnce("CreateProcessA", headless::FileNotFound());
+    form.launchCmd.Click();
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    const std::wstring& text = machine.ui.messages[0].text;
+    EXPECT_NE(text.find(L"C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS"), std::wstring::npos);
+    EXPECT_NE(text.find(headless::FileNotFound().reason), std::wstring::npos);
+    EXPECT_FALSE(machine.lifetime.ended);
+    form.launchCmd.Click();
+    EXPECT_EQ(machine.processes.started.size(), 1u);
+}
+
+TEST_F(Form1Test, TheButtonsMinimizeAndEnd) {
+    Start();
+    int resizes = 0;
+    form.OnResize = [&] { ++resizes; };
+    form.Command2.Click();
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_FALSE(machine.lifetime.ended);
+    form.Command3.Click();  // nothing to open yet
+    EXPECT_TRUE(headless::EndsProgram([&] { form.Command1.Click(); }));
+    EXPECT_TRUE(form.IsLoaded());  // no unload step runs
+}
+
+TEST_F(Form1Test, ClosingTheLastWindowEndsTheProgram) {
+    Start();
+    form.SystemClose();
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(machine.ui.programEnded);
+    // Loaded anew, it starts from the initial state again.
+    form.singleOpt.UserClick();
+    form.Show();
+    EXPECT_FALSE(form.singleOpt.Value());
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+}
+
+}  // namespace
+}  // namespace pk
