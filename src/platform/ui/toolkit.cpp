@@ -297,6 +297,24 @@ void Window::SetWindowState(WindowState state) {
     if (OnResize) OnResize();
 }
 
+void Window::PressEnter(Control* focused) {
+    if (focused && focused->GetKind() == Kind::FolderList) {
+        auto* folders = static_cast<FolderList*>(focused);
+        folders->UserOpen(folders->ListIndex());
+        return;
+    }
+    if (focused && focused->GetKind() == Kind::CommandButton) {
+        static_cast<CommandButton*>(focused)->Click();
+        return;
+    }
+    for (Control* control : controls_) {
+        if (control->GetKind() == Kind::CommandButton && static_cast<CommandButton*>(control)->IsDefault()) {
+            static_cast<CommandButton*>(control)->Click();
+            return;
+        }
+    }
+}
+
 void Window::SystemStateChanged(WindowState state) {
     if (state == state_) return;
     state_ = state;

@@ -313,6 +313,9 @@ public:
     // Entry points for the backend.
     void SystemStateChanged(WindowState state);  // the user minimized, restored, ...
     void SystemClose() { Unload(); }             // the title bar's close box
+    // Enter: opens the highlighted folder of a focused folder list, presses
+    // a focused command button, and otherwise the default button.
+    void PressEnter(Control* focused);
 
     void Register(Control* control) { controls_.push_back(control); }
 

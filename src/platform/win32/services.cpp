@@ -1,0 +1,170 @@
+#include "platform/win32/win32.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace pk::win32 {
+
+std::string ToAnsi(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string bytes(n, '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr,
+                        nullptr);
+    return bytes;
+}
+
+std::wstring FromAnsi(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(n, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    return text;
+}
+
+std::wstring ErrorText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = n ? std::wstring(buffer, n) : L"Error " + std::to_wstring(code) + L".";
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
+    return text;
+}
+
+platform::SystemError LastError() {
+    const DWORD code = GetLastError();
+    return {code, ErrorText(code)};
+}
+
+unsigned Win32System::GetWindowsDirectoryA(std::string& buffer) {
+    return ::GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+}
+
+bool Win32Instance::PreviousInstanceRunning() {
+    if (!asked_) {
+        // Held for the life of the process; the system closes it at the end.
+        CreateMutexW(nullptr, FALSE, L"Local\\Pathkite.Instance");
+        another_ = GetLastError() == ERROR_ALREADY_EXISTS;
+        asked_ = true;
+    }
+    return another_;
+}
+
+bool Win32Processes::CreateProcessA(const std::wstring& applicationName, const std::wstring& commandLine,
+                                    int showWindow, platform::SystemError& error) {
+    const std::string application = ToAnsi(applicationName);
+    std::string line = ToAnsi(commandLine);
+    line.push_back('\0');  // the call may write into the line
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showWindow);
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &info)) {
+        error = LastError();
+        return false;
+    }
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return true;
+}
+
+std::intptr_t Win32Shell::ShellExecuteA(platform::Handle owner, const std::wstring& operation,
+                                        const std::wstring& file, const std::optional<std::wstring>& parameters,
+                                        const std::optional<std::wstring>& directory, int showCommand) {
+    const std::string op = ToAnsi(operation), f = ToAnsi(file);
+    const std::string p = parameters ? ToAnsi(*parameters) : std::string();
+    const std::string d = directory ? ToAnsi(*directory) : std::string();
+    HINSTANCE result = ::ShellExecuteA(ToHwnd(owner), op.c_str(), f.c_str(), parameters ? p.c_str() : nullptr,
+                                       directory ? d.c_str() : nullptr, showCommand);
+    return reinterpret_cast<std::intptr_t>(result);
+}
+
+bool Win32Tray::Shell_NotifyIconA(std::uint32_t message, const std::array<std::uint8_t, 88>& data) {
+    static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "the first NOTIFYICONDATAA is 88 bytes");
+    NOTIFYICONDATAA record;
+    std::memset(&record, 0, sizeof record);
+    std::memcpy(&record, data.data(), data.size());
+    return ::Shell_NotifyIconA(message, &record) != FALSE;
+}
+
+bool Win32Tray::SetForegroundWindow(platform::Handle window) {
+    return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
+}
+
+void Win32Lifetime::EndNow() { ExitProcess(0); }
+
+std::vector<std::wstring> Win32FileSystem::LogicalDrives() {
+    std::vector<std::wstring> roots;
+    wchar_t buffer[512];
+    const DWORD n = GetLogicalDriveStringsW(512, buffer);
+    for (const wchar_t* at = buffer; n && n < 512 && *at; at += wcslen(at) + 1) roots.emplace_back(at);
+    return roots;
+}
+
+bool Win32FileSystem::VolumeLabel(const std::wstring& root, std::wstring& label) {
+    // A drive without a medium is not asked for one.
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    const UINT type = GetDriveTypeW(root.c_str());
+    bool ok = false;
+    if (type != DRIVE_REMOVABLE && type != DRIVE_CDROM && type != DRIVE_REMOTE) {
+        wchar_t name[MAX_PATH + 1] = L"";
+        ok = GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
+        if (ok) label = name;
+    }
+    SetErrorMode(mode);
+    return ok;
+}
+
+std::wstring Win32FileSystem::CurrentDrive() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryW(MAX_PATH, buffer);
+    if (n >= 2 && n < MAX_PATH && buffer[1] == L':') return {static_cast<wchar_t>(towlower(buffer[0])), L':'};
+    wchar_t windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    return {static_cast<wchar_t>(towlower(windows[0])), L':'};
+}
+
+std::wstring Win32FileSystem::DriveCurrentFolder(const std::wstring& drive) { return FullPath(drive); }
+
+std::wstring Win32FileSystem::FullPath(const std::wstring& path) {
+    wchar_t buffer[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH * 4, buffer, nullptr);
+    if (n == 0 || n >= MAX_PATH * 4) return path;
+    return std::wstring(buffer, n);
+}
+
+bool Win32FileSystem::ListSubfolders(const std::wstring& folder, std::vector<std::wstring>& names,
+                                     platform::SystemError& error) {
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    const std::wstring pattern = folder + (folder.back() == L'\\' ? L"*" : L"\\*");
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories,
+                                     nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        error = LastError();
+        SetErrorMode(mode);
+        // The empty root of a drive has no entries at all, yet it can be read.
+        if (error.code == ERROR_FILE_NOT_FOUND) {
+            names.clear();
+            return true;
+        }
+        return false;
+    }
+    names.clear();
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        if (!wcscmp(found.cFileName, L".") || !wcscmp(found.cFileName, L"..")) continue;
+        names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    SetErrorMode(mode);
+    return true;
+}
+
+}  // namespace pk::win32

@@ -1,0 +1,521 @@
+// The toolkit's controls mirrored into real windows. Each window is a window
+// of our own class run by the dialog manager (DefDlgProc), so Tab, the arrow
+// keys in the option group, the default button and the focus behave as in
+// any Windows dialog. Notifications come back as the toolkit's user actions.
+
+#include "platform/win32/win32.h"
+
+#include <cmath>
+#include <vector>
+
+namespace pk::win32 {
+
+namespace {
+
+const wchar_t kWindowClass[] = L"PathkiteWindow";
+constexpr int kFirstControlId = 100;
+
+std::wstring TextOfWindow(HWND hwnd) {
+    const int n = GetWindowTextLengthW(hwnd);
+    std::wstring text(n + 1, L'\0');
+    GetWindowTextW(hwnd, text.data(), n + 1);
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+}  // namespace
+
+class Win32ControlPeer;
+
+class Win32WindowPeer : public ui::WindowPeer {
+public:
+    Win32WindowPeer(Win32Ui& ui, ui::Window& window);
+    ~Win32WindowPeer() override;
+
+    platform::Handle WindowHandle() const override { return FromHandle(hwnd_); }
+    platform::Handle IconHandle() const override { return FromHandle(smallIcon_); }
+    void Show() override;
+    void Hide() override { ShowWindow(hwnd_, SW_HIDE); }
+    void ApplyState() override;
+    void Refresh() override { UpdateWindow(hwnd_); }
+    void Focus(ui::Control& control) override;
+
+    HWND Hwnd() const { return hwnd_; }
+    Win32Ui& Ui() const { return ui_; }
+    ui::Window& Model() const { return window_; }
+    void Add(Win32ControlPeer* peer) { controls_.push_back(peer); }
+    void Remove(Win32ControlPeer* peer);
+    Win32ControlPeer* ById(int id) const;
+    Win32ControlPeer* ByHwnd(HWND hwnd) const;
+    int NextId() { return kFirstControlId + static_cast<int>(nextId_++); }
+
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    Win32Ui& ui_;
+    ui::Window& window_;
+    HWND hwnd_ = nullptr;
+    HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+    std::vector<Win32ControlPeer*> controls_;
+    unsigned nextId_ = 0;
+};
+
+class Win32ControlPeer : public ui::ControlPeer {
+public:
+    Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control);
+    ~Win32ControlPeer() override;
+    void Update(ui::Property property) override;
+
+    HWND Hwnd() const { return hwnd_; }
+    int Id() const { return id_; }
+    ui::Control& Model() const { return control_; }
+    void Command(int code);
+    void DrawItem(const DRAWITEMSTRUCT& item);
+    // Takes the highlighted row from the list itself, which may have been
+    // moved without a notification.
+    void SyncHighlight();
+
+private:
+    void FitComboHeight(int height);
+    Win32WindowPeer& parent_;
+    ui::Control& control_;
+    HWND hwnd_ = nullptr;
+    int id_ = 0;
+};
+
+// ---- the window ----------------------------------------------------------------
+
+Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), window_(window) {
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_CONTROLPARENT;
+    RECT frame{0, 0, ui.Pixels(window.ClientWidth(), true), ui.Pixels(window.ClientHeight(), false)};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    // Centred on the screen.
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    hwnd_ = CreateWindowExW(exStyle, kWindowClass, window.Caption().c_str(), style, x, y, width, height, nullptr,
+                            nullptr, ui.Instance(), this);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(window.Font())), FALSE);
+    if (window.IconResource()) {
+        const auto resource = MAKEINTRESOURCEW(window.IconResource());
+        bigIcon_ = static_cast<HICON>(LoadImageW(ui.Instance(), resource, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                 GetSystemMetrics(SM_CYICON), 0));
+        smallIcon_ = static_cast<HICON>(LoadImageW(ui.Instance(), resource, IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    }
+}
+
+Win32WindowPeer::~Win32WindowPeer() {
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+    if (bigIcon_) DestroyIcon(bigIcon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+void Win32WindowPeer::Show() {
+    switch (window_.GetWindowState()) {
+        case ui::WindowState::Minimized: ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
+        case ui::WindowState::Maximized: ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
+        case ui::WindowState::Normal: ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOWNORMAL); break;
+    }
+}
+
+void Win32WindowPeer::ApplyState() {
+    // A hidden window keeps its new state until it is shown.
+    if (!IsWindowVisible(hwnd_)) return;
+    switch (window_.GetWindowState()) {
+        case ui::WindowState::Minimized: ShowWindow(hwnd_, SW_MINIMIZE); break;
+        case ui::WindowState::Maximized: ShowWindow(hwnd_, SW_MAXIMIZE); break;
+        case ui::WindowState::Normal: ShowWindow(hwnd_, SW_RESTORE); break;
+    }
+}
+
+void Win32WindowPeer::Focus(ui::Control& control) {
+    for (Win32ControlPeer* peer : controls_) {
+        if (&peer->Model() == &control) {
+            // Through the dialog manager, so that the default button follows.
+            SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(peer->Hwnd()), TRUE);
+            return;
+        }
+    }
+}
+
+void Win32WindowPeer::Remove(Win32ControlPeer* peer) {
+    for (auto it = controls_.begin(); it != controls_.end(); ++it) {
+        if (*it == peer) {
+            controls_.erase(it);
+            return;
+        }
+    }
+}
+
+Win32ControlPeer* Win32WindowPeer::ById(int id) const {
+    for (Win32ControlPeer* peer : controls_)
+        if (peer->Id() == id) return peer;
+    return nullptr;
+}
+
+Win32ControlPeer* Win32WindowPeer::ByHwnd(HWND hwnd) const {
+    for (Win32ControlPeer* peer : controls_)
+        if (peer->Hwnd() == hwnd || IsChild(peer->Hwnd(), hwnd)) return peer;
+    return nullptr;
+}
+
+LRESULT CALLBACK Win32WindowPeer::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        reinterpret_cast<Win32WindowPeer*>(create->lpCreateParams)->hwnd_ = hwnd;
+    }
+    auto* peer = reinterpret_cast<Win32WindowPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!peer) return DefDlgProcW(hwnd, message, wParam, lParam);
+    return peer->Handle(message, wParam, lParam);
+}
+
+LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (lParam) {
+                if (Win32ControlPeer* peer = ById(LOWORD(wParam))) peer->Command(HIWORD(wParam));
+            }
+            return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (Win32ControlPeer* peer = ById(static_cast<int>(item->CtlID))) peer->DrawItem(*item);
+            return TRUE;
+        }
+        case WM_MEASUREITEM: {
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            item->itemHeight = ui_.Pixels(240, false);  // a row of the folder list
+            return TRUE;
+        }
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED)
+                window_.SystemStateChanged(ui::WindowState::Minimized);
+            else if (wParam == SIZE_MAXIMIZED)
+                window_.SystemStateChanged(ui::WindowState::Maximized);
+            else if (wParam == SIZE_RESTORED && IsWindowVisible(hwnd_))
+                window_.SystemStateChanged(ui::WindowState::Normal);
+            return 0;
+        case WM_CLOSE:
+            window_.SystemClose();
+            return 0;
+        default:
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+// ---- the controls ----------------------------------------------------------------
+
+Win32ControlPeer::Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control)
+    : parent_(parent), control_(control), id_(parent.NextId()) {
+    Win32Ui& ui = parent.Ui();
+    const ui::Bounds& b = control.GetBounds();
+    const int x = ui.Pixels(b.left, true), y = ui.Pixels(b.top, false);
+    const int w = ui.Pixels(b.width, true), h = ui.Pixels(b.height, false);
+    const wchar_t* cls = L"STATIC";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    int createHeight = h;
+    // Option buttons in a row make one group; every other control starts a group.
+    bool groupStart = true;
+    if (control.GetKind() == ui::Kind::OptionButton) {
+        const auto order = control.Parent().TabOrder();
+        for (std::size_t i = 1; i < order.size(); ++i)
+            if (order[i] == &control && order[i - 1]->GetKind() == ui::Kind::OptionButton) groupStart = false;
+    }
+    if (groupStart) style |= WS_GROUP;
+    switch (control.GetKind()) {
+        case ui::Kind::Label:
+            style |= SS_LEFT;
+            break;
+        case ui::Kind::CommandButton:
+            cls = L"BUTTON";
+            style |= WS_TABSTOP |
+                     (static_cast<ui::CommandButton&>(control).IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+            break;
+        case ui::Kind::OptionButton:
+            cls = L"BUTTON";
+            style |= WS_TABSTOP | BS_AUTORADIOBUTTON;
+            break;
+        case ui::Kind::CheckBox:
+            cls = L"BUTTON";
+            style |= WS_TABSTOP | BS_3STATE;
+            break;
+        case ui::Kind::ComboBox:
+            cls = L"COMBOBOX";
+            style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+            createHeight = h + ui.Pixels(1500, false);  // room for the dropped list
+            break;
+        case ui::Kind::DriveList:
+            cls = L"COMBOBOX";
+            style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+            createHeight = h + ui.Pixels(1500, false);
+            break;
+        case ui::Kind::FolderList:
+            cls = L"LISTBOX";
+            style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                     LBS_NOINTEGRALHEIGHT;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+    }
+    hwnd_ = CreateWindowExW(exStyle, cls, control.Caption().c_str(), style, x, y, w, createHeight, parent.Hwnd(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ui.Instance(), nullptr);
+    const ui::FontSpec& font = control.Font() ? *control.Font() : control.Parent().Font();
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(font)), FALSE);
+    parent.Add(this);
+    if (control.GetKind() == ui::Kind::ComboBox || control.GetKind() == ui::Kind::DriveList) FitComboHeight(h);
+    if (control.GetKind() == ui::Kind::CommandButton && static_cast<ui::CommandButton&>(control).IsDefault())
+        SendMessageW(parent.Hwnd(), DM_SETDEFID, id_, 0);
+    Update(ui::Property::Items);
+    Update(ui::Property::Value);
+    Update(ui::Property::Text);
+}
+
+Win32ControlPeer::~Win32ControlPeer() {
+    parent_.Remove(this);
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+void Win32ControlPeer::FitComboHeight(int height) {
+    // The closed combo box is as high as its selection field and frame.
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    const int field = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const int frame = (r.bottom - r.top) - field;
+    if (height - frame > 0) SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - frame);
+}
+
+void Win32ControlPeer::Update(ui::Property property) {
+    switch (control_.GetKind()) {
+        case ui::Kind::Label:
+        case ui::Kind::CommandButton:
+            if (property == ui::Property::Caption) SetWindowTextW(hwnd_, control_.Caption().c_str());
+            break;
+        case ui::Kind::OptionButton:
+            if (property == ui::Property::Value)
+                SendMessageW(hwnd_, BM_SETCHECK, static_cast<ui::OptionButton&>(control_).Value() ? BST_CHECKED : 0, 0);
+            else if (property == ui::Property::Caption)
+                SetWindowTextW(hwnd_, control_.Caption().c_str());
+            break;
+        case ui::Kind::CheckBox:
+            if (property == ui::Property::Value)
+                SendMessageW(hwnd_, BM_SETCHECK, static_cast<ui::CheckBox&>(control_).Value(), 0);
+            else if (property == ui::Property::Caption)
+                SetWindowTextW(hwnd_, control_.Caption().c_str());
+            break;
+        case ui::Kind::ComboBox: {
+            auto& combo = static_cast<ui::ComboBox&>(control_);
+            if (property == ui::Property::Items) {
+                SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+                for (const std::wstring& item : combo.Items())
+                    SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            }
+            if (property == ui::Property::Text || property == ui::Property::Items)
+                SetWindowTextW(hwnd_, combo.Text().c_str());
+            break;
+        }
+        case ui::Kind::DriveList: {
+            auto& drives = static_cast<ui::DriveList&>(control_);
+            if (property == ui::Property::Items) {
+                SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+                for (const std::wstring& item : drives.Items())
+                    SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            }
+            if (property == ui::Property::Items || property == ui::Property::ListIndex)
+                SendMessageW(hwnd_, CB_SETCURSEL, drives.ListIndex(), 0);
+            break;
+        }
+        case ui::Kind::FolderList: {
+            auto& folders = static_cast<ui::FolderList&>(control_);
+            if (property == ui::Property::Items) {
+                SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+                SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+                for (const auto& entry : folders.Entries()) {
+                    const auto index = SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
+                    SendMessageW(hwnd_, LB_SETITEMDATA, index, MAKELONG(entry.level, entry.open ? 1 : 0));
+                }
+                SendMessageW(hwnd_, LB_SETCURSEL, folders.ListIndex(), 0);
+                SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+                InvalidateRect(hwnd_, nullptr, TRUE);
+            }
+            break;
+        }
+    }
+}
+
+void Win32ControlPeer::Command(int code) {
+    switch (control_.GetKind()) {
+        case ui::Kind::CommandButton:
+            if (code == BN_CLICKED) static_cast<ui::CommandButton&>(control_).Click();
+            break;
+        case ui::Kind::OptionButton:
+            if (code == BN_CLICKED) static_cast<ui::OptionButton&>(control_).UserClick();
+            break;
+        case ui::Kind::CheckBox:
+            if (code == BN_CLICKED) static_cast<ui::CheckBox&>(control_).UserClick();
+            break;
+        case ui::Kind::ComboBox: {
+            auto& combo = static_cast<ui::ComboBox&>(control_);
+            if (code == CBN_EDITCHANGE) combo.UserEdit(TextOfWindow(hwnd_));
+            if (code == CBN_SELCHANGE)
+                combo.UserSelect(static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)));
+            break;
+        }
+        case ui::Kind::DriveList:
+            // While the list is dropped, the choice is made when it closes.
+            if ((code == CBN_SELCHANGE && !SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) || code == CBN_SELENDOK)
+                static_cast<ui::DriveList&>(control_).UserSelect(
+                    static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)));
+            break;
+        case ui::Kind::FolderList: {
+            auto& folders = static_cast<ui::FolderList&>(control_);
+            const int index = static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0));
+            if (code == LBN_SELCHANGE) folders.UserHighlight(index);
+            if (code == LBN_DBLCLK) folders.UserOpen(index);
+            break;
+        }
+        case ui::Kind::Label:
+            break;
+    }
+}
+
+void Win32ControlPeer::SyncHighlight() {
+    if (control_.GetKind() == ui::Kind::FolderList)
+        static_cast<ui::FolderList&>(control_).UserHighlight(
+            static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
+}
+
+void Win32ControlPeer::DrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1)) return;
+    HDC dc = item.hDC;
+    const bool selected = item.itemState & ODS_SELECTED;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const int level = LOWORD(item.itemData);
+    const bool open = HIWORD(item.itemData) != 0;
+    const int rowHeight = item.rcItem.bottom - item.rcItem.top;
+    const int indent = level * (rowHeight / 2 + 2);
+    // A small folder: yellow, with its tab; an open one has its front lifted.
+    const int fx = item.rcItem.left + 2 + indent, fy = item.rcItem.top + (rowHeight - 10) / 2;
+    HBRUSH body = CreateSolidBrush(open ? RGB(255, 255, 160) : RGB(255, 220, 80));
+    HPEN edge = CreatePen(PS_SOLID, 1, RGB(128, 96, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, body), oldPen = SelectObject(dc, edge);
+    Rectangle(dc, fx, fy + 2, fx + 14, fy + 11);
+    Rectangle(dc, fx, fy, fx + 6, fy + 3);
+    if (open) {
+        MoveToEx(dc, fx + 1, fy + 10, nullptr);
+        LineTo(dc, fx + 4, fy + 5);
+        LineTo(dc, fx + 15, fy + 5);
+    }
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(body);
+    DeleteObject(edge);
+    wchar_t text[MAX_PATH * 2] = L"";
+    if (SendMessageW(hwnd_, LB_GETTEXTLEN, item.itemID, 0) < MAX_PATH * 2)
+        SendMessageW(hwnd_, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+    RECT r = item.rcItem;
+    r.left = fx + 18;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    DrawTextW(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+}
+
+// ---- the toolkit ---------------------------------------------------------------
+
+Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
+    HDC screen = GetDC(nullptr);
+    dpiX_ = GetDeviceCaps(screen, LOGPIXELSX);
+    dpiY_ = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    twipsPerPixelX_ = dpiX_ > 0 ? 1440 / dpiX_ : 15;
+    twipsPerPixelY_ = dpiY_ > 0 ? 1440 / dpiY_ : 15;
+
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.style = CS_DBLCLKS;
+    cls.lpfnWndProc = &Win32WindowPeer::Proc;
+    cls.cbWndExtra = DLGWINDOWEXTRA;
+    cls.hInstance = instance;
+    cls.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
+    cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    cls.lpszClassName = kWindowClass;
+    RegisterClassExW(&cls);
+}
+
+Win32Ui::~Win32Ui() {
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+}
+
+int Win32Ui::Pixels(int twips, bool horizontal) const {
+    const int perPixel = horizontal ? twipsPerPixelX_ : twipsPerPixelY_;
+    return (twips + perPixel / 2) / perPixel;
+}
+
+HFONT Win32Ui::Font(const ui::FontSpec& spec) {
+    const auto key = std::make_tuple(spec.face, static_cast<int>(std::lround(spec.points * 100)), spec.weight,
+                                     spec.underline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    const int height = -static_cast<int>(std::lround(spec.points * dpiY_ / 72.0));
+    HFONT font = CreateFontW(height, 0, 0, 0, spec.weight, FALSE, spec.underline, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             spec.face.c_str());
+    fonts_[key] = font;
+    return font;
+}
+
+std::unique_ptr<ui::WindowPeer> Win32Ui::CreateWindowPeer(ui::Window& window) {
+    return std::make_unique<Win32WindowPeer>(*this, window);
+}
+
+std::unique_ptr<ui::ControlPeer> Win32Ui::CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) {
+    return std::make_unique<Win32ControlPeer>(static_cast<Win32WindowPeer&>(parent), control);
+}
+
+void Win32Ui::MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption, unsigned style) {
+    HWND hwnd = owner && owner->IsLoaded() ? ToHwnd(owner->hWnd()) : nullptr;
+    MessageBoxW(hwnd, text.c_str(), caption.c_str(), style);
+}
+
+bool Win32Ui::PreTranslate(MSG& msg) {
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    if (!root) return false;
+    wchar_t cls[64] = L"";
+    GetClassNameW(root, cls, 64);
+    if (wcscmp(cls, kWindowClass) != 0) return false;
+    auto* window = reinterpret_cast<Win32WindowPeer*>(GetWindowLongPtrW(root, GWLP_USERDATA));
+    if (!window) return false;
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+        Win32ControlPeer* focused = window->ByHwnd(GetFocus());
+        // An open drop-down takes Enter itself.
+        const bool dropped = focused && (focused->Model().GetKind() == ui::Kind::ComboBox ||
+                                         focused->Model().GetKind() == ui::Kind::DriveList) &&
+                             SendMessageW(focused->Hwnd(), CB_GETDROPPEDSTATE, 0, 0);
+        if (!dropped) {
+            if (focused) focused->SyncHighlight();
+            window->Model().PressEnter(focused ? &focused->Model() : nullptr);
+            return true;
+        }
+    }
+    return IsDialogMessageW(root, &msg) != FALSE;
+}
+
+int Win32Ui::Run() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (PreTranslate(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+}  // namespace pk::win32

@@ -1,0 +1,116 @@
+#pragma once
+// The win32 backend: the real calls. This is, with main, the only code that
+// includes <windows.h>. It converts texts to the ANSI code page at the call
+// and decides nothing.
+
+#include <windows.h>
+
+#include <map>
+#include <tuple>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace pk::win32 {
+
+std::string ToAnsi(const std::wstring& text);
+std::wstring FromAnsi(const std::string& bytes);
+// The system's words for an error number.
+std::wstring ErrorText(DWORD code);
+platform::SystemError LastError();
+
+inline HWND ToHwnd(platform::Handle h) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(h)); }
+inline platform::Handle FromHandle(const void* h) {
+    return static_cast<platform::Handle>(reinterpret_cast<UINT_PTR>(h));
+}
+
+class Win32CodePage : public platform::CodePage {
+public:
+    std::string ToAnsi(const std::wstring& text) const override { return win32::ToAnsi(text); }
+    std::wstring FromAnsi(const std::string& bytes) const override { return win32::FromAnsi(bytes); }
+};
+
+class Win32System : public platform::SystemInfo {
+public:
+    unsigned GetWindowsDirectoryA(std::string& buffer) override;
+};
+
+class Win32Instance : public platform::Instance {
+public:
+    bool PreviousInstanceRunning() override;
+
+private:
+    bool asked_ = false;
+    bool another_ = false;
+};
+
+class Win32Processes : public platform::Processes {
+public:
+    bool CreateProcessA(const std::wstring& applicationName, const std::wstring& commandLine, int showWindow,
+                        platform::SystemError& error) override;
+};
+
+class Win32Shell : public platform::Shell {
+public:
+    std::intptr_t ShellExecuteA(platform::Handle owner, const std::wstring& operation, const std::wstring& file,
+                                const std::optional<std::wstring>& parameters,
+                                const std::optional<std::wstring>& directory, int showCommand) override;
+};
+
+class Win32Tray : public platform::Tray {
+public:
+    bool Shell_NotifyIconA(std::uint32_t message, const std::array<std::uint8_t, 88>& data) override;
+    bool SetForegroundWindow(platform::Handle window) override;
+};
+
+class Win32Lifetime : public platform::Lifetime {
+public:
+    void EndNow() override;
+};
+
+class Win32FileSystem : public platform::FileSystem {
+public:
+    std::vector<std::wstring> LogicalDrives() override;
+    bool VolumeLabel(const std::wstring& root, std::wstring& label) override;
+    std::wstring CurrentDrive() override;
+    std::wstring DriveCurrentFolder(const std::wstring& drive) override;
+    std::wstring FullPath(const std::wstring& path) override;
+    bool ListSubfolders(const std::wstring& folder, std::vector<std::wstring>& names,
+                        platform::SystemError& error) override;
+};
+
+class Win32WindowPeer;
+
+// The window toolkit on real windows.
+class Win32Ui : public ui::Backend {
+public:
+    explicit Win32Ui(HINSTANCE instance);
+    ~Win32Ui() override;
+    std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
+    std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
+    int TwipsPerPixelX() const override { return twipsPerPixelX_; }
+    int TwipsPerPixelY() const override { return twipsPerPixelY_; }
+    void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
+                    unsigned style) override;
+    platform::FileSystem& FileSystem() override { return fileSystem_; }
+
+    // Runs the message loop until the program ends; returns its exit code.
+    int Run();
+
+    HINSTANCE Instance() const { return instance_; }
+    HFONT Font(const ui::FontSpec& spec);
+    int Pixels(int twips, bool horizontal) const;
+
+protected:
+    void AllWindowsUnloaded() override { PostQuitMessage(0); }
+
+private:
+    bool PreTranslate(MSG& msg);
+    HINSTANCE instance_;
+    int dpiX_ = 96, dpiY_ = 96;
+    int twipsPerPixelX_ = 15, twipsPerPixelY_ = 15;
+    Win32FileSystem fileSystem_;
+    std::map<std::tuple<std::wstring, int, int, bool>, HFONT> fonts_;  // face, points x 100, weight, underline
+};
+
+}  // namespace pk::win32
