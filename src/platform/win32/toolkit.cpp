@@ -284,12 +284,17 @@ Win32ControlPeer::~Win32ControlPeer() {
 }
 
 void Win32ControlPeer::FitComboHeight(int height) {
-    // The closed combo box is as high as its selection field and frame.
-    RECT r;
-    GetWindowRect(hwnd_, &r);
-    const int field = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-    const int frame = (r.bottom - r.top) - field;
-    if (height - frame > 0) SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - frame);
+    // The closed combo box is as high as its selection field and its frame:
+    // the field takes what the frame leaves of the layout's height.
+    for (int round = 0; round < 3; ++round) {
+        RECT r;
+        GetWindowRect(hwnd_, &r);
+        const int off = height - (r.bottom - r.top);
+        if (off == 0) return;
+        const int field = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+        if (field + off <= 0) return;
+        SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + off);
+    }
 }
 
 void Win32ControlPeer::Update(ui::Property property) {
@@ -299,9 +304,12 @@ void Win32ControlPeer::Update(ui::Property property) {
             if (property == ui::Property::Caption) SetWindowTextW(hwnd_, control_.Caption().c_str());
             break;
         case ui::Kind::OptionButton:
-            if (property == ui::Property::Value)
+            if (property == ui::Property::Value) {
                 SendMessageW(hwnd_, BM_SETCHECK, static_cast<ui::OptionButton&>(control_).Value() ? BST_CHECKED : 0, 0);
-            else if (property == ui::Property::Caption)
+                // A radio button drops its tab stop when it is cleared; each
+                // option button keeps its own place in the tab order.
+                SetWindowLongW(hwnd_, GWL_STYLE, GetWindowLongW(hwnd_, GWL_STYLE) | WS_TABSTOP);
+            } else if (property == ui::Property::Caption)
                 SetWindowTextW(hwnd_, control_.Caption().c_str());
             break;
         case ui::Kind::CheckBox:
@@ -494,7 +502,8 @@ bool Win32Ui::PreTranslate(MSG& msg) {
     auto* window = reinterpret_cast<Win32WindowPeer*>(GetWindowLongPtrW(root, GWLP_USERDATA));
     if (!window) return false;
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
-        Win32ControlPeer* focused = window->ByHwnd(GetFocus());
+        // The key goes to the focused control (or to the one it was posted to).
+        Win32ControlPeer* focused = window->ByHwnd(msg.hwnd);
         // An open drop-down takes Enter itself.
         const bool dropped = focused && (focused->Model().GetKind() == ui::Kind::ComboBox ||
                                          focused->Model().GetKind() == ui::Kind::DriveList) &&

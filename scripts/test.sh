@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds both builds and runs every test: the host
+# unit tests, and the end-to-end tests of the real pathkite.exe under Wine on
+# a virtual display, in one ctest run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scripts/setup.sh
+scripts/build.sh host windows
+
+# One ctest run over both builds.
+mkdir -p build/all
+cat > build/all/CTestTestfile.cmake <<CTEST
+subdirs("$root/build/host")
+subdirs("$root/build/windows")
+CTEST
+
+unset PATHKITE_USE_CURRENT_DISPLAY
+source scripts/wine-session.sh
+ctest --test-dir build/all --output-on-failure

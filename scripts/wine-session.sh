@@ -1,0 +1,159 @@
+# shellcheck shell=bash
+#
+# wine-session.sh: an X display and a fresh 32-bit Wine prefix for running
+# pathkite.exe and its tests under Wine.
+#
+# Usage, from a bash script or shell:
+#
+#     source scripts/wine-session.sh || exit 1
+#     wine build/tests/e2e/pathkite_e2e.exe
+#
+# What it sets up:
+#   - DISPLAY: a new Xvfb :N (1280x1024x24, no TCP) on the first free N from 90
+#     on (no /tmp/.X11-unix/XN and no /tmp/.XN-lock).  With
+#     PATHKITE_USE_CURRENT_DISPLAY=1 and a DISPLAY that answers, that display
+#     is used instead and no Xvfb is started.
+#   - WINEPREFIX: $PATHKITE_WINEPREFIX if set (kept afterwards), else a new
+#     directory from mktemp (removed afterwards); initialised with
+#     "wineboot -i" as a 32-bit prefix.  A directory that already holds a
+#     32-bit prefix is brought up to date and used; a 64-bit one is refused.
+#   - WINEARCH=win32, WINEDEBUG=-all, WINEDLLOVERRIDES="mscoree,mshtml=" (so
+#     that Wine offers to install neither Mono nor Gecko).
+#
+# Ending it: wine_session_end runs "wineserver -k" for the prefix (ending
+# only that prefix's processes), stops the Xvfb started here by its process
+# id, and removes the prefix if it was made here.  It may be called more than
+# once.  Sourcing this file installs it in the EXIT trap, before whatever
+# EXIT trap the caller had already set (that one still runs after it).  A
+# caller that sets its own EXIT trap after sourcing this file replaces ours
+# and must then call wine_session_end itself.
+#
+# On failure the file returns non-zero, having undone what it had set up.
+# It does not change the caller's shell options (set -e and the like).
+
+_wine_session_log() {
+    echo "wine-session: $*" >&2
+}
+
+# True when the X display $1 answers.
+_wine_session_display_answers() {
+    xdpyinfo -display "$1" >/dev/null 2>&1
+}
+
+# Starts Xvfb on the first free display number and sets
+# _wine_session_xvfb_pid and DISPLAY.
+_wine_session_start_xvfb() {
+    local n pid tries
+    for ((n = 90; n < 190; n++)); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        # Started from a subshell so that the caller's shell does not count
+        # Xvfb among its children: a plain "wait" there must not wait for it.
+        pid=$( (Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp \
+                    </dev/null >/dev/null 2>&1 & echo $!) )
+        # Up to 10 s for the server to answer; if it ended instead, another
+        # server took the number first, so try the next one.
+        for ((tries = 0; tries < 100; tries++)); do
+            if _wine_session_display_answers ":$n"; then
+                _wine_session_xvfb_pid=$pid
+                export DISPLAY=":$n"
+                _wine_session_log "started Xvfb on :$n (pid $pid)"
+                return 0
+            fi
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null
+    done
+    _wine_session_log "could not start Xvfb on a free display"
+    return 1
+}
+
+# Makes or updates the prefix in $WINEPREFIX and waits until every process
+# that wineboot started there has ended.
+_wine_session_boot_prefix() {
+    if [[ -f $WINEPREFIX/system.reg ]] &&
+       ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg"; then
+        _wine_session_log "$WINEPREFIX holds a prefix that is not 32-bit"
+        return 1
+    fi
+    if ! wineboot -i >/dev/null 2>&1; then
+        _wine_session_log "wineboot -i failed in $WINEPREFIX"
+        return 1
+    fi
+    wineserver -w
+    if ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null; then
+        _wine_session_log "wineboot left no 32-bit prefix in $WINEPREFIX"
+        return 1
+    fi
+}
+
+wine_session_end() {
+    if [[ -n ${_wine_session_prefix:-} ]]; then
+        WINEPREFIX=$_wine_session_prefix wineserver -k >/dev/null 2>&1
+        WINEPREFIX=$_wine_session_prefix wineserver -w >/dev/null 2>&1
+        if [[ -n ${_wine_session_prefix_made:-} ]]; then
+            rm -rf -- "$_wine_session_prefix"
+        fi
+        _wine_session_prefix=
+        _wine_session_prefix_made=
+    fi
+    if [[ -n ${_wine_session_xvfb_pid:-} ]]; then
+        local pid=$_wine_session_xvfb_pid tries
+        # Only if that pid still is an Xvfb: it may have ended on its own and
+        # the number been given to another process since.
+        if [[ $(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb ]]; then
+            kill "$pid" 2>/dev/null
+            for ((tries = 0; tries < 50; tries++)); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -9 "$pid" 2>/dev/null
+        fi
+        _wine_session_xvfb_pid=
+    fi
+}
+
+_wine_session_start() {
+    _wine_session_xvfb_pid=
+    _wine_session_prefix=
+    _wine_session_prefix_made=
+
+    if [[ ${PATHKITE_USE_CURRENT_DISPLAY:-} == 1 && -n ${DISPLAY:-} ]] &&
+       _wine_session_display_answers "$DISPLAY"; then
+        _wine_session_log "using the current display $DISPLAY"
+    else
+        if [[ ${PATHKITE_USE_CURRENT_DISPLAY:-} == 1 ]]; then
+            _wine_session_log "DISPLAY '${DISPLAY:-}' does not answer; starting Xvfb"
+        fi
+        _wine_session_start_xvfb || return 1
+    fi
+
+    if [[ -n ${PATHKITE_WINEPREFIX:-} ]]; then
+        mkdir -p -- "$PATHKITE_WINEPREFIX" || { wine_session_end; return 1; }
+        _wine_session_prefix=$(cd -- "$PATHKITE_WINEPREFIX" && pwd)
+    else
+        _wine_session_prefix=$(mktemp -d "${TMPDIR:-/tmp}/pathkite-wine.XXXXXX") ||
+            { wine_session_end; return 1; }
+        _wine_session_prefix_made=1
+    fi
+    export WINEPREFIX=$_wine_session_prefix
+    export WINEARCH=win32
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+
+    _wine_session_boot_prefix || { wine_session_end; return 1; }
+    _wine_session_log "prefix $WINEPREFIX is ready"
+
+    # Run before the EXIT trap the caller already had.  "trap -p" quotes the
+    # command so that "set --" gives it back as one word.
+    local previous
+    previous=$(trap -p EXIT)
+    if [[ -n $previous ]]; then
+        eval "set -- $previous"
+        trap "wine_session_end; $3" EXIT
+    else
+        trap wine_session_end EXIT
+    fi
+}
+
+_wine_session_start

@@ -1,0 +1,567 @@
+#include "harness.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <utility>
+
+namespace e2e {
+
+namespace {
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return _wcsicmp(a.c_str(), b.c_str()) == 0;
+}
+
+bool ContainsText(const std::wstring& haystack, const std::wstring& needle) {
+    std::wstring h = haystack, n = needle;
+    for (auto& c : h) c = towlower(c);
+    for (auto& c : n) c = towlower(c);
+    return h.find(n) != std::wstring::npos;
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// ---- Reading another process's memory --------------------------------
+
+// The start of PROCESS_BASIC_INFORMATION as NtQueryInformationProcess fills
+// it for class 0 (ProcessBasicInformation).
+struct BasicInformation {
+    LONG exitStatus;
+    ULONG_PTR pebBaseAddress;
+    ULONG_PTR affinityMask;
+    LONG basePriority;
+    ULONG_PTR uniqueProcessId;
+    ULONG_PTR inheritedFromUniqueProcessId;
+};
+
+using NtQueryInformationProcessFn = LONG(NTAPI*)(HANDLE, ULONG, PVOID, ULONG,
+                                                 PULONG);
+
+// Offsets in the 32-bit PEB and RTL_USER_PROCESS_PARAMETERS.
+constexpr ULONG_PTR kPebProcessParameters = 0x10;
+constexpr ULONG_PTR kParamsFlags = 0x08;
+constexpr ULONG_PTR kParamsCommandLine = 0x40;  // UNICODE_STRING
+constexpr ULONG_PTR kParamsWindowFlags = 0x68;
+constexpr ULONG_PTR kParamsShowWindowFlags = 0x6C;
+constexpr ULONG_PTR kParamsEnd = 0x70;
+// Flags bit: the string buffers hold addresses.  Without it (parameters of
+// a process whose start-up has not normalised them yet) they hold offsets
+// from the start of the parameters.
+constexpr DWORD kParamsNormalized = 0x1;
+
+bool ReadMemory(HANDLE process, ULONG_PTR address, void* to, SIZE_T size) {
+    SIZE_T got = 0;
+    return ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), to,
+                             size, &got) &&
+           got == size;
+}
+
+template <typename T>
+T At(const unsigned char* block, ULONG_PTR offset) {
+    T value;
+    memcpy(&value, block + offset, sizeof value);
+    return value;
+}
+
+bool ReadParameters(HANDLE process, ProcInfo& out) {
+    static const auto query = reinterpret_cast<NtQueryInformationProcessFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                               "NtQueryInformationProcess")));
+    if (!query) return false;
+
+    BasicInformation basic{};
+    ULONG length = 0;
+    if (query(process, 0, &basic, sizeof basic, &length) < 0 ||
+        !basic.pebBaseAddress)
+        return false;
+
+    ULONG32 params = 0;
+    if (!ReadMemory(process, basic.pebBaseAddress + kPebProcessParameters,
+                    &params, sizeof params) ||
+        !params)
+        return false;
+
+    unsigned char block[kParamsEnd];
+    if (!ReadMemory(process, params, block, sizeof block)) return false;
+
+    const DWORD flags = At<DWORD>(block, kParamsFlags);
+    const USHORT bytes = At<USHORT>(block, kParamsCommandLine);
+    ULONG_PTR buffer = At<ULONG32>(block, kParamsCommandLine + 4);
+    if (bytes == 0 || !buffer) return false;
+    if (!(flags & kParamsNormalized)) buffer += params;
+
+    std::wstring line(bytes / sizeof(wchar_t), L'\0');
+    if (!ReadMemory(process, buffer, &line[0], line.size() * sizeof(wchar_t)))
+        return false;
+
+    out.commandLine = std::move(line);
+    out.useShowWindow =
+        (At<DWORD>(block, kParamsWindowFlags) & STARTF_USESHOWWINDOW) != 0;
+    out.showWindow = At<DWORD>(block, kParamsShowWindowFlags);
+    out.paramsRead = true;
+    return true;
+}
+
+ULONGLONG CreationTime(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (ULONGLONG(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// ---- Toolhelp -----------------------------------------------------------
+
+std::vector<PROCESSENTRY32W> Snapshot() {
+    std::vector<PROCESSENTRY32W> all;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return all;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL ok = Process32FirstW(snap, &entry); ok;
+         ok = Process32NextW(snap, &entry))
+        all.push_back(entry);
+    CloseHandle(snap);
+    return all;
+}
+
+// ---- Windows ------------------------------------------------------------
+
+BOOL CALLBACK VisitTopWindow(HWND w, LPARAM visit) {
+    (*reinterpret_cast<const std::function<void(HWND)>*>(visit))(w);
+    return TRUE;
+}
+
+void ForEachTopWindow(const std::function<void(HWND)>& visit) {
+    EnumWindows(VisitTopWindow, reinterpret_cast<LPARAM>(&visit));
+}
+
+bool OfProcess(HWND w, DWORD pid) {
+    if (pid == 0) return true;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    return owner == pid;
+}
+
+std::wstring TitleOf(HWND w) {
+    // GetWindowTextW reads a top-level window's title without sending it a
+    // message, so a window that does not answer cannot hold us up.
+    int length = GetWindowTextLengthW(w);
+    std::wstring title(length + 1, L'\0');
+    title.resize(GetWindowTextW(w, &title[0], length + 1));
+    return title;
+}
+
+constexpr UINT kAnswerMs = 2000;
+
+bool Send(HWND w, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR& result) {
+    return SendMessageTimeoutW(w, msg, wp, lp, SMTO_ABORTIFHUNG, kAnswerMs,
+                               &result) != 0;
+}
+
+std::vector<std::wstring> ItemTexts(HWND w, UINT countMsg, UINT lengthMsg,
+                                    UINT textMsg) {
+    std::vector<std::wstring> items;
+    DWORD_PTR count = 0;
+    if (!Send(w, countMsg, 0, 0, count) || LONG_PTR(count) < 0) return items;
+    for (DWORD_PTR i = 0; i < count; ++i) {
+        DWORD_PTR length = 0;
+        if (!Send(w, lengthMsg, i, 0, length) || LONG_PTR(length) < 0) {
+            items.emplace_back();
+            continue;
+        }
+        std::wstring text(length + 1, L'\0');
+        DWORD_PTR got = 0;
+        if (!Send(w, textMsg, i, reinterpret_cast<LPARAM>(&text[0]), got) ||
+            LONG_PTR(got) < 0)
+            got = 0;
+        text.resize(std::min<DWORD_PTR>(got, length));
+        items.push_back(std::move(text));
+    }
+    return items;
+}
+
+// ---- Linux programs -----------------------------------------------------
+
+// One argument quoted for a Windows command line, so that the usual
+// splitting (CommandLineToArgvW, and Wine's for a Linux program) gives it
+// back unchanged.
+std::wstring QuoteArg(const std::wstring& arg) {
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
+// The Windows path of a Linux path: Wine maps the Linux root to drive Z:.
+std::wstring WindowsPathOf(const std::wstring& unixPath) {
+    std::wstring path = L"Z:" + unixPath;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& out) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    out.clear();
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        out.append(chunk, got);
+    CloseHandle(f);
+    return true;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const bool late = GetTickCount() - start >= timeoutMs;
+        if (pred()) return true;
+        if (late) return false;
+        Sleep(20);
+    }
+}
+
+// ---- Processes ----------------------------------------------------------
+
+Proc Start(const std::wstring& exePath, const std::wstring& workDir,
+           const std::wstring& args) {
+    std::wstring line = QuoteArg(exePath);
+    if (!args.empty()) line += L" " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exePath.c_str(), &line[0], nullptr, nullptr, FALSE, 0,
+                        nullptr, workDir.empty() ? nullptr : workDir.c_str(),
+                        &si, &pi))
+        return {};
+    CloseHandle(pi.hThread);
+    Proc p;
+    p.pid = pi.dwProcessId;
+    p.handle = pi.hProcess;
+    return p;
+}
+
+bool WaitExit(const Proc& p, DWORD timeoutMs) {
+    return p.handle && WaitForSingleObject(p.handle, timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD ExitCode(const Proc& p) {
+    DWORD code = STILL_ACTIVE;
+    if (!p.handle || !GetExitCodeProcess(p.handle, &code)) return STILL_ACTIVE;
+    return code;
+}
+
+void Kill(Proc& p) {
+    if (p.handle) {
+        if (WaitForSingleObject(p.handle, 0) != WAIT_OBJECT_0) {
+            TerminateProcess(p.handle, 1);
+            WaitForSingleObject(p.handle, 10000);
+        }
+        CloseHandle(p.handle);
+    }
+    p = Proc{};
+}
+
+std::set<DWORD> ProcessIds() {
+    std::set<DWORD> ids;
+    for (const auto& entry : Snapshot()) ids.insert(entry.th32ProcessID);
+    return ids;
+}
+
+bool ReadProcessParameters(DWORD pid, ProcInfo& out) {
+    out.pid = pid;
+    out.paramsRead = false;
+    HANDLE process =
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    if (!process) return false;
+    const bool ok = ReadParameters(process, out);
+    CloseHandle(process);
+    return ok;
+}
+
+std::vector<ProcInfo> NewProcesses(const std::set<DWORD>& before,
+                                   const std::wstring& imageName) {
+    std::vector<std::pair<ULONGLONG, ProcInfo>> found;
+    for (const auto& entry : Snapshot()) {
+        if (before.count(entry.th32ProcessID)) continue;
+        ProcInfo info;
+        info.pid = entry.th32ProcessID;
+        info.parentPid = entry.th32ParentProcessID;
+        info.image = FileNameOf(entry.szExeFile);
+        if (!imageName.empty() && !SameText(info.image, imageName)) continue;
+        ULONGLONG created = 0;
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ,
+                                     FALSE, info.pid);
+        if (process) {
+            ReadParameters(process, info);
+            created = CreationTime(process);
+            CloseHandle(process);
+        }
+        found.emplace_back(created, std::move(info));
+    }
+    // Oldest first; process ids where the times are equal.
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first
+                                  : a.second.pid < b.second.pid;
+    });
+    std::vector<ProcInfo> result;
+    for (auto& f : found) result.push_back(std::move(f.second));
+    return result;
+}
+
+std::vector<ProcInfo> WaitForNewProcesses(const std::set<DWORD>& before,
+                                          const std::wstring& imageName,
+                                          size_t count, DWORD timeoutMs) {
+    std::vector<ProcInfo> found;
+    WaitUntil(
+        [&] {
+            found = NewProcesses(before, imageName);
+            return found.size() >= count &&
+                   std::all_of(found.begin(), found.end(),
+                               [](const ProcInfo& p) { return p.paramsRead; });
+        },
+        timeoutMs);
+    return found;
+}
+
+bool IsWineService(const ProcInfo& p) {
+    static const wchar_t* const kServices[] = {
+        L"services.exe", L"winedevice.exe", L"plugplay.exe",
+        L"rpcss.exe",    L"svchost.exe",    L"conhost.exe",
+        L"wineboot.exe", L"winemenubuilder.exe",
+    };
+    for (const wchar_t* name : kServices)
+        if (SameText(p.image, name)) return true;
+    return SameText(p.image, L"explorer.exe") &&
+           ContainsText(p.commandLine, L"/desktop");
+}
+
+void KillNewProcesses(const std::set<DWORD>& before) {
+    const DWORD self = GetCurrentProcessId();
+    const DWORD start = GetTickCount();
+    const DWORD kLimitMs = 10000, kUnreadableExplorerMs = 3000;
+    std::set<DWORD> ended;
+    for (;;) {
+        const DWORD elapsed = GetTickCount() - start;
+        bool acted = false, waiting = false;
+        for (const ProcInfo& p : NewProcesses(before, L"")) {
+            if (p.pid == self || ended.count(p.pid) || IsWineService(p))
+                continue;
+            if (SameText(p.image, L"explorer.exe") && !p.paramsRead &&
+                elapsed < kUnreadableExplorerMs) {
+                waiting = true;
+                continue;
+            }
+            if (SameText(p.image, L"explorer.exe") && !p.paramsRead) continue;
+            HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid);
+            if (h) {
+                TerminateProcess(h, 1);
+                WaitForSingleObject(h, elapsed < kLimitMs ? kLimitMs - elapsed : 0);
+                CloseHandle(h);
+            }
+            ended.insert(p.pid);
+            acted = true;
+        }
+        // Another round after acting: an ended process may have started
+        // others just before.
+        if ((!acted && !waiting) || GetTickCount() - start >= kLimitMs) return;
+        if (!acted) Sleep(20);
+    }
+}
+
+// ---- Windows ------------------------------------------------------------
+
+HWND FindTopWindow(const std::wstring& title, DWORD pid) {
+    HWND found = nullptr;
+    ForEachTopWindow([&](HWND w) {
+        if (!found && OfProcess(w, pid) && TitleOf(w) == title) found = w;
+    });
+    return found;
+}
+
+HWND WaitForTopWindow(const std::wstring& title, DWORD pid, DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindTopWindow(title, pid)) != nullptr; },
+              timeoutMs);
+    return found;
+}
+
+std::vector<HWND> TopWindowsOfClass(const std::wstring& cls, DWORD pid) {
+    std::vector<HWND> found;
+    ForEachTopWindow([&](HWND w) {
+        if (OfProcess(w, pid) && SameText(ClassOf(w), cls)) found.push_back(w);
+    });
+    return found;
+}
+
+std::vector<HWND> ChildrenInZOrder(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        children.push_back(w);
+    return children;
+}
+
+std::wstring ClassOf(HWND w) {
+    wchar_t name[256];
+    int length = GetClassNameW(w, name, 256);
+    return std::wstring(name, length > 0 ? length : 0);
+}
+
+std::wstring TextOf(HWND w) {
+    DWORD_PTR length = 0;
+    if (!Send(w, WM_GETTEXTLENGTH, 0, 0, length)) return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!Send(w, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(&text[0]),
+              got))
+        return {};
+    text.resize(std::min<DWORD_PTR>(got, length));
+    return text;
+}
+
+RECT RectInParentClient(HWND child) {
+    RECT r{};
+    if (!GetWindowRect(child, &r)) return r;
+    HWND parent = GetAncestor(child, GA_PARENT);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    ScreenToClient(parent, &corners[0]);
+    ScreenToClient(parent, &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+SIZE ClientSize(HWND top) {
+    RECT r{};
+    GetClientRect(top, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+HWND FocusOf(HWND top) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+    if (!thread || !GetGUIThreadInfo(thread, &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+std::vector<std::wstring> ComboItems(HWND combo) {
+    return ItemTexts(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+}
+
+std::vector<std::wstring> ListItems(HWND list) {
+    return ItemTexts(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+}
+
+bool IsVisible(HWND w) { return IsWindowVisible(w) != FALSE; }
+
+// ---- Input from outside ------------------------------------------------
+
+void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
+
+void TypeChars(HWND edit, const std::wstring& text) {
+    for (wchar_t c : text) PostMessageW(edit, WM_CHAR, c, 1);
+}
+
+void PostKey(HWND target, UINT vk) {
+    bool extended = false;
+    switch (vk) {
+        case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
+        case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+        case VK_INSERT: case VK_DELETE: case VK_DIVIDE: case VK_NUMLOCK:
+        case VK_RCONTROL: case VK_RMENU: case VK_LWIN: case VK_RWIN:
+        case VK_APPS:
+            extended = true;
+            break;
+        default:
+            break;
+    }
+    const LPARAM scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC) & 0xFF;
+    const LPARAM down = 1 | (scan << 16) | (extended ? (1 << 24) : 0);
+    const LPARAM up = down | (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    PostMessageW(target, WM_KEYDOWN, vk, down);
+    PostMessageW(target, WM_KEYUP, vk, up);
+}
+
+// ---- Linux programs -----------------------------------------------------
+
+// Wine starts a Linux program given to CreateProcessW (as a path on drive
+// Z:), splitting the command line as Windows does, but gives back no
+// process handle to wait on or read an exit code from.  So the program runs
+// under a shell that writes its exit code to a file, which is polled for.
+int RunUnix(const std::wstring& commandLine, DWORD timeoutMs,
+            std::string* output) {
+    static LONG counter = 0;
+    const std::wstring base = L"/tmp/pathkite-e2e-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(InterlockedIncrement(&counter)) +
+                              L"-" + std::to_wstring(GetTickCount());
+    const std::wstring seconds = std::to_wstring((timeoutMs + 999) / 1000);
+    // $1 the command, $2 the base of the result files, $3 the time limit.
+    std::wstring script = L"timeout -k 2 \"$3\" /bin/sh -c \"$1\" </dev/null";
+    if (output) script += L" >\"$2.out\"";
+    script += L"; echo $? >\"$2.part\"; mv -f \"$2.part\" \"$2.rc\"";
+
+    std::wstring line = QuoteArg(L"Z:\\bin\\sh") + L" -c " + QuoteArg(script) +
+                        L" sh " + QuoteArg(commandLine) + L" " + QuoteArg(base) +
+                        L" " + seconds;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &pi))
+        return -1;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+
+    const std::wstring rcFile = WindowsPathOf(base + L".rc");
+    const std::wstring outFile = WindowsPathOf(base + L".out");
+    std::string rcText;
+    // The limit inside, the time "timeout -k 2" may take to end it, and a
+    // margin for the shell to start.
+    const bool done = WaitUntil([&] { return ReadWholeFile(rcFile, rcText); },
+                                timeoutMs + 5000);
+    if (output && !ReadWholeFile(outFile, *output)) output->clear();
+    DeleteFileW(rcFile.c_str());
+    DeleteFileW(outFile.c_str());
+    if (!done || rcText.empty()) return -1;
+    return atoi(rcText.c_str());
+}
+
+std::wstring ShellQuote(const std::wstring& text) {
+    std::wstring quoted = L"'";
+    for (wchar_t c : text) {
+        if (c == L'\'')
+            quoted += L"'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + L"'";
+}
+
+bool Xdotool(const std::wstring& args, std::string* output) {
+    return RunUnix(L"xdotool " + args, 10000, output) == 0;
+}
+
+bool Screenshot(const std::wstring& unixPngPath) {
+    return RunUnix(L"import -window root " + ShellQuote(unixPngPath), 30000) ==
+           0;
+}
+
+}  // namespace e2e

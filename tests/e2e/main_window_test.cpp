@@ -1,0 +1,253 @@
+// The real pathkite.exe under Wine, driven from outside: its window and
+// controls, launching Explorer by both routes, a second instance, and Exit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <set>
+
+#include "harness.h"
+
+namespace {
+
+using namespace e2e;
+
+constexpr int kTwipsPerPixel = 15;  // 96 DPI
+
+std::wstring ProgramPath() {
+    const wchar_t* path = _wgetenv(L"PATHKITE_EXE");
+    return path ? path : L"pathkite.exe";
+}
+
+std::wstring Lowered(std::wstring s) {
+    for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
+    return s;
+}
+
+// A row of the options window as a user sees it, in tab order.
+struct Expected {
+    const wchar_t* cls;
+    const wchar_t* text;  // nullptr: not checked
+    int left, top, width, height;
+    bool tabStop;
+};
+
+// Controls in tab order: the window's Z order.
+const Expected kControls[] = {
+    {L"Button", L"Exit", 3120, 3720, 1215, 375, true},
+    {L"Button", L"Save as Default", 240, 3240, 1815, 375, true},
+    {L"ComboBox", nullptr, 240, 480, 2055, 315, true},
+    {L"ListBox", nullptr, 2520, 480, 1935, 1440, true},
+    {L"Static", L"Explore from this Directory:", 240, 120, 2775, 255, false},
+    {L"Button", L"Show only this folder.", 2520, 2160, 1935, 255, true},
+    {L"Button", L"Launch Now", 240, 2520, 1815, 375, true},
+    {L"Button", L"Single-pane", 240, 960, 1935, 255, true},
+    {L"Button", L"Double-pane", 240, 1200, 1935, 375, true},
+    {L"Button", L"Collapse all drives.", 2520, 2520, 1935, 375, true},
+    {L"Button", L"Minimize", 3120, 3240, 1215, 375, true},
+    {L"ComboBox", L"", 240, 2040, 2055, 315, true},
+    {L"Static", L"Window State:", 240, 1680, 1815, 255, false},
+    {L"Button", L"Save as Favorite", 240, 3720, 1815, 375, true},
+    {L"Button", L"Edit Favorites", 240, 4200, 1815, 375, true},
+};
+
+enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch, kSingle, kDouble, kAll, kMinimize,
+           kState, kLabel2, kSaveFavorite, kEditFavorites };
+
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        before_ = ProcessIds();
+        program_ = Start(ProgramPath());
+        ASSERT_NE(program_.pid, 0u) << "cannot start " << testing::PrintToString(ProgramPath());
+        window_ = WaitForTopWindow(L"Pathkite Options", program_.pid, 20000);
+        ASSERT_NE(window_, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
+        // The start-up has ended when the program waits for input.
+        WaitForInputIdle(program_.handle, 10000);
+        controls_ = ChildrenInZOrder(window_);
+        ASSERT_EQ(controls_.size(), std::size(kControls));
+    }
+    void TearDown() override {
+        Kill(program_);
+        KillNewProcesses(before_);
+    }
+    HWND Control(Row row) const { return controls_[row]; }
+    HWND StateEdit() const { return FindWindowExW(Control(kState), nullptr, L"Edit", nullptr); }
+
+    // Presses Launch Now and gives the Explorer process it started.
+    ProcInfo LaunchAndCatchExplorer() {
+        const auto ids = ProcessIds();
+        Click(Control(kLaunch));
+        auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
+        EXPECT_EQ(started.size(), 1u);
+        return started.empty() ? ProcInfo{} : started[0];
+    }
+
+    std::set<DWORD> before_;
+    Proc program_;
+    HWND window_ = nullptr;
+    std::vector<HWND> controls_;
+};
+
+TEST_F(MainWindow, ShowsItsControlsInPlaceInTabOrder) {
+    const SIZE client = ClientSize(window_);
+    EXPECT_EQ(client.cx, 4860 / kTwipsPerPixel);
+    EXPECT_EQ(client.cy, 4770 / kTwipsPerPixel);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const Expected& e = kControls[i];
+        SCOPED_TRACE(testing::Message() << "control " << i);
+        EXPECT_EQ(Lowered(ClassOf(controls_[i])), Lowered(e.cls));
+        if (e.text) {
+            EXPECT_EQ(TextOf(controls_[i]), e.text);
+        }
+        const RECT r = RectInParentClient(controls_[i]);
+        // Within a pixel of the layout.
+        EXPECT_NEAR(r.left * kTwipsPerPixel, e.left, kTwipsPerPixel);
+        EXPECT_NEAR(r.top * kTwipsPerPixel, e.top, kTwipsPerPixel);
+        EXPECT_NEAR((r.right - r.left) * kTwipsPerPixel, e.width, kTwipsPerPixel);
+        EXPECT_NEAR((r.bottom - r.top) * kTwipsPerPixel, e.height, kTwipsPerPixel);
+        EXPECT_EQ((GetWindowLongW(controls_[i], GWL_STYLE) & WS_TABSTOP) != 0, e.tabStop);
+    }
+    // The option buttons and the check boxes.
+    EXPECT_EQ(GetWindowLongW(Control(kSingle), GWL_STYLE) & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+    EXPECT_EQ(GetWindowLongW(Control(kAll), GWL_STYLE) & BS_TYPEMASK, BS_3STATE);
+    for (Row row : {kSingle, kDouble, kOnly, kAll}) EXPECT_EQ(SendMessageW(Control(row), BM_GETCHECK, 0, 0), 0);
+    // "Minimize" is the default button; the focus is on "Exit".
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) == Control(kExit); }, 5000));
+    const LRESULT def = SendMessageW(window_, DM_GETDEFID, 0, 0);
+    EXPECT_EQ(HIWORD(def), DC_HASDEFID);
+    EXPECT_EQ(GetDlgItem(window_, LOWORD(def)), Control(kMinimize));
+    EXPECT_EQ(FocusOf(window_), Control(kExit));
+}
+
+// The window's icon is the program's icon 1: a 32x32 and a 16x16 image of 16
+// colours. (Under Wine another process cannot read a window's icon handle.)
+TEST(ProgramIcon, HoldsA32And16PixelImageOf16Colours) {
+    HMODULE exe = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr);
+    HRSRC group = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(exe, group)));
+    ASSERT_NE(bytes, nullptr);
+    // GRPICONDIR: reserved, type, count; then 14-byte entries: width, height, colours, ...
+    const int count = bytes[4] | (bytes[5] << 8);
+    std::set<std::pair<int, int>> images;
+    for (int i = 0; i < count; ++i) {
+        const BYTE* entry = bytes + 6 + 14 * i;
+        images.insert({entry[0], entry[2]});
+    }
+    EXPECT_EQ(images, (std::set<std::pair<int, int>>{{16, 16}, {32, 16}}));
+    for (int size : {32, 16}) {
+        HICON icon = static_cast<HICON>(LoadImageW(exe, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+        EXPECT_NE(icon, nullptr) << size;
+        if (icon) DestroyIcon(icon);
+    }
+    FreeLibrary(exe);
+}
+
+TEST_F(MainWindow, ListsDrivesFoldersAndWindowStates) {
+    EXPECT_EQ(ComboItems(Control(kState)), (std::vector<std::wstring>{L"Maximized", L"Minimized", L"Normal"}));
+    EXPECT_EQ(TextOf(StateEdit()), L"");
+    // One row per drive of the system.
+    const DWORD drives = GetLogicalDrives();
+    std::vector<std::wstring> items = ComboItems(Control(kDrives));
+    EXPECT_EQ(items.size(), static_cast<std::size_t>(__builtin_popcount(drives)));
+    for (const auto& item : items) {
+        ASSERT_GE(item.size(), 2u);
+        EXPECT_TRUE(drives & (1u << (std::towlower(item[0]) - L'a'))) << testing::PrintToString(item);
+        EXPECT_EQ(item[1], L':');
+    }
+    // The Windows directory is open: its ancestors, itself, its subfolders.
+    const auto folders = ListItems(Control(kFolders));
+    ASSERT_GE(folders.size(), 3u);
+    EXPECT_EQ(folders[0], L"C:\\");
+    EXPECT_EQ(Lowered(folders[1]), L"windows");
+    EXPECT_NE(std::find_if(folders.begin(), folders.end(),
+                           [](const std::wstring& f) { return Lowered(f) == L"system32"; }),
+              folders.end());
+}
+
+TEST_F(MainWindow, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
+    const ProcInfo explorer = LaunchAndCatchExplorer();
+    // The shell starts Explorer on the folder, with the show command passed on.
+    EXPECT_NE(Lowered(explorer.commandLine).find(L"\"c:\\windows\""), std::wstring::npos)
+        << testing::PrintToString(explorer.commandLine);
+    EXPECT_TRUE(explorer.useShowWindow);
+    EXPECT_EQ(explorer.showWindow, static_cast<unsigned>(SW_SHOWNORMAL));
+    EXPECT_TRUE(IsWindow(window_));
+}
+
+TEST_F(MainWindow, LaunchNowByCommandLineMaximized) {
+    Click(Control(kSingle));
+    Click(Control(kOnly));
+    TypeChars(StateEdit(), L"Maximized");
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Control(kOnly), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ProcInfo explorer = LaunchAndCatchExplorer();
+    EXPECT_EQ(explorer.commandLine, L"\"C:\\windows\\explorer.exe\" /n,/root,C:\\windows");
+    EXPECT_TRUE(explorer.useShowWindow);
+    EXPECT_EQ(explorer.showWindow, static_cast<unsigned>(SW_SHOWMAXIMIZED));
+
+    Click(Control(kDouble));
+    Click(Control(kAll));
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Control(kAll), BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    EXPECT_EQ(SendMessageW(Control(kSingle), BM_GETCHECK, 0, 0), 0);
+    explorer = LaunchAndCatchExplorer();
+    EXPECT_EQ(explorer.commandLine, L"\"C:\\windows\\explorer.exe\" /e,/select,c:\\");
+    EXPECT_EQ(explorer.showWindow, static_cast<unsigned>(SW_SHOWMAXIMIZED));
+}
+
+TEST_F(MainWindow, AnOpenedFolderIsThePathAHighlightedOneIsNot) {
+    const auto folders = ListItems(Control(kFolders));
+    const auto at = std::find_if(folders.begin(), folders.end(),
+                                 [](const std::wstring& f) { return Lowered(f) == L"system32"; });
+    ASSERT_NE(at, folders.end());
+    // Enter on the highlighted row opens it.
+    SendMessageW(Control(kFolders), LB_SETCURSEL, at - folders.begin(), 0);
+    PostKey(Control(kFolders), VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto now = ListItems(Control(kFolders));
+        return now.size() > 2 && Lowered(now[2]) == L"system32";
+    }));
+    // Only highlighted: still system32.
+    SendMessageW(Control(kFolders), LB_SETCURSEL, 0, 0);
+    Click(Control(kOnly));
+    const ProcInfo explorer = LaunchAndCatchExplorer();
+    EXPECT_EQ(Lowered(explorer.commandLine), L"\"c:\\windows\\explorer.exe\" /e,/root,c:\\windows\\system32");
+}
+
+TEST_F(MainWindow, ASecondInstanceEndsAtOnceAndLeavesTheFirstAlone) {
+    Proc second = Start(ProgramPath());
+    ASSERT_NE(second.pid, 0u);
+    EXPECT_TRUE(WaitExit(second, 15000));
+    EXPECT_EQ(ExitCode(second), 0u);
+    EXPECT_EQ(FindTopWindow(L"Pathkite Options", second.pid), nullptr);
+    Kill(second);
+    EXPECT_TRUE(IsWindow(window_));
+    EXPECT_TRUE(IsVisible(window_));
+    EXPECT_EQ(FindTopWindow(L"Pathkite Options"), window_);
+}
+
+TEST_F(MainWindow, MinimizeMinimizesTheWindow) {
+    Click(Control(kMinimize));
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; }));
+}
+
+TEST_F(MainWindow, ExitEndsTheProgram) {
+    Click(Control(kExit));
+    EXPECT_TRUE(WaitExit(program_, 10000));
+}
+
+TEST_F(MainWindow, EnterOnTheFocusedExitEndsTheProgram) {
+    ASSERT_EQ(FocusOf(window_), Control(kExit));
+    PostKey(Control(kExit), VK_RETURN);
+    EXPECT_TRUE(WaitExit(program_, 10000));
+}
+
+TEST_F(MainWindow, EnterElsewhereChoosesTheDefaultButton) {
+    PostKey(StateEdit(), VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; }));
+}
+
+}  // namespace
