@@ -18,4 +18,7 @@ CTEST
 
 unset PATHKITE_USE_CURRENT_DISPLAY
 source scripts/wine-session.sh
-ctest --test-dir build/all --output-on-failure
+status=0
+ctest --test-dir build/all --output-on-failure || status=$?
+wine_session_end || true
+exit "$status"

@@ -59,10 +59,10 @@ _wine_session_start_xvfb() {
                 _wine_session_log "started Xvfb on :$n (pid $pid)"
                 return 0
             fi
-            kill -0 "$pid" 2>/dev/null || break
+            _wine_session_running "$pid" || break
             sleep 0.1
         done
-        kill "$pid" 2>/dev/null
+        kill "$pid" 2>/dev/null || true
     done
     _wine_session_log "could not start Xvfb on a free display"
     return 1
@@ -87,12 +87,21 @@ _wine_session_boot_prefix() {
     fi
 }
 
+# True while process $1 runs (an ended one that its parent has not yet
+# collected does not count).
+_wine_session_running() {
+    local state
+    state=$(sed -n 's/^[^)]*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null)
+    [[ -n $state && $state != Z ]]
+}
+
+# Safe under "set -e": nothing in it fails the caller.
 wine_session_end() {
     if [[ -n ${_wine_session_prefix:-} ]]; then
-        WINEPREFIX=$_wine_session_prefix wineserver -k >/dev/null 2>&1
-        WINEPREFIX=$_wine_session_prefix wineserver -w >/dev/null 2>&1
+        WINEPREFIX=$_wine_session_prefix wineserver -k >/dev/null 2>&1 || true
+        WINEPREFIX=$_wine_session_prefix wineserver -w >/dev/null 2>&1 || true
         if [[ -n ${_wine_session_prefix_made:-} ]]; then
-            rm -rf -- "$_wine_session_prefix"
+            rm -rf -- "$_wine_session_prefix" || true
         fi
         _wine_session_prefix=
         _wine_session_prefix_made=
@@ -102,15 +111,18 @@ wine_session_end() {
         # Only if that pid still is an Xvfb: it may have ended on its own and
         # the number been given to another process since.
         if [[ $(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb ]]; then
-            kill "$pid" 2>/dev/null
+            kill "$pid" 2>/dev/null || true
             for ((tries = 0; tries < 50; tries++)); do
-                kill -0 "$pid" 2>/dev/null || break
+                _wine_session_running "$pid" || break
                 sleep 0.1
             done
-            kill -9 "$pid" 2>/dev/null
+            if _wine_session_running "$pid"; then
+                kill -9 "$pid" 2>/dev/null || true
+            fi
         fi
         _wine_session_xvfb_pid=
     fi
+    return 0
 }
 
 _wine_session_start() {
@@ -143,17 +155,20 @@ _wine_session_start() {
 
     _wine_session_boot_prefix || { wine_session_end; return 1; }
     _wine_session_log "prefix $WINEPREFIX is ready"
+    _wine_session_install_trap "$(trap -p EXIT)"
+}
 
-    # Run before the EXIT trap the caller already had.  "trap -p" quotes the
-    # command so that "set --" gives it back as one word.
-    local previous
-    previous=$(trap -p EXIT)
-    if [[ -n $previous ]]; then
-        eval "set -- $previous"
-        trap "wine_session_end; $3" EXIT
-    else
+# Installs wine_session_end in the EXIT trap, before the caller's EXIT trap
+# as "trap -p EXIT" printed it in $1 (quoted, so that "set --" gives the
+# command back as one word).
+_wine_session_install_trap() {
+    if [[ -z $1 ]]; then
         trap wine_session_end EXIT
+        return
     fi
+    eval "set -- $1"
+    # shellcheck disable=SC2064  # the caller's command is fixed here on purpose
+    trap "wine_session_end; $3" EXIT
 }
 
 _wine_session_start

@@ -16,8 +16,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Shell shell;
     win32::Win32Tray tray;
     win32::Win32Lifetime lifetime;
+    win32::Win32Registry registry;
+    win32::Win32Files files;
     win32::Win32Ui ui(instance);
-    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime};
+    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files};
 
     Program program(os);
     Form1 form1(program);

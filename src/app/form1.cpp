@@ -4,6 +4,7 @@
 #include <string>
 
 #include "launch/launcher.h"
+#include "storage/defaults_file.h"
 
 namespace pk {
 
@@ -63,6 +64,7 @@ Form1::Form1(Program& program)
 
     OnLoad = [this] { StartUp(); };
     launchCmd.OnClick = [this] { Launch(); };
+    applyCmd.OnClick = [this] { SaveAsDefault(); };
     Command2.OnClick = [this] { SetWindowState(ui::WindowState::Minimized); };
     Command1.OnClick = [this] { program_.os.lifetime.EndNow(); };
     Drive1.OnChange = [this] { DriveChanged(); };
@@ -97,9 +99,45 @@ void Form1::StartUp() {
     Show();
     Refresh();
     // 5. The tray icon: added with the tray.
-    // 6. to 9. Restoring the defaults and filling the favourites menu come
-    // with their stores; a failure in either ends the start-up quietly at
-    // step 9, which closes the defaults file.
+    // 6. From here on a failure ends the start-up quietly at step 9.
+    // 7. The defaults; 8. the favourites menu, only after them.
+    RestoreDefaults();
+    // 9. Closes the defaults file if a failure left it open.
+    CloseFileNumber1(program_);
+}
+
+bool Form1::RestoreDefaults() {
+    const auto items = LoadDefaults(program_);
+    if (!items) return false;
+    const auto& codePage = program_.os.codePage;
+    // Each control is set in turn; a failure leaves the ones before it set.
+    if (!Dir1.SetPath(codePage.FromAnsi((*items)[0].bytes))) return false;
+    const auto only = DefaultsNumber((*items)[1], codePage);
+    if (!only || !onlyCheck.SetValue(*only)) return false;
+    const auto all = DefaultsNumber((*items)[2], codePage);
+    if (!all || !allCheck.SetValue(*all)) return false;
+    const auto single = DefaultsTruth((*items)[3]);
+    if (!single) return false;
+    singleOpt.SetValue(*single);
+    const auto dual = DefaultsTruth((*items)[4]);
+    if (!dual) return false;
+    doubleOpt.SetValue(*dual);
+    // The drive list takes the folder's drive; a change of drive moves the
+    // folder list to that drive's current folder.
+    if (!Drive1.SetDrive(Dir1.Path())) return false;
+    const auto state = WindowStateTextFromCode(codePage.FromAnsi((*items)[5].bytes));
+    if (!state) return false;
+    maxCombo.SetText(*state);
+    return true;
+}
+
+void Form1::SaveAsDefault() {
+    if (auto failure = SaveDefaults(program_, ReadLaunchSettings())) {
+        std::wstring text = L"The defaults could not be saved";
+        text += failure->path.empty() ? L"." : L" to\n\n" + failure->path;
+        text += L"\n\n" + failure->reason;
+        GetBackend().MessageBox(this, text, kMessageCaption, ui::kIconExclamation);
+    }
 }
 
 void Form1::Launch() {

@@ -32,7 +32,10 @@ public:
 
 private:
     void StartUp();
+    // Start-up step 7; false when it failed, which ends the start-up.
+    bool RestoreDefaults();
     void Launch();
+    void SaveAsDefault();
     void DriveChanged();
 
     Program& program_;

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide state, passed by reference to the windows.
 
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -13,6 +14,8 @@ struct Program {
     // The Windows directory as the system reports it: the head of every
     // command line.
     std::wstring WinDir;
+    // File number 1, the one file the program opens at a time, while it is open.
+    std::optional<platform::FileHandle> fileNumber1;
 };
 
 }  // namespace pk

@@ -15,6 +15,8 @@ struct Platform {
     Shell& shell;
     Tray& tray;
     Lifetime& lifetime;
+    Registry& registry;
+    Files& files;
 };
 
 }  // namespace pk::platform

@@ -40,7 +40,11 @@ class SystemInfo {
 public:
     virtual ~SystemInfo() = default;
     virtual unsigned GetWindowsDirectoryA(std::string& buffer) = 0;
+    // FormatMessage of a system error number: the system's words for it.
+    virtual std::wstring FormatMessageA(std::uint32_t code) = 0;
 };
+
+constexpr std::uint32_t kErrorAccessDenied = 5;
 
 // Whether another instance of the program is running. The answer stays the
 // same for the whole life of the process.
@@ -86,6 +90,53 @@ class Lifetime {
 public:
     virtual ~Lifetime() = default;
     virtual void EndNow() = 0;
+};
+
+// The registry through its ANSI calls. Key handles are 32 bits; the result of
+// each call is the system's error number, 0 for success.
+using RegKey = std::uint32_t;
+constexpr RegKey kHKeyLocalMachine = 0x80000002;
+constexpr std::uint32_t kRegSz = 1;
+constexpr std::uint32_t kRegExpandSz = 2;
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+    virtual long RegOpenKeyA(RegKey root, const std::wstring& subKey, RegKey& key) = 0;
+    // `type` and `size` are in-out receivers; `data` is the buffer, of the
+    // size the caller made it, or none (a null pointer).
+    virtual long RegQueryValueExA(RegKey key, const std::wstring& valueName, std::uint32_t& type,
+                                  std::string* data, std::uint32_t& size) = 0;
+    virtual long RegCreateKeyA(RegKey root, const std::wstring& subKey, RegKey& key) = 0;
+    virtual long RegSetValueExA(RegKey key, const std::wstring& valueName, std::uint32_t type,
+                                const std::string& data) = 0;
+    virtual long RegCloseKey(RegKey key) = 0;
+};
+
+// Files through CreateFileA and the calls on its handle.
+using FileHandle = std::uint32_t;
+enum class FileMode {
+    Read,   // an existing file, for reading
+    Write,  // emptied first when it exists, made when it does not
+};
+
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual bool CreateFileA(const std::wstring& path, FileMode mode, FileHandle& file, SystemError& error) = 0;
+    // Reads up to `count` bytes into `bytes`; fewer at the end of the file.
+    virtual bool ReadFile(FileHandle file, std::string& bytes, std::size_t count, SystemError& error) = 0;
+    virtual bool WriteFile(FileHandle file, const std::string& bytes, SystemError& error) = 0;
+    virtual bool FlushFileBuffers(FileHandle file, SystemError& error) = 0;
+    virtual bool CloseHandle(FileHandle file) = 0;
+    // MoveFileExA with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH:
+    // the file takes the place of `to` in one step.
+    virtual bool MoveFileExA(const std::wstring& from, const std::wstring& to, SystemError& error) = 0;
+    virtual bool DeleteFileA(const std::wstring& path) = 0;
+    // The file's attributes; kNoFile when it does not exist.
+    virtual std::uint32_t GetFileAttributesA(const std::wstring& path) = 0;
+    static constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
+    static constexpr std::uint32_t kReadOnly = 0x1;
 };
 
 // What the drive list and the folder list read of the file system.

@@ -44,6 +44,8 @@ using NtQueryInformationProcessFn = LONG(NTAPI*)(HANDLE, ULONG, PVOID, ULONG,
 
 // Offsets in the 32-bit PEB and RTL_USER_PROCESS_PARAMETERS.
 constexpr ULONG_PTR kPebProcessParameters = 0x10;
+constexpr ULONG_PTR kParamsMaximumLength = 0x00;
+constexpr ULONG_PTR kParamsLength = 0x04;
 constexpr ULONG_PTR kParamsFlags = 0x08;
 constexpr ULONG_PTR kParamsCommandLine = 0x40;  // UNICODE_STRING
 constexpr ULONG_PTR kParamsWindowFlags = 0x68;
@@ -94,9 +96,21 @@ bool ReadParameters(HANDLE process, ProcInfo& out) {
     ULONG_PTR buffer = At<ULONG32>(block, kParamsCommandLine + 4);
     if (bytes == 0 || !buffer) return false;
     if (!(flags & kParamsNormalized)) buffer += params;
+    // The strings follow the structure in the same block.  A process that is
+    // starting moves its parameters to a new block (Wine does) and frees the
+    // old one; a read in between must not pass off what it found there.
+    const ULONG_PTR blockSize = std::max(At<ULONG32>(block, kParamsMaximumLength),
+                                         At<ULONG32>(block, kParamsLength));
+    if (buffer < params + kParamsEnd || buffer + bytes > params + blockSize)
+        return false;
 
     std::wstring line(bytes / sizeof(wchar_t), L'\0');
     if (!ReadMemory(process, buffer, &line[0], line.size() * sizeof(wchar_t)))
+        return false;
+    ULONG32 paramsAfter = 0;
+    if (!ReadMemory(process, basic.pebBaseAddress + kPebProcessParameters,
+                    &paramsAfter, sizeof paramsAfter) ||
+        paramsAfter != params)
         return false;
 
     out.commandLine = std::move(line);

@@ -133,7 +133,10 @@ void Click(HWND button);
 // One WM_CHAR per UTF-16 unit of text.
 void TypeChars(HWND edit, const std::wstring& text);
 // WM_KEYDOWN then WM_KEYUP for virtual key vk, with repeat count 1, the
-// key's scan code and the extended-key bit where the key has it.
+// key's scan code and the extended-key bit where the key has it.  For a key
+// that makes a character (Backspace, Return, Escape, Tab), the WM_CHAR that
+// the program's TranslateMessage makes of it is queued after everything
+// already posted: wait for its effect before posting more.
 void PostKey(HWND target, UINT vk);
 
 // ---- Linux programs (under Wine only) ----------------------------------

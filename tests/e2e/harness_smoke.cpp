@@ -37,7 +37,12 @@ void Check(bool ok, const char* what,
     Print(line + L"\n");
 }
 
-std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring Widen(const std::string& s) {
+    std::wstring w(s.size(), L'\0');
+    w.resize(MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), &w[0],
+                                 int(w.size())));
+    return w;
+}
 
 // ---- The fixture: a window with one control of each kind ----------------
 
@@ -115,27 +120,34 @@ PROCESS_INFORMATION StartShown(const std::wstring& app, std::wstring line,
 
 // ---- Checks ---------------------------------------------------------------
 
+std::wstring RectText(const RECT& r) {
+    return std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," +
+           std::to_wstring(r.right) + L"," + std::to_wstring(r.bottom);
+}
+
 void CheckProcessParameters() {
     const std::wstring winver = L"C:\\windows\\system32\\winver.exe";
     const std::wstring line = L"\"" + winver + L"\"  extra \"quoted arg\"";
     PROCESS_INFORMATION pi = StartShown(winver, line, SW_SHOWMAXIMIZED);
     Check(pi.hProcess != nullptr, "CreateProcessW winver");
-    ProcInfo at_once;
-    const bool readAtOnce = ReadProcessParameters(pi.dwProcessId, at_once);
-    wprintf(L"     read right after CreateProcessW: %ls\n",
-            readAtOnce ? at_once.commandLine.c_str() : L"(not readable)");
+    ProcInfo atOnce;
+    const bool readAtOnce = ReadProcessParameters(pi.dwProcessId, atOnce);
+    Print(L"     read right after CreateProcessW: " +
+          (readAtOnce ? atOnce.commandLine : L"(not readable)") + L"\n");
     ProcInfo info;
     WaitUntil([&] { return ReadProcessParameters(pi.dwProcessId, info); });
-    Check(info.commandLine == line, "winver command line", info.commandLine);
+    Check(info.commandLine == line, "winver command line",
+          [&] { return info.commandLine; });
     Check(info.useShowWindow && info.showWindow == SW_SHOWMAXIMIZED,
-          "winver show command",
-          std::to_wstring(info.useShowWindow) + L"/" +
-              std::to_wstring(info.showWindow));
+          "winver show command", [&] {
+              return std::to_wstring(info.useShowWindow) + L"/" +
+                     std::to_wstring(info.showWindow);
+          });
     Proc p{pi.dwProcessId, pi.hProcess};
     CloseHandle(pi.hThread);
     Kill(p);
 
-    // A suspended process: its loader has not run yet.
+    // A suspended process: its start-up code has not run yet.
     const std::wstring self = SelfPath();
     const std::wstring selfLine =
         L"\"" + self + L"\" --fixture \"\u00fcn\u00ef c\u00f6de\" \\\\\"q\\\"";
@@ -143,23 +155,26 @@ void CheckProcessParameters() {
     ProcInfo suspended;
     const bool readSuspended = ReadProcessParameters(pi.dwProcessId, suspended);
     Check(readSuspended && suspended.commandLine == selfLine &&
-              suspended.useShowWindow && suspended.showWindow == SW_SHOWMINNOACTIVE,
+              suspended.useShowWindow &&
+              suspended.showWindow == SW_SHOWMINNOACTIVE,
           "suspended process parameters",
-          readSuspended ? suspended.commandLine : L"(not readable)");
+          [&] { return readSuspended ? suspended.commandLine : L"(not readable)"; });
     p = Proc{pi.dwProcessId, pi.hProcess};
     CloseHandle(pi.hThread);
     Kill(p);
     Check(p.handle == nullptr && p.pid == 0, "Kill empties the Proc");
     Kill(p);  // harmless on an empty one
 
-    // Without the flag.
     Proc plain = Start(winver);
     ProcInfo plainInfo;
     WaitUntil([&] { return ReadProcessParameters(plain.pid, plainInfo); });
     Check(plainInfo.paramsRead && !plainInfo.useShowWindow &&
               plainInfo.commandLine == L"\"" + winver + L"\"",
-          "Start: no show flag, quoted path", plainInfo.commandLine);
+          "Start: no show flag, quoted path",
+          [&] { return plainInfo.commandLine; });
     Kill(plain);
+    Check(!ReadProcessParameters(plain.pid, plainInfo) && !plainInfo.paramsRead,
+          "ReadProcessParameters of an ended process fails");
 }
 
 void CheckNotepad(const std::set<DWORD>& before) {
@@ -168,8 +183,9 @@ void CheckNotepad(const std::set<DWORD>& before) {
     std::vector<ProcInfo> found = WaitForNewProcesses(before, L"NOTEPAD.EXE", 1);
     Check(found.size() == 1 && found[0].pid == np.pid && found[0].paramsRead &&
               found[0].parentPid == GetCurrentProcessId(),
-          "WaitForNewProcesses notepad",
-          found.empty() ? L"" : found[0].image + L" | " + found[0].commandLine);
+          "WaitForNewProcesses notepad", [&] {
+              return found.empty() ? L"" : found[0].image + L" | " + found[0].commandLine;
+          });
     Check(NewProcesses(before, L"winver.exe").empty(),
           "NewProcesses filters by image");
 
@@ -179,22 +195,33 @@ void CheckNotepad(const std::set<DWORD>& before) {
           "FindTopWindow respects pid");
     Check(FindTopWindow(L"Untitled - Notepa") == nullptr,
           "FindTopWindow wants the exact title");
-    std::vector<HWND> ofClass = TopWindowsOfClass(ClassOf(top), np.pid);
+    std::vector<HWND> ofClass = TopWindowsOfClass(L"NOTEPAD", np.pid);
     Check(ofClass.size() == 1 && ofClass[0] == top, "TopWindowsOfClass",
-          ClassOf(top));
+          [&] { return ClassOf(top); });
 
-    std::wstring kids;
-    for (HWND c : ChildrenInZOrder(top)) kids += ClassOf(c) + L" ";
-    Check(!kids.empty(), "ChildrenInZOrder notepad", kids);
     HWND edit = nullptr;
-    for (HWND c : ChildrenInZOrder(top))
+    std::wstring kids;
+    for (HWND c : ChildrenInZOrder(top)) {
+        kids += ClassOf(c) + L" ";
         if (ClassOf(c) == L"Edit") edit = c;
-    Check(edit != nullptr, "notepad edit control");
+    }
+    Check(edit != nullptr, "notepad children", [&] { return kids; });
     if (!edit) return;
-    TypeChars(edit, L"hello \u00e9");
+    // Backspace acts through the WM_CHAR that notepad's TranslateMessage
+    // makes of the key, which comes after anything posted before it: so
+    // wait for it before posting more.
+    TypeChars(edit, L"h\u00e9llo");
+    Check(WaitUntil([&] { return TextOf(edit) == L"h\u00e9llo"; }, 5000),
+          "TypeChars in notepad", [&] { return L"[" + TextOf(edit) + L"]"; });
     PostKey(edit, VK_BACK);
-    Check(WaitUntil([&] { return TextOf(edit) == L"hello "; }, 5000),
-          "TypeChars + PostKey(VK_BACK) in notepad", TextOf(edit));
+    Check(WaitUntil([&] { return TextOf(edit) == L"h\u00e9ll"; }, 5000),
+          "TypeChars + PostKey(VK_BACK) in notepad",
+          [&] { return L"[" + TextOf(edit) + L"]"; });
+    PostKey(edit, VK_LEFT);
+    TypeChars(edit, L"X");
+    Check(WaitUntil([&] { return TextOf(edit) == L"h\u00e9lXl"; }, 5000),
+          "PostKey(VK_LEFT) + TypeChars in notepad",
+          [&] { return L"[" + TextOf(edit) + L"]"; });
     Check(FocusOf(top) == edit, "FocusOf notepad is its edit");
     Kill(np);
 }
@@ -206,64 +233,67 @@ void CheckFixture() {
     if (!top) return;
     Check(WaitUntil([&] { return IsVisible(top); }), "IsVisible fixture");
     std::vector<HWND> kids = ChildrenInZOrder(top);
-    std::wstring classes;
-    for (HWND c : kids) classes += ClassOf(c) + L" ";
     Check(kids.size() == 6 && ClassOf(kids[0]) == L"Edit" &&
               ClassOf(kids[2]) == L"ComboBox" && ClassOf(kids[3]) == L"ListBox",
-          "ChildrenInZOrder is creation order", classes);
+          "ChildrenInZOrder is creation order", [&] {
+              std::wstring classes;
+              for (HWND c : kids) classes += ClassOf(c) + L" ";
+              return classes;
+          });
     if (kids.size() != 6) return;
     HWND edit = kids[0], press = kids[1], combo = kids[2], list = kids[3],
          label = kids[4], quit = kids[5];
 
+    const RECT r = RectInParentClient(combo);
     const SIZE client = ClientSize(top);
-    RECT r = RectInParentClient(combo);
     Check(r.left == 10 && r.top == 44 && r.right == 210,
-          "RectInParentClient combo",
-          std::to_wstring(r.left) + L"," + std::to_wstring(r.top) + L"," +
-              std::to_wstring(r.right) + L"," + std::to_wstring(r.bottom) +
-              L" in " + std::to_wstring(client.cx) + L"x" +
-              std::to_wstring(client.cy));
-
+          "RectInParentClient combo", [&] {
+              return RectText(r) + L" in " + std::to_wstring(client.cx) + L"x" +
+                     std::to_wstring(client.cy);
+          });
     const std::vector<std::wstring> items = ComboItems(combo);
     Check(items == std::vector<std::wstring>{L"\u00dcn\u00efcode \u00e9\u00e9n",
                                              L"two"},
-          "ComboItems across processes", items.empty() ? L"" : items[0]);
+          "ComboItems across processes",
+          [&] { return items.empty() ? L"" : items[0]; });
     Check(ListItems(list) == std::vector<std::wstring>{L"alpha", L"\u03b2eta"},
           "ListItems across processes");
-    Check(TextOf(press) == L"&Press", "TextOf button", TextOf(press));
-
+    Check(TextOf(press) == L"&Press", "TextOf button",
+          [&] { return TextOf(press); });
     Check(FocusOf(top) == edit, "FocusOf fixture is the edit");
-    Click(press);
-    Check(WaitUntil([&] { return TextOf(label) == L"pressed"; }, 5000),
-          "Click(BM_CLICK)", TextOf(label));
 
-    // Real input through X.
+    // Real input through X.  Wine has made the window its foreground one,
+    // but the X focus stays on the root window until it is set.
     std::string ids;
     Check(Xdotool(L"search --name " + ShellQuote(L"^Harness Smoke Fixture$"), &ids),
-          "xdotool search", Widen(ids));
+          "xdotool search", [&] { return Widen(ids); });
     const std::wstring id = Widen(ids.substr(0, ids.find('\n')));
     const bool activated = Xdotool(L"windowactivate --sync " + id);
-    wprintf(L"     xdotool windowactivate: %ls\n", activated ? L"works" : L"fails");
+    Print(std::wstring(L"     xdotool windowactivate: ") +
+          (activated ? L"works" : L"fails") + L"\n");
     Check(Xdotool(L"windowfocus --sync " + id), "xdotool windowfocus");
-    Check(Xdotool(L"key Tab"), "xdotool key Tab");
-    Check(WaitUntil([&] { return FocusOf(top) == press; }, 5000),
-          "focus moved to the button after Tab");
-    Check(Xdotool(L"key shift+Tab") && Xdotool(L"type --delay 20 'xy z'"),
-          "xdotool shift+Tab, type");
-    Check(WaitUntil([&] { return TextOf(edit) == L"xy z"; }, 5000),
-          "typed text arrived", TextOf(edit));
+    Check(Xdotool(L"key Tab") &&
+              WaitUntil([&] { return FocusOf(top) == press; }, 5000),
+          "xdotool key Tab moves the focus to the button");
+    Check(Xdotool(L"key shift+Tab") && Xdotool(L"type --delay 20 'xy z'") &&
+              WaitUntil([&] { return TextOf(edit) == L"xy z"; }, 5000),
+          "xdotool shift+Tab, type", [&] { return L"[" + TextOf(edit) + L"]"; });
+
+    Click(press);
+    Check(WaitUntil([&] { return TextOf(label) == L"pressed"; }, 5000),
+          "Click(BM_CLICK)", [&] { return TextOf(label); });
 
     Check(Screenshot(L"/tmp/hs_shot.png"), "Screenshot");
     WIN32_FILE_ATTRIBUTE_DATA attrs{};
     Check(GetFileAttributesExW(L"Z:\\tmp\\hs_shot.png", GetFileExInfoStandard,
                                &attrs) &&
               attrs.nFileSizeLow > 1000,
-          "screenshot file", std::to_wstring(attrs.nFileSizeLow));
+          "screenshot file", [&] { return std::to_wstring(attrs.nFileSizeLow); });
 
     Check(!WaitExit(fx, 0) && ExitCode(fx) == STILL_ACTIVE, "fixture still runs");
     Click(quit);
     Check(WaitExit(fx, 5000) && ExitCode(fx) == 42, "WaitExit + ExitCode",
-          std::to_wstring(ExitCode(fx)));
+          [&] { return std::to_wstring(ExitCode(fx)); });
     const DWORD pid = fx.pid;
     Kill(fx);  // ended already: only closes the handle
     Check(ProcessIds().count(pid) == 0, "fixture gone");
@@ -276,34 +306,36 @@ void CheckRunUnix() {
     } cases[] = {
         {L"true", 0},
         {L"exit 7", 7},
-        {L"/nonexistent/program", 127},
-        {L"test \"$DISPLAY\" != ''", 0},  // DISPLAY reaches Linux programs
+        {L"/nonexistent/program 2>/dev/null", 127},
+        {L"test -n \"$DISPLAY\"", 0},  // DISPLAY reaches Linux programs
         {L"[ \"$(printf '%s' 'a \"b\" \\c')\" = 'a \"b\" \\c' ]", 0},
     };
     for (const Case& c : cases) {
         const int got = RunUnix(c.command);
-        Check(got == c.code, "RunUnix", std::wstring(c.command) + L" -> " +
-                                            std::to_wstring(got));
+        Check(got == c.code, "RunUnix",
+              [&] { return std::wstring(c.command) + L" -> " + std::to_wstring(got); });
     }
     std::string out;
-    Check(RunUnix(L"printf '%s\\n' " + ShellQuote(L"it's") + L" \u00e9", 10000,
-                  &out) == 0 &&
-              out == "it's \xc3\xa9\n",
-          "RunUnix output", Widen(out));
+    const int code =
+        RunUnix(L"printf '%s\\n' " + ShellQuote(L"it's \u00e9"), 10000, &out);
+    Check(code == 0 && out == "it's \xc3\xa9\n", "RunUnix output", [&] {
+        return std::to_wstring(code) + L" [" + Widen(out) + L"]";
+    });
     const DWORD start = GetTickCount();
     const int late = RunUnix(L"sleep 30", 1000);
     const DWORD took = GetTickCount() - start;
-    Check(late == 124 && took < 5000, "RunUnix time limit",
-          std::to_wstring(late) + L" after " + std::to_wstring(took) + L" ms");
+    Check(late == 124 && took < 5000, "RunUnix time limit", [&] {
+        return std::to_wstring(late) + L" after " + std::to_wstring(took) + L" ms";
+    });
 }
 
 void ListProcesses(const std::set<DWORD>& ids) {
-    std::set<DWORD> none;
-    for (const ProcInfo& p : NewProcesses(none, L"")) {
+    for (const ProcInfo& p : NewProcesses({}, L"")) {
         if (!ids.count(p.pid)) continue;
-        wprintf(L"     %5lu <- %5lu %-20ls %ls%ls\n", p.pid, p.parentPid,
-                p.image.c_str(), p.paramsRead ? p.commandLine.c_str() : L"(?)",
-                IsWineService(p) ? L"   [wine service]" : L"");
+        Print(L"     " + std::to_wstring(p.pid) + L" <- " +
+              std::to_wstring(p.parentPid) + L" " + p.image + L"  " +
+              (p.paramsRead ? p.commandLine : L"(?)") +
+              (IsWineService(p) ? L"   [wine service]" : L"") + L"\n");
     }
 }
 
@@ -314,8 +346,12 @@ int wmain(int argc, wchar_t** argv) {
 
     const std::set<DWORD> before = ProcessIds();
     Check(before.count(GetCurrentProcessId()) == 1, "ProcessIds has this process");
-    wprintf(L"     processes at start:\n");
+    Print(L"     processes at start:\n");
     ListProcesses(before);
+    std::vector<DWORD> desktopAndServices;
+    for (const ProcInfo& p : NewProcesses({}, L""))
+        if (IsWineService(p) && p.image != L"winemenubuilder.exe")
+            desktopAndServices.push_back(p.pid);
     Check(GetFileAttributesW(L"C:\\windows\\explorer.exe") != INVALID_FILE_ATTRIBUTES,
           "C:\\windows\\explorer.exe exists");
 
@@ -328,10 +364,14 @@ int wmain(int argc, wchar_t** argv) {
     Start(L"C:\\windows\\notepad.exe");
     Start(SelfPath(), L"", L"--fixture");
     Start(L"C:\\windows\\system32\\winver.exe");
-    WaitForNewProcesses(before, L"", 3);
-    std::set<DWORD> now = ProcessIds();
-    wprintf(L"     processes before KillNewProcesses:\n");
-    ListProcesses(now);
+    Proc folder = Start(L"C:\\windows\\explorer.exe", L"", L"/n,C:\\windows");
+    Check(WaitForTopWindow(L"windows", 0) != nullptr &&
+              !TopWindowsOfClass(L"ExplorerWClass").empty(),
+          "explorer shows the folder");
+    CloseHandle(folder.handle);  // KillNewProcesses must end it
+    WaitForNewProcesses(before, L"", 4);
+    Print(L"     processes before KillNewProcesses:\n");
+    ListProcesses(ProcessIds());
     const DWORD start = GetTickCount();
     KillNewProcesses(before);
     const DWORD took = GetTickCount() - start;
@@ -340,12 +380,13 @@ int wmain(int argc, wchar_t** argv) {
         if (p.pid != GetCurrentProcessId() && !IsWineService(p))
             left += p.image + L" ";
     Check(left.empty(), "KillNewProcesses left only Wine's services",
-          left + L"(" + std::to_wstring(took) + L" ms)");
-    bool servicesAlive = false;
-    for (const ProcInfo& p : NewProcesses({}, L""))
-        servicesAlive |= IsWineService(p);
-    Check(servicesAlive, "Wine's services still run");
+          [&] { return left + L"(" + std::to_wstring(took) + L" ms)"; });
+    std::wstring gone;
+    for (DWORD pid : desktopAndServices)
+        if (ProcessIds().count(pid) == 0) gone += std::to_wstring(pid) + L" ";
+    Check(!desktopAndServices.empty() && gone.empty(),
+          "Wine's desktop and services still run", [&] { return gone; });
 
-    wprintf(L"%d failure(s)\n", failures);
+    Print(std::to_wstring(failures) + L" failure(s)\n");
     return failures;
 }

@@ -27,15 +27,45 @@ std::wstring ParentOf(const std::wstring& path) {
 
 // ---- code page ---------------------------------------------------------------
 
+namespace {
+constexpr unsigned kFirstWide = 0x4E00, kLeadFirst = 0x81, kLeadLast = 0xFE, kTrailFirst = 0x40,
+                   kTrailLast = 0xFE, kTrails = kTrailLast - kTrailFirst + 1;
+}  // namespace
+
 std::string HeadlessCodePage::ToAnsi(const std::wstring& text) const {
     std::string bytes;
-    for (wchar_t c : text) bytes += c <= 0xFF ? static_cast<char>(c) : '?';
+    for (wchar_t wc : text) {
+        const unsigned c = static_cast<unsigned>(wc);
+        if (!doubleByte) {
+            bytes += c <= 0xFF ? static_cast<char>(c) : '?';
+        } else if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c >= kFirstWide && c < kFirstWide + (kLeadLast - kLeadFirst + 1) * kTrails) {
+            bytes += static_cast<char>(kLeadFirst + (c - kFirstWide) / kTrails);
+            bytes += static_cast<char>(kTrailFirst + (c - kFirstWide) % kTrails);
+        } else {
+            bytes += '?';
+        }
+    }
     return bytes;
 }
 
 std::wstring HeadlessCodePage::FromAnsi(const std::string& bytes) const {
     std::wstring text;
-    for (char c : bytes) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned b = static_cast<unsigned char>(bytes[i]);
+        if (!doubleByte || b < 0x80) {
+            text += static_cast<wchar_t>(b);
+        } else if (b >= kLeadFirst && b <= kLeadLast && i + 1 < bytes.size() &&
+                   static_cast<unsigned char>(bytes[i + 1]) >= kTrailFirst &&
+                   static_cast<unsigned char>(bytes[i + 1]) <= kTrailLast) {
+            text += static_cast<wchar_t>(kFirstWide + (b - kLeadFirst) * kTrails +
+                                         (static_cast<unsigned char>(bytes[i + 1]) - kTrailFirst));
+            ++i;
+        } else {
+            text += L'?';
+        }
+    }
     return text;
 }
 
@@ -47,6 +77,12 @@ unsigned HeadlessSystem::GetWindowsDirectoryA(std::string& buffer) {
     std::copy(bytes.begin(), bytes.end(), buffer.begin());
     buffer[bytes.size()] = '\0';
     return static_cast<unsigned>(bytes.size());
+}
+
+std::wstring HeadlessSystem::FormatMessageA(std::uint32_t code) {
+    for (const auto& known : {FileNotFound(), PathNotFound(), AccessDenied(), NotReady(), DiskFull()})
+        if (known.code == code) return known.reason;
+    return L"Error " + std::to_wstring(code) + L".";
 }
 
 // ---- processes and shell -----------------------------------------------------------
@@ -195,6 +231,251 @@ bool HeadlessFileSystem::ListSubfolders(const std::wstring& folder, std::vector<
         names.push_back(path.substr(rest));
     }
     return true;
+}
+
+// ---- registry -----------------------------------------------------------------
+
+namespace {
+constexpr long kOk = 0, kNotFound = 2, kAccessDenied = 5, kInvalidHandle = 6, kMoreData = 234;
+}  // namespace
+
+std::wstring HeadlessRegistry::Lower(const std::wstring& text) { return Lowered(text); }
+
+long HeadlessRegistry::RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+    if (auto fault = faults_.Check("RegOpenKeyA")) return static_cast<long>(fault->code);
+    std::wstring base;
+    if (root != platform::kHKeyLocalMachine) {
+        auto it = open_.find(root);
+        if (it == open_.end()) return kInvalidHandle;
+        base = it->second;
+    }
+    std::wstring path = Lower(codePage_.FromAnsi(codePage_.ToAnsi(subKey)));
+    if (!base.empty()) path = path.empty() ? base : base + L"\\" + path;
+    if (!path.empty() && !keys_.count(path)) return kNotFound;
+    key = nextKey_++;
+    open_[key] = path;
+    return kOk;
+}
+
+long HeadlessRegistry::RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+                                        std::string* data, std::uint32_t& size) {
+    if (auto fault = faults_.Check("RegQueryValueExA")) return static_cast<long>(fault->code);
+    auto it = open_.find(key);
+    if (it == open_.end()) return kInvalidHandle;
+    auto values = keys_.find(it->second);
+    if (values == keys_.end()) return kNotFound;
+    auto value = values->second.find(Lower(codePage_.FromAnsi(codePage_.ToAnsi(valueName))));
+    if (value == values->second.end()) return kNotFound;
+    type = value->second.type;
+    const std::uint32_t needed = static_cast<std::uint32_t>(value->second.data.size());
+    if (!data) {
+        size = needed;
+        return kOk;
+    }
+    if (size < needed || data->size() < needed) {
+        size = needed;
+        return kMoreData;
+    }
+    std::copy(value->second.data.begin(), value->second.data.end(), data->begin());
+    size = needed;
+    return kOk;
+}
+
+long HeadlessRegistry::RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+    if (auto fault = faults_.Check("RegCreateKeyA")) return static_cast<long>(fault->code);
+    if (root != platform::kHKeyLocalMachine) return kInvalidHandle;
+    const std::wstring path = Lower(codePage_.FromAnsi(codePage_.ToAnsi(subKey)));
+    // The key and every missing key above it.
+    for (std::size_t at = path.find(L'\\'); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        keys_[path.substr(0, at)];
+    keys_[path];
+    key = nextKey_++;
+    open_[key] = path;
+    return kOk;
+}
+
+long HeadlessRegistry::RegSetValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
+                                      const std::string& data) {
+    if (auto fault = faults_.Check("RegSetValueExA")) return static_cast<long>(fault->code);
+    auto it = open_.find(key);
+    if (it == open_.end()) return kInvalidHandle;
+    keys_[it->second][Lower(codePage_.FromAnsi(codePage_.ToAnsi(valueName)))] = Value{type, data};
+    return kOk;
+}
+
+long HeadlessRegistry::RegCloseKey(platform::RegKey key) {
+    if (auto fault = faults_.Check("RegCloseKey")) return static_cast<long>(fault->code);
+    return open_.erase(key) ? kOk : kInvalidHandle;
+}
+
+void HeadlessRegistry::Set(const std::wstring& subKey, const std::wstring& name, std::uint32_t type,
+                           const std::string& data) {
+    const std::wstring path = Lower(subKey);
+    for (std::size_t at = path.find(L'\\'); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        keys_[path.substr(0, at)];
+    keys_[path][Lower(name)] = Value{type, data};
+}
+
+std::optional<HeadlessRegistry::Value> HeadlessRegistry::Get(const std::wstring& subKey,
+                                                             const std::wstring& name) const {
+    auto values = keys_.find(Lower(subKey));
+    if (values == keys_.end()) return std::nullopt;
+    auto value = values->second.find(Lower(name));
+    if (value == values->second.end()) return std::nullopt;
+    return value->second;
+}
+
+bool HeadlessRegistry::KeyExists(const std::wstring& subKey) const { return keys_.count(Lower(subKey)) > 0; }
+
+// ---- files ------------------------------------------------------------------------
+
+std::wstring HeadlessFiles::Key(const std::wstring& path) {
+    std::wstring key;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == L'\\' && !key.empty() && key.back() == L'\\' && i > 1) continue;
+        key += static_cast<wchar_t>(std::towlower(path[i]));
+    }
+    return key;
+}
+
+std::wstring HeadlessFiles::FolderOf(const std::wstring& key) {
+    const std::size_t cut = key.find_last_of(L'\\');
+    if (cut == std::wstring::npos) return {};
+    return cut <= 2 ? key.substr(0, 3) : key.substr(0, cut);
+}
+
+void HeadlessFiles::AddFolder(const std::wstring& path, bool readOnly) {
+    folders_[TrimSeparator(Key(path))] = readOnly;
+}
+
+void HeadlessFiles::Put(const std::wstring& path, const std::string& bytes, bool readOnly) {
+    files_[Key(path)] = File{bytes, readOnly};
+}
+
+std::optional<std::string> HeadlessFiles::Contents(const std::wstring& path) const {
+    auto it = files_.find(Key(path));
+    if (it == files_.end()) return std::nullopt;
+    return it->second.bytes;
+}
+
+std::vector<std::wstring> HeadlessFiles::FileNames() const {
+    std::vector<std::wstring> names;
+    for (const auto& [key, file] : files_) names.push_back(key);
+    return names;
+}
+
+bool HeadlessFiles::CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+                                platform::SystemError& error) {
+    if (auto fault = faults_.Check("CreateFileA")) {
+        error = *fault;
+        return false;
+    }
+    const std::wstring key = Key(path);
+    auto folder = folders_.find(FolderOf(key));
+    if (folder == folders_.end()) {
+        error = PathNotFound();
+        return false;
+    }
+    auto existing = files_.find(key);
+    if (mode == platform::FileMode::Read) {
+        if (existing == files_.end()) {
+            error = FileNotFound();
+            return false;
+        }
+    } else {
+        if (folder->second || (existing != files_.end() && existing->second.readOnly)) {
+            error = AccessDenied();
+            return false;
+        }
+        files_[key].bytes.clear();
+    }
+    file = nextFile_++;
+    open_[file] = Open{key, mode, 0};
+    return true;
+}
+
+bool HeadlessFiles::ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
+                             platform::SystemError& error) {
+    if (auto fault = faults_.Check("ReadFile")) {
+        error = *fault;
+        return false;
+    }
+    auto it = open_.find(file);
+    if (it == open_.end() || it->second.mode != platform::FileMode::Read) {
+        error = {6, L"The handle is invalid."};
+        return false;
+    }
+    const std::string& all = files_[it->second.key].bytes;
+    bytes = all.substr(std::min(it->second.position, all.size()), count);
+    it->second.position += bytes.size();
+    return true;
+}
+
+bool HeadlessFiles::WriteFile(platform::FileHandle file, const std::string& bytes, platform::SystemError& error) {
+    if (auto fault = faults_.Check("WriteFile")) {
+        error = *fault;
+        return false;
+    }
+    auto it = open_.find(file);
+    if (it == open_.end() || it->second.mode != platform::FileMode::Write) {
+        error = {6, L"The handle is invalid."};
+        return false;
+    }
+    files_[it->second.key].bytes += bytes;
+    return true;
+}
+
+bool HeadlessFiles::FlushFileBuffers(platform::FileHandle file, platform::SystemError& error) {
+    if (auto fault = faults_.Check("FlushFileBuffers")) {
+        error = *fault;
+        return false;
+    }
+    return open_.count(file) > 0;
+}
+
+bool HeadlessFiles::CloseHandle(platform::FileHandle file) {
+    if (faults_.Check("CloseHandle")) return false;
+    return open_.erase(file) > 0;
+}
+
+bool HeadlessFiles::MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) {
+    if (auto fault = faults_.Check("MoveFileExA")) {
+        error = *fault;
+        return false;
+    }
+    const std::wstring source = Key(from), target = Key(to);
+    auto it = files_.find(source);
+    if (it == files_.end()) {
+        error = FileNotFound();
+        return false;
+    }
+    auto folder = folders_.find(FolderOf(target));
+    if (folder == folders_.end()) {
+        error = PathNotFound();
+        return false;
+    }
+    auto existing = files_.find(target);
+    if (folder->second || (existing != files_.end() && existing->second.readOnly)) {
+        error = AccessDenied();
+        return false;
+    }
+    File moved = it->second;
+    files_.erase(it);
+    files_[target] = moved;
+    return true;
+}
+
+std::uint32_t HeadlessFiles::GetFileAttributesA(const std::wstring& path) {
+    if (faults_.Check("GetFileAttributesA")) return kNoFile;
+    const std::wstring key = Key(path);
+    auto it = files_.find(key);
+    if (it != files_.end()) return it->second.readOnly ? kReadOnly : 0x80;  // FILE_ATTRIBUTE_NORMAL
+    return folders_.count(TrimSeparator(key)) ? 0x10 : kNoFile;            // FILE_ATTRIBUTE_DIRECTORY
+}
+
+bool HeadlessFiles::DeleteFileA(const std::wstring& path) {
+    if (faults_.Check("DeleteFileA")) return false;
+    return files_.erase(Key(path)) > 0;
 }
 
 // ---- toolkit ---------------------------------------------------------------------

@@ -14,18 +14,23 @@
 
 namespace pk::headless {
 
-// A single-byte code page: characters up to U+00FF are one byte each; others
-// have no ANSI form and become "?", as the system's default character.
+// A code page of the system. Single-byte: characters up to U+00FF are one
+// byte each. Double-byte: characters below U+0080 are one byte; the
+// characters from U+4E00 are a lead byte (0x81 to 0xFE) and a trail byte
+// (0x40 to 0xFE). Either way a character without an ANSI form becomes "?",
+// the system's default character.
 class HeadlessCodePage : public platform::CodePage {
 public:
     std::string ToAnsi(const std::wstring& text) const override;
     std::wstring FromAnsi(const std::string& bytes) const override;
+    bool doubleByte = false;
 };
 
 class HeadlessSystem : public platform::SystemInfo {
 public:
     explicit HeadlessSystem(const platform::CodePage& codePage) : codePage_(codePage) {}
     unsigned GetWindowsDirectoryA(std::string& buffer) override;
+    std::wstring FormatMessageA(std::uint32_t code) override;
     std::wstring windowsDirectory = L"C:\\WINDOWS";
 
 private:
@@ -110,6 +115,82 @@ bool EndsProgram(Action&& action) {
     return false;
 }
 
+// Keys and typed values in memory. Key paths and value names compare without
+// regard to letter case, as the registry's do. Data is kept as the bytes
+// that were set.
+class HeadlessRegistry : public platform::Registry {
+public:
+    HeadlessRegistry(Faults& faults, const platform::CodePage& codePage) : faults_(faults), codePage_(codePage) {}
+    long RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
+    long RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+                          std::string* data, std::uint32_t& size) override;
+    long RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
+    long RegSetValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
+                        const std::string& data) override;
+    long RegCloseKey(platform::RegKey key) override;
+
+    struct Value {
+        std::uint32_t type = 0;
+        std::string data;
+    };
+    // For the tests: values set and read directly, under HKEY_LOCAL_MACHINE.
+    void Set(const std::wstring& subKey, const std::wstring& name, std::uint32_t type, const std::string& data);
+    std::optional<Value> Get(const std::wstring& subKey, const std::wstring& name) const;
+    bool KeyExists(const std::wstring& subKey) const;
+    int OpenHandles() const { return static_cast<int>(open_.size()); }
+
+private:
+    static std::wstring Lower(const std::wstring& text);
+    Faults& faults_;
+    const platform::CodePage& codePage_;
+    // key path (lowered, under HKLM) -> value name (lowered) -> value
+    std::map<std::wstring, std::map<std::wstring, Value>> keys_;
+    std::map<platform::RegKey, std::wstring> open_;
+    platform::RegKey nextKey_ = 0x100;
+};
+
+// Files in memory, with the folders that hold them. A path's doubled
+// backslashes count as one. Folders can be made read-only (no file can be
+// made or replaced in them), files too (they cannot be replaced).
+class HeadlessFiles : public platform::Files {
+public:
+    explicit HeadlessFiles(Faults& faults) : faults_(faults) {}
+    bool CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+                     platform::SystemError& error) override;
+    bool ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
+                  platform::SystemError& error) override;
+    bool WriteFile(platform::FileHandle file, const std::string& bytes, platform::SystemError& error) override;
+    bool FlushFileBuffers(platform::FileHandle file, platform::SystemError& error) override;
+    bool CloseHandle(platform::FileHandle file) override;
+    bool MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
+    bool DeleteFileA(const std::wstring& path) override;
+    std::uint32_t GetFileAttributesA(const std::wstring& path) override;
+
+    void AddFolder(const std::wstring& path, bool readOnly = false);
+    void Put(const std::wstring& path, const std::string& bytes, bool readOnly = false);
+    std::optional<std::string> Contents(const std::wstring& path) const;
+    std::vector<std::wstring> FileNames() const;  // as made, normalized
+    int OpenHandles() const { return static_cast<int>(open_.size()); }
+
+private:
+    struct File {
+        std::string bytes;
+        bool readOnly = false;
+    };
+    struct Open {
+        std::wstring key;
+        platform::FileMode mode;
+        std::size_t position = 0;
+    };
+    static std::wstring Key(const std::wstring& path);
+    static std::wstring FolderOf(const std::wstring& key);
+    Faults& faults_;
+    std::map<std::wstring, File> files_;
+    std::map<std::wstring, bool> folders_;  // key -> read-only
+    std::map<platform::FileHandle, Open> open_;
+    platform::FileHandle nextFile_ = 0x200;
+};
+
 // Drives and folders in memory. Paths compare without regard to letter case.
 class HeadlessFileSystem : public platform::FileSystem {
 public:
@@ -192,8 +273,10 @@ public:
     HeadlessTray tray{faults};
     HeadlessLifetime lifetime;
     HeadlessFileSystem fileSystem{faults};
+    HeadlessRegistry registry{faults, codePage};
+    HeadlessFiles files{faults};
     HeadlessUi ui{fileSystem};
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime};
+    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, files};
 };
 
 }  // namespace pk::headless

@@ -138,6 +138,10 @@ void FolderList::Reset() {
 
 bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error) {
     auto& fs = Parent().GetBackend().FileSystem();
+    if (path.empty()) {
+        if (error) *error = {3, L"No folder is named."};
+        return false;
+    }
     std::wstring target;
     if (IsBareDrive(path)) {
         target = fs.DriveCurrentFolder(*DriveOf(path));

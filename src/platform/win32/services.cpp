@@ -99,6 +99,109 @@ bool Win32Tray::SetForegroundWindow(platform::Handle window) {
 
 void Win32Lifetime::EndNow() { ExitProcess(0); }
 
+// ---- registry ----------------------------------------------------------------
+
+namespace {
+HKEY ToHkey(platform::RegKey key) { return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(key)); }
+platform::RegKey FromHkey(HKEY key) { return static_cast<platform::RegKey>(reinterpret_cast<ULONG_PTR>(key)); }
+}  // namespace
+
+long Win32Registry::RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+    HKEY opened = nullptr;
+    const LONG result = ::RegOpenKeyA(ToHkey(root), ToAnsi(subKey).c_str(), &opened);
+    key = FromHkey(opened);
+    return result;
+}
+
+long Win32Registry::RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+                                     std::string* data, std::uint32_t& size) {
+    DWORD t = type, n = size;
+    const LONG result =
+        ::RegQueryValueExA(ToHkey(key), ToAnsi(valueName).c_str(), nullptr, &t,
+                           data ? reinterpret_cast<BYTE*>(data->data()) : nullptr, &n);
+    type = t;
+    size = n;
+    return result;
+}
+
+long Win32Registry::RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+    HKEY made = nullptr;
+    const LONG result = ::RegCreateKeyA(ToHkey(root), ToAnsi(subKey).c_str(), &made);
+    key = FromHkey(made);
+    return result;
+}
+
+long Win32Registry::RegSetValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
+                                   const std::string& data) {
+    return ::RegSetValueExA(ToHkey(key), ToAnsi(valueName).c_str(), 0, type,
+                            reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()));
+}
+
+long Win32Registry::RegCloseKey(platform::RegKey key) { return ::RegCloseKey(ToHkey(key)); }
+
+// ---- files ---------------------------------------------------------------------
+
+namespace {
+HANDLE ToFile(platform::FileHandle file) { return reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(file)); }
+}  // namespace
+
+bool Win32Files::CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+                             platform::SystemError& error) {
+    const bool read = mode == platform::FileMode::Read;
+    HANDLE h = ::CreateFileA(ToAnsi(path).c_str(), read ? GENERIC_READ : GENERIC_WRITE, read ? FILE_SHARE_READ : 0,
+                             nullptr, read ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = LastError();
+        return false;
+    }
+    file = static_cast<platform::FileHandle>(reinterpret_cast<ULONG_PTR>(h));
+    return true;
+}
+
+bool Win32Files::ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
+                          platform::SystemError& error) {
+    bytes.assign(count, '\0');
+    DWORD got = 0;
+    if (!::ReadFile(ToFile(file), bytes.data(), static_cast<DWORD>(count), &got, nullptr)) {
+        error = LastError();
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+bool Win32Files::WriteFile(platform::FileHandle file, const std::string& bytes, platform::SystemError& error) {
+    DWORD written = 0;
+    if (!::WriteFile(ToFile(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+        error = LastError();
+        return false;
+    }
+    return true;
+}
+
+bool Win32Files::FlushFileBuffers(platform::FileHandle file, platform::SystemError& error) {
+    if (::FlushFileBuffers(ToFile(file))) return true;
+    error = LastError();
+    return false;
+}
+
+bool Win32Files::CloseHandle(platform::FileHandle file) { return ::CloseHandle(ToFile(file)) != FALSE; }
+
+bool Win32Files::MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) {
+    if (::MoveFileExA(ToAnsi(from).c_str(), ToAnsi(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    error = LastError();
+    return false;
+}
+
+bool Win32Files::DeleteFileA(const std::wstring& path) { return ::DeleteFileA(ToAnsi(path).c_str()) != FALSE; }
+
+std::uint32_t Win32Files::GetFileAttributesA(const std::wstring& path) {
+    return ::GetFileAttributesA(ToAnsi(path).c_str());
+}
+
 std::vector<std::wstring> Win32FileSystem::LogicalDrives() {
     std::vector<std::wstring> roots;
     wchar_t buffer[512];

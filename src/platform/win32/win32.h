@@ -33,6 +33,7 @@ public:
 class Win32System : public platform::SystemInfo {
 public:
     unsigned GetWindowsDirectoryA(std::string& buffer) override;
+    std::wstring FormatMessageA(std::uint32_t code) override { return ErrorText(code); }
 };
 
 class Win32Instance : public platform::Instance {
@@ -66,6 +67,31 @@ public:
 class Win32Lifetime : public platform::Lifetime {
 public:
     void EndNow() override;
+};
+
+class Win32Registry : public platform::Registry {
+public:
+    long RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
+    long RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+                          std::string* data, std::uint32_t& size) override;
+    long RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
+    long RegSetValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
+                        const std::string& data) override;
+    long RegCloseKey(platform::RegKey key) override;
+};
+
+class Win32Files : public platform::Files {
+public:
+    bool CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+                     platform::SystemError& error) override;
+    bool ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
+                  platform::SystemError& error) override;
+    bool WriteFile(platform::FileHandle file, const std::string& bytes, platform::SystemError& error) override;
+    bool FlushFileBuffers(platform::FileHandle file, platform::SystemError& error) override;
+    bool CloseHandle(platform::FileHandle file) override;
+    bool MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
+    bool DeleteFileA(const std::wstring& path) override;
+    std::uint32_t GetFileAttributesA(const std::wstring& path) override;
 };
 
 class Win32FileSystem : public platform::FileSystem {

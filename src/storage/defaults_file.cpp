@@ -1,0 +1,159 @@
+#include "storage/defaults_file.h"
+
+#include "launch/number_text.h"
+#include "storage/registry_text.h"
+
+namespace pk {
+
+namespace {
+
+constexpr std::size_t kProgramNameLength = 12;  // "pathkite.exe"
+
+std::wstring ProgramPath(Program& program) {
+    return QueryRegText(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine, kProgramKey, L"");
+}
+
+std::string Trimmed(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return text.substr(begin, end - begin);
+}
+
+// The path as the user reads it: the doubled separator shown as one.
+std::wstring Shown(const std::wstring& path) {
+    std::wstring shown;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (!(i > 1 && path[i] == L'\\' && path[i - 1] == L'\\')) shown += path[i];
+    return shown;
+}
+
+}  // namespace
+
+std::optional<std::wstring> DefaultsFilePath(const std::wstring& programPath) {
+    if (programPath.size() < kProgramNameLength) return std::nullopt;
+    return programPath.substr(0, programPath.size() - kProgramNameLength) + L"\\pathkite.dat";
+}
+
+std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::CodePage& codePage) {
+    auto truth = [](bool value) { return std::string(value ? "#TRUE#" : "#FALSE#"); };
+    return "\"" + codePage.ToAnsi(settings.Folder) + "\"," + std::to_string(settings.OnlyThisFolder) + "," +
+           std::to_string(settings.CollapseAllDrives) + "," + truth(settings.SinglePane) + "," +
+           truth(settings.DoublePane) + ",\"" + codePage.ToAnsi(WindowStateCodeFromText(settings.WindowStateText)) +
+           "\"\r\n";
+}
+
+// The reader takes back everything the writer writes, and also:
+// - items that are not in quotes, folder and window-state code included;
+//   blanks and tabs around an item are not part of it;
+// - a line ended by LF alone, or by the end of the file after its sixth item;
+// - blanks after a closing quote, before the comma;
+// - numbers with a sign or blanks around them (items 2, 3 and 6), and truth
+//   values in any letter case or as numbers, 0 false and any other true
+//   (items 4 and 5).
+// Whatever follows the sixth item on its line, and every further line, is
+// not read.
+std::optional<DefaultsItems> ReadDefaultsItems(const std::string& bytes) {
+    DefaultsItems items;
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        if (at >= bytes.size()) return std::nullopt;
+        // An item never begins past the end of the line.
+        if (n > 0 && (bytes[at] == '\r' || bytes[at] == '\n')) return std::nullopt;
+        while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t')) ++at;
+        DefaultsItem& item = items[n];
+        if (at < bytes.size() && bytes[at] == '"') {
+            const std::size_t close = bytes.find('"', at + 1);
+            if (close == std::string::npos) return std::nullopt;
+            item.bytes = bytes.substr(at + 1, close - at - 1);
+            item.quoted = true;
+            at = close + 1;
+            while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t')) ++at;
+        } else {
+            std::size_t end = at;
+            while (end < bytes.size() && bytes[end] != ',' && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+            item.bytes = Trimmed(bytes.substr(at, end - at));
+            at = end;
+        }
+        const bool last = n + 1 == items.size();
+        if (last) break;
+        if (at >= bytes.size() || bytes[at] != ',') return std::nullopt;
+        ++at;
+    }
+    return items;
+}
+
+std::optional<int> DefaultsNumber(const DefaultsItem& item, const platform::CodePage& codePage) {
+    const auto number = ParseWholeNumber(codePage.FromAnsi(item.bytes));
+    if (!number || *number < -32768 || *number > 32767) return std::nullopt;
+    return *number;
+}
+
+std::optional<bool> DefaultsTruth(const DefaultsItem& item) {
+    std::string upper = item.bytes;
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (upper == "#TRUE#") return true;
+    if (upper == "#FALSE#") return false;
+    std::wstring wide(item.bytes.begin(), item.bytes.end());
+    if (const auto number = ParseWholeNumber(wide)) return *number != 0;
+    return std::nullopt;
+}
+
+void CloseFileNumber1(Program& program) {
+    if (!program.fileNumber1) return;
+    program.os.files.CloseHandle(*program.fileNumber1);
+    program.fileNumber1.reset();
+}
+
+std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& settings) {
+    const std::string line = FormatDefaultsLine(settings, program.os.codePage);
+    const std::wstring programPath = ProgramPath(program);
+    const auto path = DefaultsFilePath(programPath);
+    if (!path)
+        return SaveFailure{L"", L"The program's own path is not recorded in the registry (the default value of "
+                                L"HKEY_LOCAL_MACHINE\\" + kProgramKey + L"), so its folder is not known."};
+
+    auto& files = program.os.files;
+    // Windows does not replace a read-only file, and neither does the save,
+    // whatever the file system below would allow.
+    const std::uint32_t attributes = files.GetFileAttributesA(*path);
+    if (attributes != platform::Files::kNoFile && (attributes & platform::Files::kReadOnly))
+        return SaveFailure{Shown(*path), program.os.system.FormatMessageA(platform::kErrorAccessDenied)};
+    const std::wstring fresh = *path + L".new";
+    platform::SystemError error;
+    platform::FileHandle file = 0;
+    if (!files.CreateFileA(fresh, platform::FileMode::Write, file, error)) return SaveFailure{Shown(*path), error.reason};
+    program.fileNumber1 = file;
+    const bool written = files.WriteFile(file, line, error) && files.FlushFileBuffers(file, error);
+    CloseFileNumber1(program);
+    if (!written || !files.MoveFileExA(fresh, *path, error)) {
+        files.DeleteFileA(fresh);
+        return SaveFailure{Shown(*path), error.reason};
+    }
+    return std::nullopt;
+}
+
+std::optional<DefaultsItems> LoadDefaults(Program& program) {
+    const auto path = DefaultsFilePath(ProgramPath(program));
+    if (!path) return std::nullopt;
+    auto& files = program.os.files;
+    platform::SystemError error;
+    platform::FileHandle file = 0;
+    if (!files.CreateFileA(*path, platform::FileMode::Read, file, error)) return std::nullopt;
+    program.fileNumber1 = file;
+    // One line of six items is short; the file is read whole, in blocks.
+    std::string bytes;
+    for (;;) {
+        std::string block;
+        if (!files.ReadFile(file, block, 4096, error)) return std::nullopt;
+        if (block.empty()) break;
+        bytes += block;
+        if (bytes.size() > (1u << 20)) break;
+    }
+    auto items = ReadDefaultsItems(bytes);
+    if (!items) return std::nullopt;
+    CloseFileNumber1(program);
+    return items;
+}
+
+}  // namespace pk

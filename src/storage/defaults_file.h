@@ -1,0 +1,58 @@
+#pragma once
+// The defaults file: "pathkite.dat" beside the program, one line of six items.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/program.h"
+#include "launch/launch_plan.h"
+
+namespace pk {
+
+// The file's path from the program's full path P: P without its last 12
+// characters (the length of "pathkite.exe"), then "\pathkite.dat". The folder
+// keeps its own closing backslash, so the path holds two in a row; the file
+// system reads them as one. No path when P is shorter than 12 characters.
+std::optional<std::wstring> DefaultsFilePath(const std::wstring& programPath);
+
+// The line as it is written: the folder in quotes, the two check states, the
+// two pane options as #TRUE# or #FALSE#, the window-state code in quotes, then
+// CR LF. ANSI bytes.
+std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::CodePage& codePage);
+
+// One item of the line as read: its bytes, and whether it stood in quotes.
+struct DefaultsItem {
+    std::string bytes;
+    bool quoted = false;
+    bool operator==(const DefaultsItem&) const = default;
+};
+using DefaultsItems = std::array<DefaultsItem, 6>;
+
+// The first six items of the file; none when it ends before the sixth.
+std::optional<DefaultsItems> ReadDefaultsItems(const std::string& bytes);
+
+// An item read as a 16-bit whole number (items 2, 3 and 6).
+std::optional<int> DefaultsNumber(const DefaultsItem& item, const platform::CodePage& codePage);
+// An item read as a truth value (items 4 and 5).
+std::optional<bool> DefaultsTruth(const DefaultsItem& item);
+
+// A save that did not happen, and why, in words for the user.
+struct SaveFailure {
+    std::wstring path;  // the file's path, when there is one
+    std::wstring reason;
+};
+
+// Writes the line beside the old file and then moves it over the old one in
+// one step, so that a failed save leaves the previous defaults whole.
+std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& settings);
+
+// Steps 1 to 4 of the restore: the path, the file opened as file number 1,
+// the six items read, the file closed. None on any failure; file number 1
+// may then still be open, for the start-up's end to close.
+std::optional<DefaultsItems> LoadDefaults(Program& program);
+
+// Closes file number 1 if it is open.
+void CloseFileNumber1(Program& program);
+
+}  // namespace pk

@@ -1,0 +1,25 @@
+#pragma once
+// Text values in the registry: the program's only way into it.
+
+#include <string>
+
+#include "platform/services.h"
+
+namespace pk {
+
+// The program's key under HKEY_LOCAL_MACHINE. Its default value holds the
+// program's full path (the installer writes it); its named values hold the
+// favourites.
+inline const std::wstring kProgramKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pathkite.exe";
+
+// Reads a REG_SZ value as text, up to its first NUL. Anything that cannot be
+// read (no key, no value, another type, a failed read) is the empty text.
+std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
+                          platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName);
+
+// Stores a text as a REG_SZ value of its ANSI bytes, without a terminating
+// NUL, creating the key when it is missing. True when the value was stored.
+bool StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+                  const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text);
+
+}  // namespace pk

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "app/form1.h"
+#include "platform/headless/headless.h"
+#include "storage/defaults_file.h"
+#include "storage/registry_text.h"
+
+namespace pk {
+namespace {
+
+using headless::HeadlessPlatform;
+
+TEST(DefaultsFilePath, DropsTheLast12CharactersOfTheProgramsPath) {
+    EXPECT_EQ(DefaultsFilePath(L"C:\\Program Files\\Pathkite\\pathkite.exe"),
+              std::wstring(L"C:\\Program Files\\Pathkite\\\\pathkite.dat"));
+    EXPECT_EQ(DefaultsFilePath(L"pathkite.exe"), std::wstring(L"\\pathkite.dat"));
+    EXPECT_EQ(DefaultsFilePath(L"C:\\Tools\\anything.xyz"), std::wstring(L"C:\\Tools\\\\pathkite.dat"));
+    EXPECT_FALSE(DefaultsFilePath(L"athkite.exe").has_value());
+    EXPECT_FALSE(DefaultsFilePath(L"").has_value());
+}
+
+TEST(DefaultsLine, TheWorkedExample) {
+    HeadlessPlatform machine;
+    LaunchSettings settings;
+    settings.Folder = L"C:\\WINDOWS";
+    settings.OnlyThisFolder = 0;
+    settings.CollapseAllDrives = 1;
+    settings.SinglePane = true;
+    settings.WindowStateText = L"Maximized";
+    EXPECT_EQ(FormatDefaultsLine(settings, machine.codePage), "\"C:\\WINDOWS\",0,1,#TRUE#,#FALSE#,\"3\"\r\n");
+}
+
+TEST(DefaultsLine, TheReaderTakesOtherFormsToo) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> items;  // empty: no six items
+    } cases[] = {
+        {"\"C:\\WINDOWS\",0,1,#TRUE#,#FALSE#,\"3\"\r\n", {"C:\\WINDOWS", "0", "1", "#TRUE#", "#FALSE#", "3"}},
+        {"C:\\My Data , 1 ,0,#false#,1,2", {"C:\\My Data", "1", "0", "#false#", "1", "2"}},
+        {"\"D:\\a,b\" ,0,0,#TRUE#,#FALSE#,\"1\"\nnext line", {"D:\\a,b", "0", "0", "#TRUE#", "#FALSE#", "1"}},
+        {"\"x\",0,0,#TRUE#,#FALSE#,\"\"\r\n", {"x", "0", "0", "#TRUE#", "#FALSE#", ""}},
+        {"\"x\",0,0,#TRUE#,#FALSE#\r\n\"3\"\r\n", {}},
+        {"\"x\",0,0,#TRUE#,#FALSE#", {}},
+        {"\"x,0,0,#TRUE#,#FALSE#,3", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        const auto items = ReadDefaultsItems(c.line);
+        if (c.items.empty()) {
+            EXPECT_FALSE(items.has_value()) << c.line;
+            continue;
+        }
+        ASSERT_TRUE(items.has_value()) << c.line;
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ((*items)[i].bytes, c.items[i]) << c.line << " item " << i;
+    }
+}
+
+constexpr wchar_t kProgram[] = L"C:\\Program Files\\Pathkite\\pathkite.exe";
+constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+
+class DefaultsTest : public testing::Test {
+protected:
+    DefaultsTest() {
+        machine.registry.Set(kProgramKey, L"", platform::kRegSz, std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39));
+        machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
+        machine.fileSystem.AddFolder(L"C:\\Program Files\\Pathkite");
+        machine.fileSystem.AddDrive(L"d:", L"DATA");
+        machine.fileSystem.AddFolder(L"D:\\Work");
+        machine.fileSystem.AddFolder(L"D:\\Data");
+        machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
+    }
+    void Start() { form.Show(); }
+    void Restart() {
+        form.Unload();
+        form.Show();
+    }
+    std::string File() { return machine.files.Contents(kFile).value_or("<none>"); }
+    void TearDown() override { EXPECT_EQ(machine.files.OpenHandles(), 0) << "file number 1 was left open"; }
+
+    HeadlessPlatform machine;
+    Program program{machine.os};
+    Form1 form{program};
+};
+
+TEST_F(DefaultsTest, SaveWritesTheOneLineBesideTheProgramAndReplacesIt) {
+    Start();
+    form.singleOpt.UserClick();
+    form.allCheck.UserClick();
+    form.maxCombo.UserSelect(0);
+    form.applyCmd.Click();
+    EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,1,#TRUE#,#FALSE#,\"3\"\r\n");
+    form.doubleOpt.UserClick();
+    form.maxCombo.UserEdit(L"Normal ");
+    form.applyCmd.Click();
+    EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,1,#FALSE#,#TRUE#,\"1\"\r\n");
+    EXPECT_EQ(machine.files.FileNames(), std::vector<std::wstring>{L"c:\\program files\\pathkite\\pathkite.dat"});
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(DefaultsTest, TheWindowStateIsSavedAsItsCodeAndRestoredAsItsText) {
+    const std::pair<const wchar_t*, char> saved[] = {
+        {L"Maximized", '3'}, {L"Minimized", '2'}, {L"Normal", '1'}, {L"", '1'}, {L"big", '1'}};
+    Start();
+    for (const auto& [text, code] : saved) {
+        form.maxCombo.UserEdit(text);
+        form.applyCmd.Click();
+        const std::string ending{'"', code, '"', '\r', '\n'};
+        EXPECT_EQ(File().substr(File().size() - 5), ending) << text;
+    }
+    const std::pair<const char*, const wchar_t*> restored[] = {
+        {"3", L"Maximized"}, {"2", L"Minimized"}, {"1", L"Normal"}, {"0", L"Normal"}, {"9", L"Normal"}};
+    for (const auto& [code, text] : restored) {
+        machine.files.Put(kFile, std::string("\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"") + code + "\"\r\n");
+        Restart();
+        EXPECT_EQ(form.maxCombo.Text(), text) << code;
+    }
+}
+
+TEST_F(DefaultsTest, ARestartRestoresEveryControl) {
+    Start();
+    form.Dir1.SetPath(L"C:\\WINDOWS\\system32");
+    form.onlyCheck.UserClick();
+    form.doubleOpt.UserClick();
+    form.maxCombo.UserSelect(1);
+    const LaunchSettings saved = form.ReadLaunchSettings();
+    form.applyCmd.Click();
+    Restart();
+    EXPECT_EQ(form.ReadLaunchSettings(), saved);
+    EXPECT_EQ(form.Drive1.Drive(), L"c:");
+}
+
+TEST_F(DefaultsTest, AFolderOnAnotherDriveMovesTheFolderListToThatDrivesCurrentFolder) {
+    machine.files.Put(kFile, "\"D:\\Work\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
+    Start();
+    EXPECT_EQ(form.Drive1.Drive(), L"d:");
+    EXPECT_EQ(form.Dir1.Path(), L"D:\\Data");
+    EXPECT_EQ(form.onlyCheck.Value(), 1);
+    EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
+    // On the drive the list already shows, the saved folder stays.
+    machine.fileSystem.SetCurrentDrive(L"d:");
+    Restart();
+    EXPECT_EQ(form.Dir1.Path(), L"D:\\Work");
+}
+
+// What a start-up restores before a failure stops it.
+struct Partial {
+    const char* what;
+    const char* line;  // nullptr: no file
+    const wchar_t* folder;
+    int only, all;
+    bool single, dual;
+    const wchar_t* state;
+};
+
+class DefaultsFailure : public DefaultsTest, public testing::WithParamInterface<Partial> {};
+
+TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
+    const Partial& p = GetParam();
+    if (p.line) machine.files.Put(kFile, p.line);
+    machine.fileSystem.AddFolder(L"\\\\server\\share");
+    Start();
+    EXPECT_EQ(form.Dir1.Path(), p.folder);
+    EXPECT_EQ(form.onlyCheck.Value(), p.only);
+    EXPECT_EQ(form.allCheck.Value(), p.all);
+    EXPECT_EQ(form.singleOpt.Value(), p.single);
+    EXPECT_EQ(form.doubleOpt.Value(), p.dual);
+    EXPECT_EQ(form.maxCombo.Text(), p.state);
+    EXPECT_EQ(form.Drive1.Drive(), L"c:");
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+const wchar_t* const W = L"C:\\WINDOWS";
+const wchar_t* const S = L"C:\\WINDOWS\\system32";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DefaultsFailure,
+    testing::Values(
+        Partial{"no_file", nullptr, W, 0, 0, false, false, L""},
+        Partial{"ends_before_item_6", "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#\r\n", W, 0, 0, false, false, L""},
+        Partial{"folder_gone", "\"C:\\Gone\",1,1,#TRUE#,#FALSE#,\"3\"\r\n", W, 0, 0, false, false, L""},
+        Partial{"item_2_not_a_state", "\"C:\\WINDOWS\\system32\",5,1,#TRUE#,#FALSE#,\"3\"\r\n", S, 0, 0, false, false, L""},
+        Partial{"item_3_not_a_number", "\"C:\\WINDOWS\\system32\",1,x,#TRUE#,#FALSE#,\"3\"\r\n", S, 1, 0, false, false, L""},
+        Partial{"item_4_not_a_truth", "\"C:\\WINDOWS\\system32\",1,2,maybe,#FALSE#,\"3\"\r\n", S, 1, 2, false, false, L""},
+        Partial{"item_5_not_a_truth", "\"C:\\WINDOWS\\system32\",1,2,#TRUE#,,\"3\"\r\n", S, 1, 2, true, false, L""},
+        Partial{"drive_list_refuses", "\"\\\\server\\share\",1,0,#FALSE#,#TRUE#,\"3\"\r\n", L"\\\\server\\share", 1, 0, false, true, L""},
+        Partial{"item_6_empty", "\"C:\\WINDOWS\\system32\",0,1,#TRUE#,#FALSE#,\"\"\r\n", S, 0, 1, true, false, L""}),
+    [](const testing::TestParamInfo<Partial>& info) { return std::string(info.param.what); });
+
+TEST_F(DefaultsTest, WithoutTheProgramsPathNothingIsRestoredAndASaveSaysWhy) {
+    for (const std::string& p : {std::string(), std::string("athkite.exe")}) {
+        machine.registry.Set(kProgramKey, L"", platform::kRegSz, p);
+        machine.files.Put(L"\\pathkite.dat", "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
+        Restart();
+        EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+        EXPECT_EQ(form.onlyCheck.Value(), 0);
+        machine.ui.messages.clear();
+        form.applyCmd.Click();
+        ASSERT_EQ(machine.ui.messages.size(), 1u);
+        EXPECT_NE(machine.ui.messages[0].text.find(L"could not be saved"), std::wstring::npos);
+        EXPECT_NE(machine.ui.messages[0].text.find(kProgramKey), std::wstring::npos);
+    }
+}
+
+TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
+    const std::string old = "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n";
+    struct Fault {
+        const char* call;
+        platform::SystemError error;
+    } faults[] = {
+        {"CreateFileA", headless::AccessDenied()},
+        {"WriteFile", headless::DiskFull()},
+        {"FlushFileBuffers", headless::DiskFull()},
+        {"MoveFileExA", headless::AccessDenied()},
+    };
+    machine.files.Put(kFile, old);
+    Start();
+    form.maxCombo.UserEdit(L"Minimized");
+    for (const Fault& f : faults) {
+        machine.ui.messages.clear();
+        machine.faults.FailOnce(f.call, f.error);
+        form.applyCmd.Click();
+        EXPECT_EQ(File(), old) << f.call;
+        EXPECT_EQ(machine.files.FileNames().size(), 1u) << f.call << ": the new file stayed behind";
+        ASSERT_EQ(machine.ui.messages.size(), 1u) << f.call;
+        EXPECT_NE(machine.ui.messages[0].text.find(kFile), std::wstring::npos);
+        EXPECT_NE(machine.ui.messages[0].text.find(f.error.reason), std::wstring::npos);
+    }
+    // A read-only file, and a folder without the right to write.
+    machine.files.Put(kFile, old, /*readOnly=*/true);
+    form.applyCmd.Click();
+    EXPECT_EQ(File(), old);
+    machine.files.Put(kFile, old);
+    machine.files.AddFolder(L"C:\\Program Files\\Pathkite", /*readOnly=*/true);
+    form.applyCmd.Click();
+    EXPECT_EQ(File(), old);
+    EXPECT_EQ(machine.ui.messages.size(), 3u);
+}
+
+TEST_F(DefaultsTest, AFailedReadLeavesNothingSetAndTheFileClosed) {
+    machine.files.Put(kFile, "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
+    machine.faults.FailOnce("ReadFile", headless::NotReady());
+    Start();
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(form.onlyCheck.Value(), 0);
+}
+
+}  // namespace
+}  // namespace pk

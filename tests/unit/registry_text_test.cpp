@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless.h"
+#include "storage/registry_text.h"
+
+namespace pk {
+namespace {
+
+using headless::HeadlessPlatform;
+using platform::kHKeyLocalMachine;
+
+class RegistryText : public testing::Test {
+protected:
+    std::wstring Query(const std::wstring& name) {
+        return QueryRegText(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, name);
+    }
+    bool Store(const std::wstring& name, const std::wstring& text) {
+        return StoreRegText(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, name, text);
+    }
+    void TearDown() override { EXPECT_EQ(machine.registry.OpenHandles(), 0) << "a key was left open"; }
+    HeadlessPlatform machine;
+};
+
+TEST_F(RegistryText, ReadsWhatTheValueHoldsUpToTheFirstNul) {
+    struct Case {
+        const char* what;
+        std::uint32_t type;
+        std::string data;
+        const wchar_t* expected;
+    } cases[] = {
+        {"installed path with its NUL", platform::kRegSz, std::string("C:\\Pathkite\\pathkite.exe\0", 25),
+         L"C:\\Pathkite\\pathkite.exe"},
+        {"a NUL inside", platform::kRegSz, std::string("ab\0cd", 5), L"ab"},
+        {"no NUL at all", platform::kRegSz, "D:\\Work", L"D:\\Work"},
+        {"length 0", platform::kRegSz, "", L""},
+        {"REG_EXPAND_SZ", platform::kRegExpandSz, std::string("%SystemRoot%\0", 13), L""},
+        {"REG_BINARY", 3, "abc", L""},
+    };
+    for (const Case& c : cases) {
+        machine.registry.Set(kProgramKey, L" 0path", c.type, c.data);
+        EXPECT_EQ(Query(L" 0path"), c.expected) << c.what;
+    }
+    EXPECT_EQ(Query(L"missing"), L"");
+}
+
+TEST_F(RegistryText, StoresTheAnsiBytesWithoutANulAndCreatesTheKey) {
+    EXPECT_FALSE(machine.registry.KeyExists(kProgramKey));
+    EXPECT_TRUE(Store(L" 0name", L"Work"));
+    ASSERT_TRUE(machine.registry.KeyExists(kProgramKey));
+    EXPECT_TRUE(machine.registry.KeyExists(L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths"));
+    auto value = machine.registry.Get(kProgramKey, L" 0name");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->type, platform::kRegSz);
+    EXPECT_EQ(value->data, "Work");
+    EXPECT_EQ(Query(L" 0name"), L"Work");
+
+    // The empty text is a value of length 0, which reads as if it were missing.
+    EXPECT_TRUE(Store(L" 0name", L""));
+    value = machine.registry.Get(kProgramKey, L" 0name");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->data.size(), 0u);
+    EXPECT_EQ(Query(L" 0name"), Query(L" 9name"));
+}
+
+TEST_F(RegistryText, AReadUnderAMissingKeyCreatesNothing) {
+    EXPECT_EQ(Query(L""), L"");
+    EXPECT_FALSE(machine.registry.KeyExists(kProgramKey));
+}
+
+TEST_F(RegistryText, ADoubleByteTextIsStoredAndReadWhole) {
+    machine.codePage.doubleByte = true;
+    const std::wstring text = L"\u4E01\u4E02 Work \u5000";
+    EXPECT_TRUE(Store(L" 1name", text));
+    EXPECT_EQ(machine.registry.Get(kProgramKey, L" 1name")->data.size(), 12u);  // 3 x 2 + 6
+    EXPECT_EQ(Query(L" 1name"), text);
+}
+
+TEST_F(RegistryText, FailedCallsReadEmptyAndReportAFailedStore) {
+    ASSERT_TRUE(Store(L" 0name", L"Work"));
+    // The second query fails, for instance because the value grew since the probe.
+    machine.faults.FailOnce("RegQueryValueExA", headless::AccessDenied(), 2);
+    EXPECT_EQ(Query(L" 0name"), L"");
+    machine.faults.FailOnce("RegOpenKeyA", headless::AccessDenied());
+    EXPECT_EQ(Query(L" 0name"), L"");
+
+    machine.faults.FailOnce("RegSetValueExA", headless::AccessDenied());
+    EXPECT_FALSE(Store(L" 0name", L"Other"));
+    machine.faults.FailOnce("RegCreateKeyA", headless::AccessDenied());
+    EXPECT_FALSE(Store(L" 0name", L"Other"));
+    EXPECT_EQ(Query(L" 0name"), L"Work");
+}
+
+}  // namespace
+}  // namespace pk
