@@ -68,6 +68,20 @@ Form1::Form1(Program& program)
     Command2.OnClick = [this] { SetWindowState(ui::WindowState::Minimized); };
     Command1.OnClick = [this] { program_.os.lifetime.EndNow(); };
     Drive1.OnChange = [this] { DriveChanged(); };
+
+    AddMenu(menu.mPopupsys);
+    OnResize = [this] {
+        // Minimized means hidden: the window lives on in the tray.
+        if (GetWindowState() == ui::WindowState::Minimized) Hide();
+    };
+    OnUnload = [this] { NotifyTray(kNimDelete); };
+    OnMouseMove = [this](int, int, float x, float) { MouseMoved(x); };
+    // The notification area was made anew: the icon has to be added again,
+    // or a hidden window could no longer be reached at all.
+    OnTaskbarCreated = [this] { NotifyTray(kNimAdd); };
+    menu.mnuLaunch.OnClick = [this] { Launch(); };
+    menu.mPopOptions.OnClick = [this] { ShowOptions(); };
+    menu.mPopExit.OnClick = [this] { ExitFromTray(); };
 }
 
 LaunchSettings Form1::ReadLaunchSettings() const {
@@ -98,7 +112,8 @@ void Form1::StartUp() {
     // 4. Drawn before the slower steps that follow.
     Show();
     Refresh();
-    // 5. The tray icon: added with the tray.
+    // 5. The tray icon.
+    AddTrayIcon();
     // 6. From here on a failure ends the start-up quietly at step 9.
     // 7. The defaults; 8. the favourites menu, only after them.
     RestoreDefaults();
@@ -138,6 +153,42 @@ void Form1::SaveAsDefault() {
         text += L"\n\n" + failure->reason;
         GetBackend().MessageBox(this, text, kMessageCaption, ui::kIconExclamation);
     }
+}
+
+void Form1::AddTrayIcon() {
+    FillTrayIconData(program_.trayIconData, hWnd(), hIcon());
+    NotifyTray(kNimAdd);
+}
+
+void Form1::NotifyTray(std::uint32_t message) {
+    // The shell's answer is not looked at: without the icon the program runs on.
+    program_.os.tray.Shell_NotifyIconA(message, ToAnsiRecord(program_.trayIconData, program_.os.codePage));
+}
+
+void Form1::MouseMoved(float x) {
+    switch (DecodeTrayPointer(x, ScaleMode(), GetBackend().TwipsPerPixelX())) {
+        case kWmLButtonUp:
+            Launch();
+            break;
+        case kWmRButtonUp:
+            // In the foreground first, so that the menu closes when the user clicks elsewhere.
+            program_.os.tray.SetForegroundWindow(hWnd());
+            PopupMenu(menu.mPopupsys, &menu.mnuLaunch);
+            break;
+        default:
+            break;
+    }
+}
+
+void Form1::ShowOptions() {
+    SetWindowState(ui::WindowState::Normal);
+    program_.os.tray.SetForegroundWindow(hWnd());
+    Show();
+}
+
+void Form1::ExitFromTray() {
+    Unload();
+    program_.os.lifetime.EndNow();
 }
 
 void Form1::Launch() {

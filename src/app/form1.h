@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "launch/launch_plan.h"
 #include "platform/ui/toolkit.h"
+#include "tray/tray_menu.h"
 
 namespace pk {
 
@@ -26,6 +27,7 @@ public:
     ui::CommandButton savFavCmd;
     ui::CommandButton Command1;
     ui::CommandButton Command3;
+    TrayMenu menu;
 
     // The six controls that hold the launch options, read afresh.
     LaunchSettings ReadLaunchSettings() const;
@@ -37,6 +39,11 @@ private:
     void Launch();
     void SaveAsDefault();
     void DriveChanged();
+    void AddTrayIcon();
+    void NotifyTray(std::uint32_t message);
+    void MouseMoved(float x);
+    void ShowOptions();
+    void ExitFromTray();
 
     Program& program_;
     bool restoringDrive_ = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tray/tray_icon.h"
 
 namespace pk {
 
@@ -16,6 +17,9 @@ struct Program {
     std::wstring WinDir;
     // File number 1, the one file the program opens at a time, while it is open.
     std::optional<platform::FileHandle> fileNumber1;
+    // The tray icon's record: it outlives the options window, and every load
+    // of the window fills it anew.
+    TrayIconData trayIconData;
 };
 
 }  // namespace pk

@@ -371,33 +371,63 @@ bool IsWineService(const ProcInfo& p) {
 void KillNewProcesses(const std::set<DWORD>& before) {
     const DWORD self = GetCurrentProcessId();
     const DWORD start = GetTickCount();
-    const DWORD kLimitMs = 10000, kUnreadableExplorerMs = 3000;
+    const DWORD kLimitMs = 15000, kUnreadableExplorerMs = 3000,
+                kCloseMs = 3000;
+    auto remaining = [&] {
+        const DWORD elapsed = GetTickCount() - start;
+        return elapsed < kLimitMs ? kLimitMs - elapsed : 0;
+    };
     std::set<DWORD> ended;
     for (;;) {
-        const DWORD elapsed = GetTickCount() - start;
-        bool acted = false, waiting = false;
+        bool waiting = false;
+        std::vector<std::pair<DWORD, HANDLE>> targets;
         for (const ProcInfo& p : NewProcesses(before, L"")) {
             if (p.pid == self || ended.count(p.pid) || IsWineService(p))
                 continue;
-            if (SameText(p.image, L"explorer.exe") && !p.paramsRead &&
-                elapsed < kUnreadableExplorerMs) {
-                waiting = true;
+            if (SameText(p.image, L"explorer.exe") && !p.paramsRead) {
+                waiting |= GetTickCount() - start < kUnreadableExplorerMs;
                 continue;
             }
-            if (SameText(p.image, L"explorer.exe") && !p.paramsRead) continue;
-            HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid);
-            if (h) {
-                TerminateProcess(h, 1);
-                WaitForSingleObject(h, elapsed < kLimitMs ? kLimitMs - elapsed : 0);
-                CloseHandle(h);
-            }
             ended.insert(p.pid);
-            acted = true;
+            HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid);
+            if (h) targets.emplace_back(p.pid, h);
         }
-        // Another round after acting: an ended process may have started
-        // others just before.
-        if ((!acted && !waiting) || GetTickCount() - start >= kLimitMs) return;
-        if (!acted) Sleep(20);
+        if (targets.empty() && !waiting) return;
+
+        // Ask first: under Wine, a folder window's explorer.exe that is
+        // terminated leaves the shell in a state where the next folder
+        // window's explorer.exe ends at once, and the desktop's explorer may
+        // go down with it.  Closed with WM_CLOSE, it ends cleanly.
+        bool asked = false;
+        ForEachTopWindow([&](HWND w) {
+            if (!IsWindowVisible(w)) return;
+            for (const auto& t : targets)
+                if (OfProcess(w, t.first)) {
+                    PostMessageW(w, WM_CLOSE, 0, 0);
+                    asked = true;
+                }
+        });
+        if (asked)
+            WaitUntil(
+                [&] {
+                    return std::all_of(targets.begin(), targets.end(),
+                                       [](const std::pair<DWORD, HANDLE>& t) {
+                                           return WaitForSingleObject(t.second, 0) ==
+                                                  WAIT_OBJECT_0;
+                                       });
+                },
+                std::min(kCloseMs, remaining()));
+        for (const auto& t : targets) {
+            if (WaitForSingleObject(t.second, 0) != WAIT_OBJECT_0) {
+                TerminateProcess(t.second, 1);
+                WaitForSingleObject(t.second, remaining());
+            }
+            CloseHandle(t.second);
+        }
+        // Another round: an ended process may have started others just
+        // before, and an explorer.exe may have become readable.
+        if (remaining() == 0) return;
+        if (targets.empty()) Sleep(20);
     }
 }
 

@@ -40,8 +40,10 @@ bool WaitExit(const Proc& p, DWORD timeoutMs);
 // The exit code; STILL_ACTIVE (259) while it runs, and also when it cannot be
 // read.
 DWORD ExitCode(const Proc& p);
-// Ends the process if it still runs, waits for it, closes the handle and
-// empties p.  Harmless on an ended or empty Proc.
+// Ends the process (TerminateProcess) if it still runs, waits for it,
+// closes the handle and empties p.  Harmless on an ended or empty Proc.
+// For explorer.exe under Wine, close its window instead (see
+// KillNewProcesses).
 void Kill(Proc& p);
 
 // The ids of all processes now.
@@ -88,10 +90,14 @@ std::vector<ProcInfo> WaitForNewProcesses(const std::set<DWORD>& before,
 bool IsWineService(const ProcInfo& p);
 
 // Ends every process that is not in before, except this process and the
-// ones IsWineService names, and waits (up to 10 s) until they have ended.
-// An explorer.exe whose command line cannot be read yet is retried; one
-// still unreadable after some seconds is left alone, since it may be the
-// desktop.
+// ones IsWineService names, and waits until they have ended (up to 15 s in
+// all).  Processes with visible top-level windows get WM_CLOSE on those
+// first and up to 3 s to end by themselves; the rest, and those still
+// running then, are terminated.  (Under Wine, terminating a folder window's
+// explorer.exe makes the next folder window's explorer.exe end at once and
+// can take the desktop's explorer down; closed, it ends cleanly.)  An
+// explorer.exe whose command line cannot be read yet is retried; one still
+// unreadable after 3 s is left alone, since it may be the desktop.
 void KillNewProcesses(const std::set<DWORD>& before);
 
 // ---- Windows ------------------------------------------------------------

@@ -364,7 +364,7 @@ int wmain(int argc, wchar_t** argv) {
     Start(L"C:\\windows\\notepad.exe");
     Start(SelfPath(), L"", L"--fixture");
     Start(L"C:\\windows\\system32\\winver.exe");
-    Proc folder = Start(L"C:\\windows\\explorer.exe", L"", L"/n,C:\\windows");
+    Proc folder = Start(L"C:\\windows\\explorer.exe", L"", L"C:\\windows");
     Check(WaitForTopWindow(L"windows", 0) != nullptr &&
               !TopWindowsOfClass(L"ExplorerWClass").empty(),
           "explorer shows the folder");

@@ -169,11 +169,9 @@ TEST_F(Form1Test, ACommandLineThatCannotStartIsReportedAndTheProgramRunsOn) {
 
 TEST_F(Form1Test, TheButtonsMinimizeAndEnd) {
     Start();
-    int resizes = 0;
-    form.OnResize = [&] { ++resizes; };
     form.Command2.Click();
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
-    EXPECT_EQ(resizes, 1);
+    EXPECT_FALSE(form.IsVisible());
     EXPECT_FALSE(machine.lifetime.ended);
     form.Command3.Click();  // nothing to open yet
     EXPECT_TRUE(headless::EndsProgram([&] { form.Command1.Click(); }));

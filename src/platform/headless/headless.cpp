@@ -516,6 +516,14 @@ void HeadlessUi::MessageBox(ui::Window*, const std::wstring& text, const std::ws
     messages.push_back({text, caption, style});
 }
 
+ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem) {
+    popups.push_back({&menu, defaultItem});
+    if (choices.empty()) return nullptr;
+    ui::MenuItem* chosen = choices.front();
+    choices.erase(choices.begin());
+    return chosen;
+}
+
 HeadlessPlatform::HeadlessPlatform() {
     fileSystem.AddDrive(L"c:", L"SYSTEM");
     fileSystem.AddFolder(L"C:\\WINDOWS\\system32");

@@ -236,7 +236,17 @@ public:
     int TwipsPerPixelY() const override { return twipsPerPixel; }
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
+    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
     platform::FileSystem& FileSystem() override { return fileSystem_; }
+
+    // Each pop-up menu: the menu and its default item.
+    struct Popup {
+        ui::MenuItem* menu;
+        ui::MenuItem* defaultItem;
+    };
+    std::vector<Popup> popups;
+    // What the user chooses in the next pop-up menus, in turn; none closes it.
+    std::vector<ui::MenuItem*> choices;
 
     struct Message {
         std::wstring text;

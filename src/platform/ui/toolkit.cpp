@@ -218,6 +218,15 @@ void FolderList::UserOpen(int index) {
     }
 }
 
+// ---- MenuItem ----------------------------------------------------------------
+
+void MenuItem::Reset() {
+    caption_ = initialCaption_;
+    visible_ = initialVisible_;
+    enabled_ = initialEnabled_;
+    for (MenuItem* item : items_) item->Reset();
+}
+
 // ---- Window ----------------------------------------------------------------
 
 Window::Window(Backend& backend, std::wstring caption, int clientWidth, int clientHeight)
@@ -242,6 +251,7 @@ void Window::Load() {
         control->caption_ = control->initialCaption_;
         control->Reset();
     }
+    for (MenuItem* menu : menus_) menu->Reset();
     peer_ = backend_.CreateWindowPeer(*this);
     for (Control* control : TabOrder()) control->Attach(backend_.CreateControlPeer(*control, *peer_));
     loaded_ = true;
@@ -317,6 +327,19 @@ void Window::PressEnter(Control* focused) {
             return;
         }
     }
+}
+
+void Window::SystemMouseMove(int button, int shift, int xPixels, int yPixels) {
+    if (!OnMouseMove) return;
+    // The default scale unit is the twip.
+    const float x = static_cast<float>(xPixels) * static_cast<float>(backend_.TwipsPerPixelX());
+    const float y = static_cast<float>(yPixels) * static_cast<float>(backend_.TwipsPerPixelY());
+    OnMouseMove(button, shift, x, y);
+}
+
+void Window::PopupMenu(MenuItem& menu, MenuItem* defaultItem) {
+    if (!loaded_) return;
+    if (MenuItem* chosen = backend_.PopupMenu(*this, menu, defaultItem)) chosen->Click();
 }
 
 void Window::SystemStateChanged(WindowState state) {

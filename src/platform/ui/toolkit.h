@@ -49,7 +49,49 @@ enum class Property { Caption, Value, Items, Text, ListIndex, Enabled, Visible }
 
 class Control;
 class Window;
-class MenuItem;
+
+// A menu item: a command, a separator (the caption "-"), or a submenu with
+// items of its own. "&" in a caption marks the access key.
+class MenuItem {
+public:
+    MenuItem(std::wstring name, std::wstring caption, bool visible = true, bool enabled = true)
+        : name_(std::move(name)),
+          initialCaption_(std::move(caption)),
+          initialVisible_(visible),
+          initialEnabled_(enabled),
+          caption_(initialCaption_),
+          visible_(visible),
+          enabled_(enabled) {}
+    MenuItem(const MenuItem&) = delete;
+    MenuItem& operator=(const MenuItem&) = delete;
+
+    const std::wstring& Name() const { return name_; }
+    const std::wstring& Caption() const { return caption_; }
+    void SetCaption(const std::wstring& caption) { caption_ = caption; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool IsSeparator() const { return caption_ == L"-"; }
+    const std::vector<MenuItem*>& Items() const { return items_; }
+    void Add(MenuItem& item) { items_.push_back(&item); }
+
+    // Back to the state it had when it was declared, with all its items.
+    void Reset();
+    // The item was chosen.
+    void Click() {
+        if (OnClick) OnClick();
+    }
+    std::function<void()> OnClick;
+
+private:
+    std::wstring name_;
+    std::wstring initialCaption_;
+    bool initialVisible_, initialEnabled_;
+    std::wstring caption_;
+    bool visible_, enabled_;
+    std::vector<MenuItem*> items_;
+};
 
 class ControlPeer {
 public:
@@ -86,6 +128,10 @@ public:
     virtual int TwipsPerPixelY() const = 0;
     virtual void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) = 0;
+    // Pops up a menu at the pointer, its left edge there, answering the left
+    // button, with a default item shown in bold; returns when it closes,
+    // with the chosen item or none.
+    virtual MenuItem* PopupMenu(Window& owner, MenuItem& menu, MenuItem* defaultItem) = 0;
     virtual platform::FileSystem& FileSystem() = 0;
 
     // The program ends when none of its windows stays loaded.
@@ -313,6 +359,17 @@ public:
     // Entry points for the backend.
     void SystemStateChanged(WindowState state);  // the user minimized, restored, ...
     void SystemClose() { Unload(); }             // the title bar's close box
+    // The pointer moved over the window, or a message came in as if it had:
+    // a position in pixels, converted to the window's scale unit.
+    void SystemMouseMove(int button, int shift, int xPixels, int yPixels);
+    // The taskbar was made anew (Explorer restarted).
+    void SystemTaskbarCreated() {
+        if (OnTaskbarCreated) OnTaskbarCreated();
+    }
+    // Opens a menu of the window as a pop-up; the chosen item's Click runs.
+    void PopupMenu(MenuItem& menu, MenuItem* defaultItem);
+    // The window's menu: its top-level items, hidden or not, reset on load.
+    void AddMenu(MenuItem& menu) { menus_.push_back(&menu); }
     // Enter: opens the highlighted folder of a focused folder list, presses
     // a focused command button, and otherwise the default button.
     void PressEnter(Control* focused);
@@ -322,6 +379,9 @@ public:
     std::function<void()> OnLoad;
     std::function<void()> OnResize;
     std::function<void()> OnUnload;
+    // Button, Shift, X and Y, X and Y in the window's scale unit.
+    std::function<void(int, int, float, float)> OnMouseMove;
+    std::function<void()> OnTaskbarCreated;
 
 protected:
     FontSpec font_;
@@ -332,6 +392,7 @@ private:
     int clientWidth_, clientHeight_;
     int iconResource_ = 0;
     std::vector<Control*> controls_;
+    std::vector<MenuItem*> menus_;
     std::unique_ptr<WindowPeer> peer_;
     bool loaded_ = false;
     bool loading_ = false;

@@ -206,7 +206,17 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             window_.SystemClose();
             return 0;
+        case WM_MOUSEMOVE:
+            // Also the tray icon's notifications, which come as this message.
+            window_.SystemMouseMove(static_cast<int>(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)),
+                                    static_cast<int>(wParam & (MK_SHIFT | MK_CONTROL)),
+                                    static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
         default:
+            if (message == ui_.TaskbarCreatedMessage() && message != 0) {
+                window_.SystemTaskbarCreated();
+                return 0;
+            }
             return DefDlgProcW(hwnd_, message, wParam, lParam);
     }
 }
@@ -446,6 +456,8 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
     twipsPerPixelX_ = dpiX_ > 0 ? 1440 / dpiX_ : 15;
     twipsPerPixelY_ = dpiY_ > 0 ? 1440 / dpiY_ : 15;
 
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
     cls.style = CS_DBLCLKS;
@@ -491,6 +503,51 @@ std::unique_ptr<ui::ControlPeer> Win32Ui::CreateControlPeer(ui::Control& control
 void Win32Ui::MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption, unsigned style) {
     HWND hwnd = owner && owner->IsLoaded() ? ToHwnd(owner->hWnd()) : nullptr;
     MessageBoxW(hwnd, text.c_str(), caption.c_str(), style);
+}
+
+namespace {
+
+// Builds a real menu from the model: hidden items are left out, "-" is a
+// separator, greyed items are disabled. Each command gets its number.
+void BuildMenu(HMENU target, const ui::MenuItem& menu, ui::MenuItem* defaultItem,
+               std::vector<ui::MenuItem*>& commands) {
+    for (ui::MenuItem* item : menu.Items()) {
+        if (!item->Visible()) continue;
+        if (item->IsSeparator()) {
+            AppendMenuW(target, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT state = item->Enabled() ? MF_ENABLED : MF_GRAYED;
+        if (!item->Items().empty()) {
+            HMENU sub = CreatePopupMenu();
+            BuildMenu(sub, *item, defaultItem, commands);
+            AppendMenuW(target, MF_POPUP | state, reinterpret_cast<UINT_PTR>(sub), item->Caption().c_str());
+            continue;
+        }
+        commands.push_back(item);
+        const UINT id = static_cast<UINT>(commands.size());
+        AppendMenuW(target, MF_STRING | state, id, item->Caption().c_str());
+        if (item == defaultItem) SetMenuDefaultItem(target, id, FALSE);
+    }
+}
+
+}  // namespace
+
+ui::MenuItem* Win32Ui::PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) {
+    HMENU popup = CreatePopupMenu();
+    std::vector<ui::MenuItem*> commands;
+    BuildMenu(popup, menu, defaultItem, commands);
+    POINT at;
+    GetCursorPos(&at);
+    HWND hwnd = ToHwnd(owner.hWnd());
+    // No alignment flags: the menu opens at the pointer, its left edge there,
+    // and answers the left button. The choice comes back here.
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd, nullptr));
+    // Lets the menu close properly when the window was not in the foreground.
+    PostMessageW(hwnd, WM_NULL, 0, 0);
+    DestroyMenu(popup);
+    return chosen >= 1 && chosen <= commands.size() ? commands[chosen - 1] : nullptr;
 }
 
 bool Win32Ui::PreTranslate(MSG& msg) {

@@ -118,6 +118,8 @@ public:
     int TwipsPerPixelY() const override { return twipsPerPixelY_; }
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
+    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
+    UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
     platform::FileSystem& FileSystem() override { return fileSystem_; }
 
     // Runs the message loop until the program ends; returns its exit code.
@@ -135,6 +137,7 @@ private:
     HINSTANCE instance_;
     int dpiX_ = 96, dpiY_ = 96;
     int twipsPerPixelX_ = 15, twipsPerPixelY_ = 15;
+    UINT taskbarCreated_ = 0;
     Win32FileSystem fileSystem_;
     std::map<std::tuple<std::wstring, int, int, bool>, HFONT> fonts_;  // face, points x 100, weight, underline
 };

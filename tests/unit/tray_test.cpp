@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "app/form1.h"
+#include "platform/headless/headless.h"
+#include "tray/tray_icon.h"
+
+namespace pk {
+namespace {
+
+using headless::HeadlessPlatform;
+
+std::uint32_t At(const std::array<std::uint8_t, 88>& r, std::size_t offset) {
+    return r[offset] | (r[offset + 1] << 8) | (r[offset + 2] << 16) | (static_cast<std::uint32_t>(r[offset + 3]) << 24);
+}
+
+TEST(TrayRecord, Is88AnsiBytesInTheLayoutOfTheShell) {
+    HeadlessPlatform machine;
+    TrayIconData data;
+    FillTrayIconData(data, 0x00012345, 0x0BADF00D);
+    const auto r = ToAnsiRecord(data, machine.codePage);
+    EXPECT_EQ(At(r, 0), 88u);
+    EXPECT_EQ(At(r, 4), 0x00012345u);
+    EXPECT_EQ(At(r, 8), 1u);
+    EXPECT_EQ(At(r, 12), 7u);
+    EXPECT_EQ(At(r, 16), 512u);
+    EXPECT_EQ(At(r, 20), 0x0BADF00Du);
+    const std::string tip(r.begin() + 24, r.end());
+    EXPECT_EQ(tip, std::string("Pathkite") + '\0' + std::string(55, ' '));
+}
+
+TEST(TrayPointer, DecodesXBackIntoTheMessageNumber) {
+    struct Case {
+        float x;
+        int scaleMode;
+        std::int32_t number;
+    } cases[] = {
+        {7710, 1, 514}, {7755, 1, 517}, {7680, 1, 512}, {514, 3, 514}, {517, 3, 517},
+        // An exact half goes to the even neighbour.
+        {7717.5f, 1, 514}, {7732.5f, 1, 516}, {514.5f, 3, 514}, {515.5f, 3, 516},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeTrayPointer(c.x, c.scaleMode, 15), c.number) << c.x;
+}
+
+class TrayTest : public testing::Test {
+protected:
+    void Start() { form.Show(); }
+    // What the shell sends for a pointer message over the icon.
+    void Pointer(int number) { form.SystemMouseMove(1, 0, number, 0); }
+    HeadlessPlatform machine;
+    Program program{machine.os};
+    Form1 form{program};
+};
+
+TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
+    Start();
+    ASSERT_EQ(machine.tray.calls.size(), 1u);
+    EXPECT_EQ(machine.tray.calls[0].message, kNimAdd);
+    EXPECT_EQ(At(machine.tray.calls[0].data, 4), form.hWnd());
+    EXPECT_EQ(At(machine.tray.calls[0].data, 20), form.hIcon());
+    const platform::Handle first = form.hWnd();
+    form.Unload();
+    ASSERT_EQ(machine.tray.calls.size(), 2u);
+    EXPECT_EQ(machine.tray.calls[1].message, kNimDelete);
+    EXPECT_EQ(machine.tray.calls[1].data, machine.tray.calls[0].data);
+    // Loaded anew, it adds the icon again with its new handle.
+    form.Show();
+    ASSERT_EQ(machine.tray.calls.size(), 3u);
+    EXPECT_EQ(machine.tray.calls[2].message, kNimAdd);
+    EXPECT_NE(At(machine.tray.calls[2].data, 4), first);
+    EXPECT_EQ(At(machine.tray.calls[2].data, 4), form.hWnd());
+}
+
+TEST_F(TrayTest, AShellThatRefusesTheIconChangesNothing) {
+    machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
+    Start();
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(TrayTest, ALeftReleaseLaunchesAndARightReleaseOpensTheMenu) {
+    Start();
+    form.Command2.Click();  // hidden in the tray: the icon still works
+    ASSERT_FALSE(form.IsVisible());
+    Pointer(514);
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS");
+
+    Pointer(517);
+    ASSERT_EQ(machine.ui.popups.size(), 1u);
+    EXPECT_EQ(machine.ui.popups[0].menu, &form.menu.mPopupsys);
+    EXPECT_EQ(machine.ui.popups[0].defaultItem, &form.menu.mnuLaunch);
+    EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{form.hWnd()});
+    EXPECT_FALSE(form.IsVisible());  // closing the menu changes nothing
+
+    // Presses, double clicks, moves over the icon or over the client area: nothing.
+    for (int number : {512, 513, 515, 516, 300, 0}) Pointer(number);
+    EXPECT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.ui.popups.size(), 1u);
+}
+
+TEST_F(TrayTest, TheMenuStartsFromItsDeclaredStates) {
+    Start();
+    const TrayMenu& m = form.menu;
+    EXPECT_FALSE(m.mPopupsys.Visible());
+    std::vector<std::wstring> captions;
+    for (const ui::MenuItem* item : m.mPopupsys.Items()) {
+        captions.push_back(item->Caption());
+        EXPECT_TRUE(item->Visible());
+        EXPECT_TRUE(item->Enabled());
+    }
+    EXPECT_EQ(captions, (std::vector<std::wstring>{L"&LAUNCH!!!", L"&Options", L"&About", L"E&xit", L"-", L"Favorites"}));
+    EXPECT_TRUE(m.mnulin.IsSeparator());
+    ASSERT_EQ(m.mnuFv.Items().size(), 10u);
+    for (std::size_t n = 0; n < 10; ++n) {
+        EXPECT_EQ(m.mnuFv.Items()[n], m.mnuFav[n].get());
+        EXPECT_EQ(m.mnuFav[n]->Caption(), L"");
+        EXPECT_EQ(m.mnuFav[n]->Visible(), n == 0);
+        EXPECT_FALSE(m.mnuFav[n]->Enabled());
+    }
+    // A load starts from them again.
+    form.menu.mnuFav[3]->SetVisible(true);
+    form.menu.mnuFav[3]->SetCaption(L"Work");
+    form.Unload();
+    form.Show();
+    EXPECT_FALSE(m.mnuFav[3]->Visible());
+    EXPECT_EQ(m.mnuFav[3]->Caption(), L"");
+}
+
+TEST_F(TrayTest, MinimizedMeansHiddenAndOptionsBringsItBackUnchanged) {
+    Start();
+    form.singleOpt.UserClick();
+    form.maxCombo.UserEdit(L"Minimized");
+    form.Command2.Click();
+    EXPECT_FALSE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    machine.ui.choices = {&form.menu.mPopOptions};
+    Pointer(517);
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
+    EXPECT_EQ(machine.tray.foreground.back(), form.hWnd());
+    EXPECT_TRUE(form.singleOpt.Value());
+    EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
+    // The user minimizing it from the title bar hides it too.
+    form.SystemStateChanged(ui::WindowState::Minimized);
+    EXPECT_FALSE(form.IsVisible());
+}
+
+TEST_F(TrayTest, TheMenusLaunchIsLaunchNow) {
+    Start();
+    form.onlyCheck.UserClick();
+    machine.ui.choices = {&form.menu.mnuLaunch};
+    Pointer(517);
+    ASSERT_EQ(machine.processes.started.size(), 1u);
+    EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/root,C:\\WINDOWS");
+}
+
+TEST_F(TrayTest, TheWaysOfEnding) {
+    Start();
+    // The tray menu's Exit: the icon goes, then the program ends.
+    machine.ui.choices = {&form.menu.mPopExit};
+    EXPECT_TRUE(headless::EndsProgram([&] { Pointer(517); }));
+    EXPECT_EQ(machine.tray.calls.back().message, kNimDelete);
+    EXPECT_FALSE(form.IsLoaded());
+}
+
+TEST_F(TrayTest, ExitLeavesTheIconAndTheCloseBoxRemovesIt) {
+    Start();
+    EXPECT_TRUE(headless::EndsProgram([&] { form.Command1.Click(); }));
+    EXPECT_EQ(machine.tray.calls.size(), 1u);
+
+    HeadlessPlatform other;
+    Program program2{other.os};
+    Form1 form2{program2};
+    form2.Show();
+    form2.SystemClose();
+    EXPECT_EQ(other.tray.calls.back().message, kNimDelete);
+    EXPECT_TRUE(other.ui.programEnded);
+}
+
+TEST_F(TrayTest, ANewTaskbarGetsTheIconAgain) {
+    Start();
+    form.SystemTaskbarCreated();
+    ASSERT_EQ(machine.tray.calls.size(), 2u);
+    EXPECT_EQ(machine.tray.calls[1].message, kNimAdd);
+    EXPECT_EQ(machine.tray.calls[1].data, machine.tray.calls[0].data);
+}
+
+}  // namespace
+}  // namespace pk
