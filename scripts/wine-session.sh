@@ -19,6 +19,11 @@
 #     32-bit prefix is brought up to date and used; a 64-bit one is refused.
 #   - WINEARCH=win32, WINEDEBUG=-all, WINEDLLOVERRIDES="mscoree,mshtml=" (so
 #     that Wine offers to install neither Mono nor Gecko).
+#   - In the prefix, HKCU\Software\Wine\X11 Driver "Managed" = "N" on our own
+#     Xvfb: there is no window manager there, and with managed windows Wine
+#     stalls 2 s whenever a visible top-level window is hidden or destroyed.
+#     On the current display the value is removed (Wine's default, managed).
+#     PATHKITE_WINE_MANAGED=Y or N chooses otherwise.
 #
 # Ending it: wine_session_end runs "wineserver -k" for the prefix (ending
 # only that prefix's processes), stops the Xvfb started here by its process
@@ -51,9 +56,11 @@ _wine_session_start_xvfb() {
         pid=$( (Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp \
                     </dev/null >/dev/null 2>&1 & echo $!) )
         # Up to 10 s for the server to answer; if it ended instead, another
-        # server took the number first, so try the next one.
+        # server took the number first, so try the next one.  The lock file
+        # holding our pid tells that the server answering is ours.
         for ((tries = 0; tries < 100; tries++)); do
-            if _wine_session_display_answers ":$n"; then
+            if [[ $(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock") == "$pid" ]] &&
+               _wine_session_display_answers ":$n"; then
                 _wine_session_xvfb_pid=$pid
                 export DISPLAY=":$n"
                 _wine_session_log "started Xvfb on :$n (pid $pid)"
@@ -68,8 +75,9 @@ _wine_session_start_xvfb() {
     return 1
 }
 
-# Makes or updates the prefix in $WINEPREFIX and waits until every process
-# that wineboot started there has ended.
+# Makes or updates the prefix in $WINEPREFIX, sets whether Wine's windows
+# are managed by the window manager ($1: Y or N), and waits until every
+# process that wineboot started there has ended.
 _wine_session_boot_prefix() {
     if [[ -f $WINEPREFIX/system.reg ]] &&
        ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg"; then
@@ -79,6 +87,15 @@ _wine_session_boot_prefix() {
     if ! wineboot -i >/dev/null 2>&1; then
         _wine_session_log "wineboot -i failed in $WINEPREFIX"
         return 1
+    fi
+    # With no window manager (our Xvfb), Wine's X11 driver waits 2 s for one
+    # each time a visible top-level window is hidden or destroyed, unless
+    # its windows are unmanaged.
+    local key='HKCU\Software\Wine\X11 Driver'
+    if [[ $1 == N ]]; then
+        wine reg add "$key" /v Managed /d N /f >/dev/null 2>&1
+    else
+        wine reg delete "$key" /v Managed /f >/dev/null 2>&1
     fi
     wineserver -w
     if ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null; then
@@ -130,9 +147,11 @@ _wine_session_start() {
     _wine_session_prefix=
     _wine_session_prefix_made=
 
+    local managed=N
     if [[ ${PATHKITE_USE_CURRENT_DISPLAY:-} == 1 && -n ${DISPLAY:-} ]] &&
        _wine_session_display_answers "$DISPLAY"; then
         _wine_session_log "using the current display $DISPLAY"
+        managed=Y
     else
         if [[ ${PATHKITE_USE_CURRENT_DISPLAY:-} == 1 ]]; then
             _wine_session_log "DISPLAY '${DISPLAY:-}' does not answer; starting Xvfb"
@@ -153,7 +172,8 @@ _wine_session_start() {
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
 
-    _wine_session_boot_prefix || { wine_session_end; return 1; }
+    [[ ${PATHKITE_WINE_MANAGED:-} == [YN] ]] && managed=$PATHKITE_WINE_MANAGED
+    _wine_session_boot_prefix "$managed" || { wine_session_end; return 1; }
     _wine_session_log "prefix $WINEPREFIX is ready"
     _wine_session_install_trap "$(trap -p EXIT)"
 }

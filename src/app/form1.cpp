@@ -5,6 +5,7 @@
 
 #include "launch/launcher.h"
 #include "storage/defaults_file.h"
+#include "storage/favorites.h"
 
 namespace pk {
 
@@ -55,6 +56,8 @@ Form1::Form1(Program& program)
       savFavCmd(*this, kLayout[12]),
       Command1(*this, kLayout[13]),
       Command3(*this, kLayout[14]),
+      form2(program, *this),
+      form3(program),
       program_(program) {
     SetIconResource(1);
     ui::FontSpec bold;
@@ -82,6 +85,10 @@ Form1::Form1(Program& program)
     menu.mnuLaunch.OnClick = [this] { Launch(); };
     menu.mPopOptions.OnClick = [this] { ShowOptions(); };
     menu.mPopExit.OnClick = [this] { ExitFromTray(); };
+    menu.mnuAbout.OnClick = [this] { form3.Show(); };
+    for (int n = 0; n < kFavoriteSlots; ++n) menu.mnuFav[n]->OnClick = [this, n] { OpenFavoriteItem(n); };
+    savFavCmd.OnClick = [this] { SaveAsFavorite(); };
+    Command3.OnClick = [this] { form2.Show(); };
 }
 
 LaunchSettings Form1::ReadLaunchSettings() const {
@@ -116,7 +123,7 @@ void Form1::StartUp() {
     AddTrayIcon();
     // 6. From here on a failure ends the start-up quietly at step 9.
     // 7. The defaults; 8. the favourites menu, only after them.
-    RestoreDefaults();
+    if (RestoreDefaults()) FillFavoritesMenu();
     // 9. Closes the defaults file if a failure left it open.
     CloseFileNumber1(program_);
 }
@@ -144,6 +151,53 @@ bool Form1::RestoreDefaults() {
     if (!state) return false;
     maxCombo.SetText(*state);
     return true;
+}
+
+void Form1::FillFavoritesMenu() {
+    for (int n = 0; n < kFavoriteSlots; ++n) {
+        const std::wstring name = ReadFavoriteName(program_, n);
+        if (name.empty()) {
+            // A free slot sends the window to the tray.
+            SetWindowState(ui::WindowState::Minimized);
+            continue;
+        }
+        ShowFavoriteItem(n, name);
+    }
+}
+
+void Form1::ShowFavoriteItem(int slot, const std::wstring& name) {
+    ui::MenuItem& item = *menu.mnuFav[slot];
+    item.SetCaption(name);
+    item.SetVisible(true);
+    item.SetEnabled(true);
+}
+
+void Form1::ReportStartFailure(const StartFailure& failure) {
+    GetBackend().MessageBox(this,
+                            L"Explorer could not be started with this command line:\n\n" + failure.commandLine +
+                                L"\n\n" + failure.reason,
+                            kMessageCaption, ui::kIconExclamation);
+}
+
+void Form1::SaveAsFavorite() {
+    const LaunchPlan plan = BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir);
+    // Cancel is the empty text; the answer is used as it is.
+    const std::wstring name =
+        GetBackend().InputBox(this, L"Enter a name for these settings.", L"Save to Favorites", L"").value_or(L"");
+    const auto slot = FirstFreeSlot(program_);
+    if (!slot) return;  // all ten used
+    if (!WriteFavoriteSlot(program_, *slot, FavoriteFromPlan(name, plan))) {
+        GetBackend().MessageBox(this,
+                                L"The favorite \"" + name +
+                                    L"\" could not be saved: the registry refused the change.",
+                                kMessageCaption, ui::kIconExclamation);
+        return;
+    }
+    ShowFavoriteItem(*slot, name);
+}
+
+void Form1::OpenFavoriteItem(int slot) {
+    if (auto failure = OpenFavorite(program_, slot)) ReportStartFailure(*failure);
 }
 
 void Form1::SaveAsDefault() {
@@ -193,12 +247,7 @@ void Form1::ExitFromTray() {
 
 void Form1::Launch() {
     const LaunchPlan plan = BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir);
-    if (auto failure = RunLaunchPlan(program_.os.processes, program_.os.shell, plan)) {
-        GetBackend().MessageBox(this,
-                                L"Explorer could not be started with this command line:\n\n" +
-                                    failure->commandLine + L"\n\n" + failure->reason,
-                                kMessageCaption, ui::kIconExclamation);
-    }
+    if (auto failure = RunLaunchPlan(program_.os.processes, program_.os.shell, plan)) ReportStartFailure(*failure);
 }
 
 void Form1::DriveChanged() {

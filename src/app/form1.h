@@ -2,7 +2,10 @@
 // The options window: the program's main window and its start-up object.
 
 #include "app/program.h"
+#include "dialogs/about.h"
+#include "dialogs/edit_favorites.h"
 #include "launch/launch_plan.h"
+#include "launch/launcher.h"
 #include "platform/ui/toolkit.h"
 #include "tray/tray_menu.h"
 
@@ -28,6 +31,9 @@ public:
     ui::CommandButton Command1;
     ui::CommandButton Command3;
     TrayMenu menu;
+    // The Edit Favorites and About windows, one of each.
+    Form2 form2;
+    Form3 form3;
 
     // The six controls that hold the launch options, read afresh.
     LaunchSettings ReadLaunchSettings() const;
@@ -36,6 +42,12 @@ private:
     void StartUp();
     // Start-up step 7; false when it failed, which ends the start-up.
     bool RestoreDefaults();
+    // Start-up step 8.
+    void FillFavoritesMenu();
+    void SaveAsFavorite();
+    void OpenFavoriteItem(int slot);
+    void ShowFavoriteItem(int slot, const std::wstring& name);
+    void ReportStartFailure(const StartFailure& failure);
     void Launch();
     void SaveAsDefault();
     void DriveChanged();

@@ -40,6 +40,8 @@ class SystemInfo {
 public:
     virtual ~SystemInfo() = default;
     virtual unsigned GetWindowsDirectoryA(std::string& buffer) = 0;
+    // GetModuleFileNameA of the program itself: its full path, in bytes.
+    virtual std::string GetModuleFileNameA() = 0;
     // FormatMessage of a system error number: the system's words for it.
     virtual std::wstring FormatMessageA(std::uint32_t code) = 0;
 };

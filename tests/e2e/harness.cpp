@@ -3,7 +3,10 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <utility>
 
 namespace e2e {

@@ -148,10 +148,14 @@ void PostKey(HWND target, UINT vk);
 // ---- Linux programs (under Wine only) ----------------------------------
 
 // Runs commandLine with /bin/sh -c (so it is shell syntax: quote as in a
-// shell), waits for it and returns its exit code.  It is ended after
-// timeoutMs, and then the code is 124.  When output is given, the program's
-// standard output is put there instead of this process's.  -1 when it could
-// not be started or its result did not arrive (not under Wine, for one).
+// shell; ShellQuote helps), with no standard input, waits for it and
+// returns its exit code: 127 when the shell finds no such program.  It is
+// ended after timeoutMs, and then the code is 124 (coreutils timeout).  When
+// output is given, the program's standard output is put there (as bytes)
+// instead of going to this process's.  -1 when it could not be started or
+// its result did not arrive (not under Wine, for one).  The result passes
+// through files /tmp/pathkite-e2e-*, removed afterwards; Wine's drive Z:
+// must be the Linux root, as it is in a new prefix.
 int RunUnix(const std::wstring& commandLine, DWORD timeoutMs = 10000,
             std::string* output = nullptr);
 // The text quoted for a shell as one word.

@@ -1,5 +1,7 @@
-// A quick check of the e2e harness under Wine, run by hand:
-//     wine harness_smoke.exe
+// A quick check of the e2e harness under Wine, built and run by hand:
+//     i686-w64-mingw32-g++-posix -std=c++17 -O1 -municode -static
+//         -o harness_smoke.exe tests/e2e/harness_smoke.cpp tests/e2e/harness.cpp
+//     bash -c 'source scripts/wine-session.sh && wine ./harness_smoke.exe'
 // It drives Wine's notepad and winver and a small window of its own (the
 // same program started with --fixture), and prints one line per check.
 // The exit code is the number of failed checks.

@@ -524,6 +524,15 @@ ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuIte
     return chosen;
 }
 
+std::optional<std::wstring> HeadlessUi::InputBox(ui::Window*, const std::wstring& prompt, const std::wstring& title,
+                                                 const std::wstring& initial) {
+    prompts.push_back({prompt, title, initial});
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
 HeadlessPlatform::HeadlessPlatform() {
     fileSystem.AddDrive(L"c:", L"SYSTEM");
     fileSystem.AddFolder(L"C:\\WINDOWS\\system32");

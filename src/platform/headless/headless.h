@@ -31,7 +31,9 @@ public:
     explicit HeadlessSystem(const platform::CodePage& codePage) : codePage_(codePage) {}
     unsigned GetWindowsDirectoryA(std::string& buffer) override;
     std::wstring FormatMessageA(std::uint32_t code) override;
+    std::string GetModuleFileNameA() override { return codePage_.ToAnsi(modulePath); }
     std::wstring windowsDirectory = L"C:\\WINDOWS";
+    std::wstring modulePath = L"C:\\Program Files\\Pathkite\\pathkite.exe";
 
 private:
     const platform::CodePage& codePage_;
@@ -237,6 +239,14 @@ public:
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
+    std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
+                                         const std::wstring& initial) override;
+    // Each prompt shown, and the answers the user gives, in turn (none: Cancel).
+    struct Prompt {
+        std::wstring prompt, title, initial;
+    };
+    std::vector<Prompt> prompts;
+    std::vector<std::optional<std::wstring>> answers;
     platform::FileSystem& FileSystem() override { return fileSystem_; }
 
     // Each pop-up menu: the menu and its default item.

@@ -88,6 +88,25 @@ void ComboBox::UserSelect(int index) {
     text_ = items_[index];
 }
 
+// ---- ListBox ------------------------------------------------------------------
+
+void ListBox::AddItem(const std::wstring& text, int data) {
+    rows_.push_back({text, data});
+    Mirror(Property::Items);
+}
+
+void ListBox::RemoveItem(int index) {
+    if (index < 0 || index >= static_cast<int>(rows_.size())) return;
+    rows_.erase(rows_.begin() + index);
+    listIndex_ = -1;
+    Mirror(Property::Items);
+}
+
+void ListBox::UserSelect(int index) {
+    if (index < -1 || index >= static_cast<int>(rows_.size())) return;
+    listIndex_ = index;
+}
+
 // ---- DriveList -------------------------------------------------------------
 
 void DriveList::Reset() {

@@ -23,6 +23,7 @@ struct Bounds {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
+// A font; the empty face stands for the system's default font for windows.
 struct FontSpec {
     std::wstring face = L"MS Sans Serif";
     double points = 8.25;
@@ -31,7 +32,7 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
-enum class Kind { Label, CommandButton, OptionButton, CheckBox, ComboBox, DriveList, FolderList };
+enum class Kind { Label, CommandButton, OptionButton, CheckBox, ComboBox, DriveList, FolderList, ListBox, PictureBox };
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
@@ -132,6 +133,9 @@ public:
     // button, with a default item shown in bold; returns when it closes,
     // with the chosen item or none.
     virtual MenuItem* PopupMenu(Window& owner, MenuItem& menu, MenuItem* defaultItem) = 0;
+    // A modal prompt for a line of text, with OK and Cancel; none for Cancel.
+    virtual std::optional<std::wstring> InputBox(Window* owner, const std::wstring& prompt,
+                                                 const std::wstring& title, const std::wstring& initial) = 0;
     virtual platform::FileSystem& FileSystem() = 0;
 
     // The program ends when none of its windows stays loaded.
@@ -160,7 +164,7 @@ public:
     const std::wstring& Name() const { return name_; }
     const Bounds& GetBounds() const { return bounds_; }
     int TabIndex() const { return tabIndex_; }
-    bool TakesFocus() const { return kind_ != Kind::Label; }
+    bool TakesFocus() const { return kind_ != Kind::Label && kind_ != Kind::PictureBox; }
     // The control's own font, or none to use the window's.
     const std::optional<FontSpec>& Font() const { return font_; }
     void SetFont(const FontSpec& font) { font_ = font; }
@@ -193,6 +197,55 @@ private:
 class Label : public Control {
 public:
     using Control::Control;
+    bool Centered() const { return centered_; }
+    void SetCentered(bool value) { centered_ = value; }
+    // The text's colour as 0x00BBGGRR, or none for the system's.
+    std::optional<std::uint32_t> TextColor() const { return color_; }
+    void SetTextColor(std::uint32_t bgr) { color_ = bgr; }
+    void Click() {
+        if (OnClick) OnClick();
+    }
+    std::function<void()> OnClick;
+
+private:
+    bool centered_ = false;
+    std::optional<std::uint32_t> color_;
+};
+
+// A borderless box that shows one of the program's pictures.
+class PictureBox : public Control {
+public:
+    PictureBox(Window& parent, const ControlSpec& spec, int pictureResource)
+        : Control(parent, spec), picture_(pictureResource) {}
+    int PictureResource() const { return picture_; }
+
+private:
+    int picture_;
+};
+
+// A list of rows, one selectable at a time, not sorted; each row carries a
+// number of its own that stays with it when rows above it go.
+class ListBox : public Control {
+public:
+    using Control::Control;
+    struct Row {
+        std::wstring text;
+        int data = 0;
+    };
+    const std::vector<Row>& Rows() const { return rows_; }
+    void AddItem(const std::wstring& text, int data);
+    void RemoveItem(int index);
+    // The selected row, -1 for none.
+    int ListIndex() const { return listIndex_; }
+    void UserSelect(int index);
+    void Reset() override {
+        rows_.clear();
+        listIndex_ = -1;
+    }
+
+private:
+    std::vector<Row> rows_;
+    int listIndex_ = -1;
 };
 
 class CommandButton : public Control {
@@ -329,6 +382,7 @@ public:
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     const FontSpec& Font() const { return font_; }
+    void SetFont(const FontSpec& font) { font_ = font; }
     int IconResource() const { return iconResource_; }
     void SetIconResource(int id) { iconResource_ = id; }
     const std::vector<Control*>& Controls() const { return controls_; }

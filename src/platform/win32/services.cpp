@@ -44,6 +44,13 @@ unsigned Win32System::GetWindowsDirectoryA(std::string& buffer) {
     return ::GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
 }
 
+std::string Win32System::GetModuleFileNameA() {
+    std::string buffer(MAX_PATH * 2, '\0');
+    const DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    buffer.resize(n < buffer.size() ? n : 0);
+    return buffer;
+}
+
 bool Win32Instance::PreviousInstanceRunning() {
     if (!asked_) {
         // Held for the life of the process; the system closes it at the end.

@@ -190,6 +190,19 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (Win32ControlPeer* peer = ById(static_cast<int>(item->CtlID))) peer->DrawItem(*item);
             return TRUE;
         }
+        case WM_CTLCOLORSTATIC: {
+            // A label with a colour of its own.
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            Win32ControlPeer* peer = ByHwnd(reinterpret_cast<HWND>(lParam));
+            if (peer && peer->Model().GetKind() == ui::Kind::Label) {
+                if (auto color = static_cast<ui::Label&>(peer->Model()).TextColor()) {
+                    SetTextColor(dc, *color);
+                    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+                }
+            }
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
+        }
         case WM_MEASUREITEM: {
             auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
             item->itemHeight = ui_.Pixels(240, false);  // a row of the folder list
@@ -242,8 +255,18 @@ Win32ControlPeer::Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control
     }
     if (groupStart) style |= WS_GROUP;
     switch (control.GetKind()) {
-        case ui::Kind::Label:
-            style |= SS_LEFT;
+        case ui::Kind::Label: {
+            auto& label = static_cast<ui::Label&>(control);
+            style |= (label.Centered() ? SS_CENTER : SS_LEFT) | (label.OnClick ? SS_NOTIFY : 0);
+            break;
+        }
+        case ui::Kind::PictureBox:
+            style |= SS_OWNERDRAW;
+            break;
+        case ui::Kind::ListBox:
+            cls = L"LISTBOX";
+            style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+            exStyle |= WS_EX_CLIENTEDGE;
             break;
         case ui::Kind::CommandButton:
             cls = L"BUTTON";
@@ -312,6 +335,17 @@ void Win32ControlPeer::Update(ui::Property property) {
         case ui::Kind::Label:
         case ui::Kind::CommandButton:
             if (property == ui::Property::Caption) SetWindowTextW(hwnd_, control_.Caption().c_str());
+            break;
+        case ui::Kind::PictureBox:
+            break;
+        case ui::Kind::ListBox:
+            if (property == ui::Property::Items) {
+                auto& list = static_cast<ui::ListBox&>(control_);
+                SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+                for (const auto& row : list.Rows())
+                    SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.text.c_str()));
+                SendMessageW(hwnd_, LB_SETCURSEL, list.ListIndex(), 0);
+            }
             break;
         case ui::Kind::OptionButton:
             if (property == ui::Property::Value) {
@@ -400,6 +434,13 @@ void Win32ControlPeer::Command(int code) {
             break;
         }
         case ui::Kind::Label:
+            if (code == STN_CLICKED) static_cast<ui::Label&>(control_).Click();
+            break;
+        case ui::Kind::ListBox:
+            if (code == LBN_SELCHANGE)
+                static_cast<ui::ListBox&>(control_).UserSelect(static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
+            break;
+        case ui::Kind::PictureBox:
             break;
     }
 }
@@ -411,6 +452,18 @@ void Win32ControlPeer::SyncHighlight() {
 }
 
 void Win32ControlPeer::DrawItem(const DRAWITEMSTRUCT& item) {
+    if (control_.GetKind() == ui::Kind::PictureBox) {
+        // The picture at the box's top left, at its own size.
+        FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+        const int id = static_cast<ui::PictureBox&>(control_).PictureResource();
+        HICON picture = static_cast<HICON>(
+            LoadImageW(parent_.Ui().Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0));
+        if (picture) {
+            DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, picture, 32, 32, 0, nullptr, DI_NORMAL);
+            DestroyIcon(picture);
+        }
+        return;
+    }
     if (item.itemID == static_cast<UINT>(-1)) return;
     HDC dc = item.hDC;
     const bool selected = item.itemState & ODS_SELECTED;
@@ -484,6 +537,7 @@ HFONT Win32Ui::Font(const ui::FontSpec& spec) {
                                      spec.underline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
+    if (spec.face.empty()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     const int height = -static_cast<int>(std::lround(spec.points * dpiY_ / 72.0));
     HFONT font = CreateFontW(height, 0, 0, 0, spec.weight, FALSE, spec.underline, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -548,6 +602,86 @@ ui::MenuItem* Win32Ui::PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::Menu
     PostMessageW(hwnd, WM_NULL, 0, 0);
     DestroyMenu(popup);
     return chosen >= 1 && chosen <= commands.size() ? commands[chosen - 1] : nullptr;
+}
+
+namespace {
+
+// The prompt for a line of text: a dialog made in memory, its controls in
+// dialog units: the prompt at the top left, OK and Cancel on the right, the
+// input line along the bottom.
+struct PromptState {
+    const std::wstring* prompt;
+    std::wstring answer;
+};
+
+constexpr int kPromptText = 100, kPromptEdit = 101;
+static_assert(sizeof(DLGTEMPLATE) == 18 && sizeof(DLGITEMTEMPLATE) == 18, "dialog templates are packed");
+
+INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+        case WM_INITDIALOG:
+            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+            state = reinterpret_cast<PromptState*>(lParam);
+            SetDlgItemTextW(dialog, kPromptText, state->prompt->c_str());
+            SetDlgItemTextW(dialog, kPromptEdit, state->answer.c_str());
+            return TRUE;  // the focus goes to the input line
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                state->answer = TextOfWindow(GetDlgItem(dialog, kPromptEdit));
+                EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+void Append(std::vector<WORD>& t, const std::wstring& text) {
+    for (wchar_t c : text) t.push_back(static_cast<WORD>(c));
+    t.push_back(0);
+}
+
+void AddItem(std::vector<WORD>& t, DWORD style, short x, short y, short cx, short cy, WORD id, WORD cls,
+             const std::wstring& text) {
+    while (t.size() % 2) t.push_back(0);  // DWORD aligned
+    DLGITEMTEMPLATE item{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id};
+    const WORD* raw = reinterpret_cast<const WORD*>(&item);
+    t.insert(t.end(), raw, raw + sizeof item / sizeof(WORD));
+    t.push_back(0xFFFF);
+    t.push_back(cls);
+    Append(t, text);
+    t.push_back(0);  // no creation data
+}
+
+}  // namespace
+
+std::optional<std::wstring> Win32Ui::InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
+                                              const std::wstring& initial) {
+    std::vector<WORD> t;
+    DLGTEMPLATE dialog{DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 4, 0, 0, 240, 84};
+    const WORD* raw = reinterpret_cast<const WORD*>(&dialog);
+    t.insert(t.end(), raw, raw + sizeof dialog / sizeof(WORD));
+    t.push_back(0);  // no menu
+    t.push_back(0);  // the standard class
+    Append(t, title);
+    t.push_back(8);
+    Append(t, L"MS Shell Dlg");
+    AddItem(t, SS_LEFT, 7, 7, 170, 48, kPromptText, 0x0082, L"");
+    AddItem(t, BS_DEFPUSHBUTTON | WS_TABSTOP, 186, 7, 48, 14, IDOK, 0x0080, L"OK");
+    AddItem(t, BS_PUSHBUTTON | WS_TABSTOP, 186, 25, 48, 14, IDCANCEL, 0x0080, L"Cancel");
+    AddItem(t, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 62, 226, 13, kPromptEdit, 0x0081, L"");
+    PromptState state{&prompt, initial};
+    HWND hwnd = owner && owner->IsLoaded() && owner->IsVisible() ? ToHwnd(owner->hWnd()) : nullptr;
+    const INT_PTR result = DialogBoxIndirectParamW(instance_, reinterpret_cast<const DLGTEMPLATE*>(t.data()), hwnd,
+                                                   &PromptProc, reinterpret_cast<LPARAM>(&state));
+    if (result != IDOK) return std::nullopt;
+    return state.answer;
 }
 
 bool Win32Ui::PreTranslate(MSG& msg) {

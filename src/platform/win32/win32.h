@@ -34,6 +34,7 @@ class Win32System : public platform::SystemInfo {
 public:
     unsigned GetWindowsDirectoryA(std::string& buffer) override;
     std::wstring FormatMessageA(std::uint32_t code) override { return ErrorText(code); }
+    std::string GetModuleFileNameA() override;
 };
 
 class Win32Instance : public platform::Instance {
@@ -119,6 +120,8 @@ public:
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
+    std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
+                                         const std::wstring& initial) override;
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
     platform::FileSystem& FileSystem() override { return fileSystem_; }
 

@@ -1,0 +1,64 @@
+#include "dialogs/about.h"
+
+namespace pk {
+
+namespace {
+
+using ui::Kind;
+
+constexpr ui::ControlSpec kLayout[] = {
+    {L"Picture1", Kind::PictureBox, nullptr, {240, 120, 495, 495}, 1},
+    {L"Label1", Kind::Label, L"Pathkite", {840, 120, 2175, 495}, 2},
+    {L"Label2", Kind::Label,
+     L"Explorer, the way you want it: your folder, your panes, your window. "
+     L"Written for people who open the same folders every day.",
+     {600, 840, 1815, 1335}, 0},
+    {L"Label3", Kind::Label, nullptr, {0, 2280, 3015, 255}, 3},
+    {L"Command1", Kind::CommandButton, L"OK", {960, 2760, 1095, 375}, 4},
+};
+
+constexpr int kSmallIcon = 2;
+constexpr int kProductPicture = 3;
+
+}  // namespace
+
+std::wstring ProgramFolder(Program& program) {
+    const std::wstring path = program.os.codePage.FromAnsi(program.os.system.GetModuleFileNameA());
+    const std::size_t cut = path.find_last_of(L'\\');
+    if (cut == std::wstring::npos) return path;
+    return path.substr(0, cut == 2 ? 3 : cut);
+}
+
+Form3::Form3(Program& program)
+    : ui::Window(program.os.ui, L"Pathkite", 3075, 3405),
+      Picture1(*this, kLayout[0], kProductPicture),
+      Label1(*this, kLayout[1]),
+      Label2(*this, kLayout[2]),
+      Label3(*this, kLayout[3]),
+      Command1(*this, kLayout[4]),
+      program_(program) {
+    SetIconResource(kSmallIcon);
+    ui::FontSpec underlined;
+    underlined.underline = true;
+    SetFont(underlined);
+    const ui::FontSpec regular;
+    Picture1.SetFont(regular);
+    Label1.SetFont(ui::FontSpec{L"Comic Sans MS", 12, 400, false});
+    Label2.SetFont(regular);
+    Command1.SetFont(regular);
+    for (ui::Label* label : {&Label1, &Label2, &Label3}) label->SetCentered(true);
+    Label3.SetTextColor(0x00FF0000);  // pure blue
+    OnLoad = [this] { Label3.SetCaption(kProductWebPage); };
+    Label3.OnClick = [this] { OpenWebPage(); };
+    Command1.OnClick = [this] {
+        Hide();
+        Unload();
+    };
+}
+
+void Form3::OpenWebPage() {
+    // Whether the shell finds a program for the address is not looked at.
+    program_.os.shell.ShellExecuteA(hWnd(), L"Open", kProductWebPage, std::wstring(), ProgramFolder(program_), 1);
+}
+
+}  // namespace pk

@@ -1,0 +1,60 @@
+#include "dialogs/edit_favorites.h"
+
+#include "storage/favorites.h"
+
+namespace pk {
+
+namespace {
+
+using ui::Kind;
+
+constexpr ui::ControlSpec kLayout[] = {
+    {L"List1", Kind::ListBox, nullptr, {120, 240, 1815, 2010}, 0},
+    {L"Command1", Kind::CommandButton, L"Delete", {2160, 360, 1455, 375}, 1},
+    {L"Command2", Kind::CommandButton, L"Exit", {2160, 960, 1455, 375}, 2},
+};
+
+}  // namespace
+
+Form2::Form2(Program& program, ui::Window& options)
+    : ui::Window(program.os.ui, L"Edit Favorites", 3750, 2850),
+      List1(*this, kLayout[0]),
+      Command1(*this, kLayout[1]),
+      Command2(*this, kLayout[2]),
+      program_(program),
+      options_(options) {
+    SetIconResource(1);
+    SetFont(ui::FontSpec{L"", 8, 400, false});  // the system's own
+    OnLoad = [this] { Fill(); };
+    Command1.OnClick = [this] { Delete(); };
+    Command2.OnClick = [this] { Exit(); };
+}
+
+void Form2::Fill() {
+    // One row per slot, in slot order, carrying its slot number.
+    for (int n = 0; n < kFavoriteSlots; ++n) List1.AddItem(ReadFavoriteName(program_, n), n);
+}
+
+void Form2::Delete() {
+    const int row = List1.ListIndex();
+    if (row < 0) return;  // no row chosen: no slot named
+    const int slot = List1.Rows()[row].data;
+    if (!ClearFavoriteSlot(program_, slot)) {
+        GetBackend().MessageBox(this,
+                                L"The favorite \"" + List1.Rows()[row].text +
+                                    L"\" could not be deleted: the registry refused the change.",
+                                L"Pathkite", ui::kIconExclamation);
+        return;
+    }
+    List1.RemoveItem(row);
+}
+
+void Form2::Exit() {
+    // The options window loaded anew rebuilds the tray menu from the slots.
+    options_.Unload();
+    options_.Show();
+    Hide();
+    Unload();
+}
+
+}  // namespace pk

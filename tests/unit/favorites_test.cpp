@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include "app/form1.h"
+#include "platform/headless/headless.h"
+#include "storage/defaults_file.h"
+#include "storage/favorites.h"
+#include "storage/registry_text.h"
+
+namespace pk {
+namespace {
+
+using headless::HeadlessPlatform;
+
+TEST(FavoriteValueName, IsASpaceTheDigitAndTheSuffix) {
+    EXPECT_EQ(FavoriteValueName(0, L"name"), L" 0name");
+    EXPECT_EQ(FavoriteValueName(9, L"state"), L" 9state");
+    EXPECT_EQ(FavoriteValueName(4, L"dat"), std::wstring(L" ") + L"4" + L"dat");
+}
+
+class FavoritesTest : public testing::Test {
+protected:
+    FavoritesTest() {
+        machine.registry.Set(kProgramKey, L"", platform::kRegSz, "C:\\Program Files\\Pathkite\\pathkite.exe");
+        machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
+        machine.fileSystem.AddDrive(L"d:", L"DATA");
+        machine.fileSystem.AddFolder(L"D:\\Work");
+    }
+    void WithDefaults() {
+        machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+    }
+    void Name(int slot, const std::string& name) {
+        machine.registry.Set(kProgramKey, FavoriteValueName(slot, L"name"), platform::kRegSz, name);
+    }
+    std::string Value(int slot, const wchar_t* suffix) {
+        auto v = machine.registry.Get(kProgramKey, FavoriteValueName(slot, suffix));
+        return v ? v->data : "<missing>";
+    }
+    std::vector<std::string> Slot(int slot) {
+        return {Value(slot, L"name"), Value(slot, L"path"), Value(slot, L"dat"), Value(slot, L"new"),
+                Value(slot, L"state")};
+    }
+    void Start() { form.Show(); }
+    void SaveAs(std::optional<std::wstring> answer) {
+        machine.ui.answers = {answer};
+        form.savFavCmd.Click();
+    }
+    const ui::MenuItem& Item(int n) { return *form.menu.mnuFav[n]; }
+
+    HeadlessPlatform machine;
+    Program program{machine.os};
+    Form1 form{program};
+};
+
+TEST_F(FavoritesTest, SavesThePlanValueByValue) {
+    Start();
+    form.Dir1.SetPath(L"D:\\Work");
+    form.singleOpt.UserClick();
+    form.maxCombo.UserSelect(2);  // Normal
+    SaveAs(L"Work");
+    ASSERT_EQ(machine.ui.prompts.size(), 1u);
+    EXPECT_EQ(machine.ui.prompts[0].prompt, L"Enter a name for these settings.");
+    EXPECT_EQ(machine.ui.prompts[0].title, L"Save to Favorites");
+    EXPECT_EQ(machine.ui.prompts[0].initial, L"");
+    EXPECT_EQ(Slot(0), (std::vector<std::string>{"Work", "D:\\Work", "1", "True", "Open"}));
+    EXPECT_EQ(Item(0).Caption(), L"Work");
+    EXPECT_TRUE(Item(0).Visible());
+    EXPECT_TRUE(Item(0).Enabled());
+
+    form.doubleOpt.UserClick();
+    form.onlyCheck.UserClick();
+    form.maxCombo.UserSelect(1);  // Minimized
+    SaveAs(L"Root");
+    EXPECT_EQ(Slot(1), (std::vector<std::string>{"Root", "C:\\WINDOWS\\explorer.exe /e,/root,D:\\Work", "2", "False",
+                                                  "Explore"}));
+    // Both boxes ticked: the line ends in /select,c:\.
+    form.allCheck.UserClick();
+    form.maxCombo.UserSelect(0);  // Maximized
+    SaveAs(L"Root");  // a name already used is saved again
+    EXPECT_EQ(Slot(2), (std::vector<std::string>{"Root", "C:\\WINDOWS\\explorer.exe /e,/select,c:\\", "3", "False",
+                                                  "Explore"}));
+    EXPECT_EQ(Item(2).Caption(), L"Root");
+}
+
+TEST_F(FavoritesTest, FillsTheFirstFreeSlotAndWithNoneFreeSavesNothing) {
+    for (int n : {0, 1, 3}) Name(n, "used");
+    Start();
+    SaveAs(L"Gap");
+    EXPECT_EQ(Value(2, L"name"), "Gap");
+    EXPECT_TRUE(Item(2).Visible());
+    EXPECT_EQ(Value(3, L"name"), "used");
+
+    for (int n = 0; n < 10; ++n) Name(n, "used");
+    SaveAs(L"Eleventh");
+    EXPECT_EQ(machine.ui.prompts.size(), 2u);  // asked all the same
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(Value(n, L"name"), "used");
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(FavoritesTest, CancelSavesAnEmptyNameThatCountsAsFree) {
+    for (int n : {0, 1, 2, 3}) Name(n, "used");
+    Start();
+    SaveAs(std::nullopt);
+    EXPECT_EQ(Value(4, L"name"), "");
+    EXPECT_EQ(Value(4, L"new"), "True");
+    EXPECT_TRUE(Item(4).Visible());
+    EXPECT_TRUE(Item(4).Enabled());
+    EXPECT_EQ(Item(4).Caption(), L"");
+    // It launches its plan until the window is loaded anew.
+    form.menu.mnuFav[4]->Click();
+    EXPECT_EQ(machine.shell.requests.back().operation, L"Explore");
+    // The next save writes over it.
+    SaveAs(L"Next");
+    EXPECT_EQ(Value(4, L"name"), "Next");
+}
+
+TEST_F(FavoritesTest, OnlyNamesWithTheLeadingSpaceAreSlots) {
+    machine.registry.Set(kProgramKey, L"0name", platform::kRegSz, "digit first");
+    WithDefaults();
+    Start();
+    for (int n = 0; n < 10; ++n) EXPECT_FALSE(n > 0 && Item(n).Visible());
+    EXPECT_EQ(Item(0).Caption(), L"");
+    SaveAs(L"First");
+    EXPECT_EQ(Value(0, L"name"), "First");
+}
+
+TEST_F(FavoritesTest, StepEightListsTheSlotsAndHidesTheWindowForAFreeOne) {
+    WithDefaults();
+    for (int n = 0; n < 10; ++n) Name(n, "fav " + std::to_string(n));
+    Start();
+    EXPECT_TRUE(form.IsVisible());
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_EQ(Item(n).Caption(), L"fav " + std::to_wstring(n));
+        EXPECT_TRUE(Item(n).Visible() && Item(n).Enabled());
+    }
+    Name(9, "");
+    form.Unload();
+    form.Show();
+    EXPECT_FALSE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_FALSE(Item(9).Visible());
+}
+
+TEST_F(FavoritesTest, WithoutReadableDefaultsNoFavoriteIsListed) {
+    Name(3, "used");
+    Start();
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_FALSE(Item(3).Visible());
+}
+
+TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
+    auto put = [&](int slot, const char* path, const char* dat, const char* isNew, const char* state) {
+        const std::pair<const wchar_t*, const char*> values[] = {
+            {L"name", "f"}, {L"path", path}, {L"dat", dat}, {L"new", isNew}, {L"state", state}};
+        for (const auto& [suffix, text] : values)
+            machine.registry.Set(kProgramKey, FavoriteValueName(slot, suffix), platform::kRegSz, text);
+    };
+    put(0, "D:\\Work", "3", "True", "Open");
+    put(1, "C:\\WINDOWS\\explorer.exe /n,/root,D:\\Work", "2", "False", "Open");
+    put(2, "C:\\WINDOWS\\explorer.exe /e,", "1", "true", "Explore");
+    put(3, "C:\\WINDOWS\\explorer.exe /e,", "1", " True ", "Explore");
+    put(4, "", "1", "True", "Open");            // no path
+    put(5, "D:\\Work", "x", "True", "Open");    // not a number
+    Start();
+    form.singleOpt.UserClick();
+    form.maxCombo.UserEdit(L"Maximized");
+    const LaunchSettings shown = form.ReadLaunchSettings();
+    for (int n = 0; n < 6; ++n) form.menu.mnuFav[n]->Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].operation, L"Open");
+    EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Work");
+    EXPECT_EQ(machine.shell.requests[0].showCommand, 3);
+    ASSERT_EQ(machine.processes.started.size(), 3u);
+    EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work");
+    EXPECT_EQ(machine.processes.started[0].showWindow, 2);
+    EXPECT_EQ(machine.processes.started[1].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,");
+    EXPECT_EQ(form.ReadLaunchSettings(), shown);
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
+    Start();
+    for (int failing = 1; failing <= 5; ++failing) {
+        machine.faults.FailOnce("RegSetValueExA", headless::AccessDenied(), failing);
+        machine.ui.messages.clear();
+        SaveAs(L"Lost");
+        ASSERT_EQ(machine.ui.messages.size(), 1u) << failing;
+        EXPECT_NE(machine.ui.messages[0].text.find(L"could not be saved"), std::wstring::npos);
+        EXPECT_FALSE(Item(1).Visible());
+        EXPECT_EQ(Item(0).Caption(), L"");
+        // No half-written favourite: the slot reads free.
+        EXPECT_EQ(ReadFavoriteName(program, 0), L"") << failing;
+    }
+}
+
+class EditFavoritesTest : public FavoritesTest {
+protected:
+    void Open() {
+        WithDefaults();
+        for (int n = 0; n < 4; ++n) Name(n, "fav " + std::to_string(n));
+        Start();
+        form.Command3.Click();
+        ASSERT_TRUE(form.form2.IsLoaded());
+    }
+    std::vector<std::wstring> Rows() {
+        std::vector<std::wstring> rows;
+        for (const auto& row : form.form2.List1.Rows()) rows.push_back(row.text);
+        return rows;
+    }
+};
+
+TEST_F(EditFavoritesTest, ListsTheTenSlotsInOrder) {
+    Open();
+    EXPECT_EQ(form.form2.Caption(), L"Edit Favorites");
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"fav 0", L"fav 1", L"fav 2", L"fav 3", L"", L"", L"", L"", L"",
+                                                  L""}));
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(form.form2.List1.Rows()[n].data, n);
+    EXPECT_FALSE(form.form2.Command1.IsDefault());
+    EXPECT_FALSE(form.form2.Command2.IsDefault());
+    // The options window stays usable beside it.
+    form.launchCmd.Click();
+    EXPECT_EQ(machine.shell.requests.size(), 1u);
+}
+
+TEST_F(EditFavoritesTest, DeleteClearsTheRowsOwnSlot) {
+    Open();
+    form.form2.List1.UserSelect(3);
+    form.form2.Command1.Click();
+    EXPECT_EQ(Slot(3), (std::vector<std::string>(5, "")));
+    // The row of slot 4 now stands where slot 3's was.
+    form.form2.List1.UserSelect(3);
+    form.form2.Command1.Click();
+    EXPECT_EQ(Slot(4), (std::vector<std::string>(5, "")));
+    EXPECT_EQ(Rows().size(), 8u);
+    EXPECT_EQ(Value(2, L"name"), "fav 2");
+    // The menu keeps the deleted favourite until the options window reloads.
+    EXPECT_TRUE(Item(3).Visible());
+    // No row selected: nothing.
+    form.form2.Command1.Click();
+    EXPECT_EQ(Rows().size(), 8u);
+}
+
+TEST_F(EditFavoritesTest, ExitReloadsTheOptionsWindow) {
+    Open();
+    form.form2.List1.UserSelect(1);
+    form.form2.Command1.Click();
+    form.singleOpt.UserClick();  // not saved as default: dropped by the reload
+    const platform::Handle before = form.hWnd();
+    machine.tray.calls.clear();
+    form.form2.Command2.Click();
+    EXPECT_FALSE(form.form2.IsLoaded());
+    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_NE(form.hWnd(), before);
+    ASSERT_EQ(machine.tray.calls.size(), 2u);
+    EXPECT_EQ(machine.tray.calls[0].message, kNimDelete);
+    EXPECT_EQ(machine.tray.calls[1].message, kNimAdd);
+    EXPECT_FALSE(Item(1).Visible());
+    EXPECT_TRUE(Item(2).Visible());
+    EXPECT_FALSE(form.singleOpt.Value());
+    EXPECT_FALSE(form.IsVisible());  // a free slot: back in the tray
+    EXPECT_FALSE(machine.ui.programEnded);
+}
+
+TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {
+    Open();
+    machine.faults.FailOnce("RegSetValueExA", headless::AccessDenied());
+    form.form2.List1.UserSelect(0);
+    form.form2.Command1.Click();
+    EXPECT_EQ(Rows().size(), 10u);
+    EXPECT_EQ(Value(0, L"name"), "fav 0");
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"fav 0"), std::wstring::npos);
+}
+
+TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
+    Start();
+    form.menu.mnuAbout.Click();
+    const platform::Handle about = form.form3.hWnd();
+    form.menu.mnuAbout.Click();
+    EXPECT_EQ(form.form3.hWnd(), about);
+    EXPECT_TRUE(form.form3.IsVisible());
+    EXPECT_EQ(form.form3.Caption(), L"Pathkite");
+    EXPECT_EQ(form.form3.Label3.Caption(), kProductWebPage);
+    EXPECT_EQ(form.form3.Label3.TextColor(), std::optional<std::uint32_t>(0x00FF0000));
+    EXPECT_TRUE(form.form3.Font().underline);
+    EXPECT_EQ(form.form3.Label1.Font()->face, L"Comic Sans MS");
+    EXPECT_EQ(form.form3.Label1.Font()->points, 12);
+    EXPECT_FALSE(form.form3.Label1.Font()->underline);
+    EXPECT_FALSE(form.form3.Label2.Font()->underline);
+    EXPECT_FALSE(form.form3.Command1.Font()->underline);
+    EXPECT_FALSE(form.form3.Label3.Font().has_value());
+
+    form.form3.Label3.Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    const auto& r = machine.shell.requests[0];
+    EXPECT_EQ(r.owner, about);
+    EXPECT_EQ(r.operation, L"Open");
+    EXPECT_EQ(r.file, kProductWebPage);
+    EXPECT_EQ(r.parameters, std::optional<std::wstring>(L""));
+    EXPECT_EQ(r.directory, std::optional<std::wstring>(L"C:\\Program Files\\Pathkite"));
+    EXPECT_EQ(r.showCommand, 1);
+    EXPECT_TRUE(form.form3.IsVisible());
+
+    form.form3.Command1.Click();
+    EXPECT_FALSE(form.form3.IsLoaded());
+    EXPECT_FALSE(machine.ui.programEnded);  // the options window still runs
+}
+
+}  // namespace
+}  // namespace pk
