@@ -115,8 +115,21 @@ _wine_session_running() {
 # Safe under "set -e": nothing in it fails the caller.
 wine_session_end() {
     if [[ -n ${_wine_session_prefix:-} ]]; then
+        # Wine's server keeps its socket in /tmp/wine-*/server-<dev>-<inode>
+        # of the prefix, and leaves the directory behind when it ends.
+        local server_dir inode dir
+        inode=$(stat -c %i -- "$_wine_session_prefix" 2>/dev/null) || inode=
+        [[ -n $inode ]] &&
+            server_dir=$(stat -c 'server-%D' -- "$_wine_session_prefix")-$(printf %x "$inode")
         WINEPREFIX=$_wine_session_prefix wineserver -k >/dev/null 2>&1 || true
         WINEPREFIX=$_wine_session_prefix wineserver -w >/dev/null 2>&1 || true
+        if [[ -n ${server_dir:-} ]]; then
+            for dir in /tmp/wine-*/"$server_dir"; do
+                [[ -d $dir ]] || continue
+                rm -rf -- "$dir" || true
+                rmdir -- "${dir%/*}" 2>/dev/null || true
+            done
+        fi
         if [[ -n ${_wine_session_prefix_made:-} ]]; then
             rm -rf -- "$_wine_session_prefix" || true
         fi

@@ -1,0 +1,237 @@
+// Favourites on the real program: saved through the real prompt, listed in
+// the tray menu, deleted in Edit Favorites; and the About window.
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+
+#include "harness.h"
+#include "installed.h"
+
+#include <shellapi.h>
+
+namespace {
+
+using namespace e2e;
+
+const std::wstring kFolder = L"C:\\pathkite";
+const std::wstring kFile = L"C:\\pathkite\\pathkite.dat";
+
+enum Row { kExit = 0, kOnly = 5, kSingle = 7, kSaveFavorite = 13, kEditFavorites = 14 };
+
+HWND ChildWithText(HWND parent, const std::wstring& text) {
+    for (HWND child : ChildrenInZOrder(parent))
+        if (TextOf(child) == text) return child;
+    return nullptr;
+}
+
+bool IconExists(HWND window) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = 1;
+    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+void PutSlot(int slot, const std::wstring& name, const std::wstring& path, const std::wstring& dat,
+             const std::wstring& isNew, const std::wstring& state) {
+    const std::wstring digit(1, static_cast<wchar_t>(L'0' + slot));
+    WriteRegText(L" " + digit + L"name", name);
+    WriteRegText(L" " + digit + L"path", path);
+    WriteRegText(L" " + digit + L"dat", dat);
+    WriteRegText(L" " + digit + L"new", isNew);
+    WriteRegText(L" " + digit + L"state", state);
+}
+
+std::vector<std::wstring> Slot(int slot) {
+    const std::wstring digit(1, static_cast<wchar_t>(L'0' + slot));
+    std::vector<std::wstring> values;
+    for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"})
+        values.push_back(ReadRegText(L" " + digit + suffix).value_or(L"<missing>"));
+    return values;
+}
+
+class Favorites : public testing::Test {
+protected:
+    void SetUp() override {
+        before_ = ProcessIds();
+        Uninstall(kFolder);
+        program_ = InstallProgram(kFolder);
+        // With defaults to restore, the start-up goes on to the favourites.
+        ASSERT_TRUE(PutFile(kFile, "\"C:\\windows\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
+    }
+    void TearDown() override {
+        Xdotool(L"key Escape Escape");
+        Kill(running_);
+        KillNewProcesses(before_);
+        Uninstall(kFolder);
+    }
+    void StartProgram() {
+        Kill(running_);
+        running_ = Start(program_, kFolder);
+        ASSERT_NE(running_.pid, 0u);
+        window_ = WaitForTopWindow(L"Pathkite Options", running_.pid, 20000);
+        ASSERT_NE(window_, nullptr);
+        WaitForInputIdle(running_.handle, 10000);
+        controls_ = ChildrenInZOrder(window_);
+        ASSERT_GT(controls_.size(), static_cast<std::size_t>(kEditFavorites));
+    }
+    std::vector<HWND> OpenMenus() {
+        std::vector<HWND> open;
+        for (HWND w : TopWindowsOfClass(L"#32768", running_.pid))
+            if (IsVisible(w)) open.push_back(w);
+        return open;
+    }
+    // Chooses an item of the tray menu's Favorites submenu: the first, or
+    // the one `down` rows below it.
+    void ChooseFavorite(int down = 0) {
+        PostMessageW(window_, WM_MOUSEMOVE, 1, WM_RBUTTONUP);
+        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
+        Xdotool(L"key Up");
+        Xdotool(L"key Right");
+        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 2; }));
+        for (int i = 0; i < down; ++i) Xdotool(L"key Down");
+        Xdotool(L"key Return");
+        EXPECT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+    }
+    HWND WaitForWindow(const std::wstring& title) {
+        HWND w = WaitForTopWindow(title, running_.pid, 10000);
+        if (w) WaitUntil([&] { return IsVisible(w); });
+        return w;
+    }
+
+    std::set<DWORD> before_;
+    std::wstring program_;
+    Proc running_;
+    HWND window_ = nullptr;
+    std::vector<HWND> controls_;
+};
+
+TEST_F(Favorites, SavedThroughThePromptListedAfterARestartAndLaunched) {
+    StartProgram();
+    // Every slot is free: step 8 sent the window to the tray.
+    EXPECT_FALSE(IsVisible(window_));
+    Click(controls_[kSingle]);
+    Click(controls_[kOnly]);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(controls_[kOnly], BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    Click(controls_[kSaveFavorite]);
+    HWND prompt = WaitForWindow(L"Save to Favorites");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_NE(ChildWithText(prompt, L"Enter a name for these settings."), nullptr);
+    HWND edit = FindWindowExW(prompt, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(TextOf(edit), L"");
+    TypeChars(edit, L"Work");
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(edit) == L"Work"; }));
+    Click(ChildWithText(prompt, L"OK"));
+    ASSERT_TRUE(WaitUntil([&] { return ReadRegText(L" 0name") == std::wstring(L"Work"); }));
+    EXPECT_EQ(Slot(0), (std::vector<std::wstring>{L"Work", L"C:\\windows\\explorer.exe /n,/root,C:\\windows", L"1",
+                                                   L"False", L"Open"}));
+    EXPECT_FALSE(IsWindow(prompt));
+
+    StartProgram();
+    const auto ids = ProcessIds();
+    ChooseFavorite();
+    const auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].commandLine, L"\"C:\\windows\\explorer.exe\" /n,/root,C:\\windows");
+    EXPECT_TRUE(started[0].useShowWindow);
+    EXPECT_EQ(started[0].showWindow, static_cast<unsigned>(SW_SHOWNORMAL));
+}
+
+TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
+    PutSlot(0, L"Gone", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"3", L"False", L"Explore");
+    PutSlot(1, L"System", L"C:\\windows\\system32", L"2", L"True", L"Open");
+    StartProgram();
+    Click(controls_[kEditFavorites]);
+    HWND edit = WaitForWindow(L"Edit Favorites");
+    ASSERT_NE(edit, nullptr);
+    const auto children = ChildrenInZOrder(edit);
+    ASSERT_EQ(children.size(), 3u);
+    HWND list = children[0];
+    EXPECT_EQ(ClassOf(list), L"ListBox");
+    EXPECT_EQ(ListItems(list), (std::vector<std::wstring>{L"Gone", L"System", L"", L"", L"", L"", L"", L"", L"", L""}));
+    EXPECT_EQ(TextOf(children[1]), L"Delete");
+    EXPECT_EQ(TextOf(children[2]), L"Exit");
+    const SIZE client = ClientSize(edit);
+    EXPECT_EQ(client.cx, 3750 / 15);
+    EXPECT_EQ(client.cy, 2850 / 15);
+
+    PostKey(list, VK_HOME);  // the first row
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == 0; }));
+    Click(children[1]);
+    ASSERT_TRUE(WaitUntil([&] { return ListItems(list).size() == 9; }));
+    EXPECT_EQ(Slot(0), std::vector<std::wstring>(5, L""));
+    EXPECT_EQ(ReadRegText(L" 1name"), std::wstring(L"System"));
+
+    const HWND old = window_;
+    Click(children[2]);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(edit); }));
+    // The options window, loaded anew, has a new handle and the icon with it.
+    HWND reloaded = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        reloaded = FindTopWindow(L"Pathkite Options", running_.pid);
+        return reloaded && reloaded != old;
+    }));
+    window_ = reloaded;
+    EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    EXPECT_FALSE(IsWindow(old));
+    // The deleted favourite is gone from the menu: below the blank, greyed
+    // line of the free slot 0 comes slot 1's.
+    const auto ids = ProcessIds();
+    ChooseFavorite(1);
+    const auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NE(started[0].commandLine.find(L"system32"), std::wstring::npos) << testing::PrintToString(started[0].commandLine);
+    EXPECT_EQ(started[0].showWindow, static_cast<unsigned>(SW_SHOWMINIMIZED));
+}
+
+TEST_F(Favorites, TheAboutWindowIsOneItsLinkAsksTheShellAndOkClosesIt) {
+    StartProgram();
+    auto openAbout = [&] {
+        PostMessageW(window_, WM_MOUSEMOVE, 1, WM_RBUTTONUP);
+        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
+        Xdotool(L"key a");
+        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+    };
+    openAbout();
+    HWND about = WaitForWindow(L"Pathkite");
+    ASSERT_NE(about, nullptr);
+    openAbout();
+    WaitForInputIdle(running_.handle, 5000);
+    int count = 0;
+    for (HWND w : TopWindowsOfClass(ClassOf(about), running_.pid))
+        if (TextOf(w) == L"Pathkite") ++count;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(ClientSize(about).cx, 3075 / 15);
+    EXPECT_EQ(ClientSize(about).cy, 3405 / 15);
+
+    const auto children = ChildrenInZOrder(about);
+    ASSERT_EQ(children.size(), 5u);  // in tab order: credits, picture, name, address, OK
+    EXPECT_EQ(TextOf(children[2]), L"Pathkite");
+    HWND link = children[3];
+    const std::wstring address = TextOf(link);
+    EXPECT_EQ(address.rfind(L"https://", 0), 0u) << testing::PrintToString(address);
+    const RECT r = RectInParentClient(link);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 2280 / 15);
+
+    const auto ids = ProcessIds();
+    PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    PostMessageW(link, WM_LBUTTONUP, 0, 0);
+    // The shell hands the address to a program of its own.
+    std::vector<ProcInfo> started;
+    EXPECT_TRUE(WaitUntil([&] {
+        started.clear();
+        for (const auto& p : NewProcesses(ids, L""))
+            if (p.commandLine.find(address) != std::wstring::npos) started.push_back(p);
+        return !started.empty();
+    }, 15000));
+    EXPECT_TRUE(IsWindow(about));
+
+    Click(children[4]);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+    EXPECT_TRUE(IsWindow(window_));
+}
+
+}  // namespace
