@@ -17,6 +17,10 @@ subdirs("$root/build/windows")
 CTEST
 
 unset PATHKITE_USE_CURRENT_DISPLAY
+# The tests drive pop-up menus with X key events, which reach Wine's windows
+# only when Wine manages them (unmanaged, the X focus stays on the root
+# window); that costs about 2 s each time a window is hidden.
+export PATHKITE_WINE_MANAGED=Y
 source scripts/wine-session.sh
 status=0
 ctest --test-dir build/all --output-on-failure || status=$?

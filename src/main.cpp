@@ -3,11 +3,31 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "app/form1.h"
 #include "app/program.h"
 #include "platform/win32/win32.h"
 
+namespace {
+
+// DLLs that load from here on come from the system folder only, never from
+// the current or the program's folder.
+void LoadDllsFromTheSystemOnly() {
+    using SetDefault = BOOL(WINAPI*)(DWORD);
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    auto setDefault = reinterpret_cast<SetDefault>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (!setDefault || !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    LoadDllsFromTheSystemOnly();
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
     using namespace pk;
     win32::Win32CodePage codePage;
     win32::Win32System system;

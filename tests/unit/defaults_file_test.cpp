@@ -152,6 +152,8 @@ struct Partial {
     const wchar_t* state;
 };
 
+void PrintTo(const Partial& p, std::ostream* os) { *os << p.what; }
+
 class DefaultsFailure : public DefaultsTest, public testing::WithParamInterface<Partial> {};
 
 TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
