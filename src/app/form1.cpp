@@ -179,21 +179,40 @@ void Form1::ReportStartFailure(const StartFailure& failure) {
                             kMessageCaption, ui::kIconExclamation);
 }
 
+bool Form1::FolderFitsTheCodePage(const std::wstring& folder, const wchar_t* what) {
+    // Every road out of the program (the shell, the command line, the
+    // defaults file, the registry) takes the folder in the ANSI code page. A
+    // folder name with characters that the code page cannot express would
+    // come out as another folder (a "?" or a look-alike letter in their
+    // place), so such a folder is neither opened nor stored: the user is told
+    // why instead. This is the one place that decides it.
+    const auto& codePage = program_.os.codePage;
+    if (codePage.FromAnsi(codePage.ToAnsi(folder)) == folder) return true;
+    GetBackend().MessageBox(this,
+                            std::wstring(what) + L"\n\n" + folder +
+                                L"\n\nThis folder's name has characters that this system's code page cannot "
+                                L"express, so Pathkite cannot hand it on. Choose another folder.",
+                            kMessageCaption, ui::kIconExclamation);
+    return false;
+}
+
 void Form1::SaveAsFavorite() {
-    const LaunchPlan plan = BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir);
+    const LaunchSettings settings = ReadLaunchSettings();
+    if (!FolderFitsTheCodePage(settings.Folder, L"This folder cannot be saved as a favorite:")) return;
+    const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
     // Cancel is the empty text; the answer is used as it is.
     const std::wstring name =
         GetBackend().InputBox(this, L"Enter a name for these settings.", L"Save to Favorites", L"").value_or(L"");
-    const auto slot = FirstFreeSlot(program_);
-    if (!slot) return;  // all ten used
-    if (!WriteFavoriteSlot(program_, *slot, FavoriteFromPlan(name, plan))) {
+    const int slot = FirstFreeSlot(program_);
+    if (slot == kNoFreeSlot) return;  // all ten used
+    if (slot == kSlotsUnreadable || !WriteFavoriteSlot(program_, slot, FavoriteFromPlan(name, plan))) {
         GetBackend().MessageBox(this,
                                 L"The favorite \"" + name +
                                     L"\" could not be saved: the registry refused the change.",
                                 kMessageCaption, ui::kIconExclamation);
         return;
     }
-    ShowFavoriteItem(*slot, name);
+    ShowFavoriteItem(slot, name);
 }
 
 void Form1::OpenFavoriteItem(int slot) {
@@ -201,7 +220,9 @@ void Form1::OpenFavoriteItem(int slot) {
 }
 
 void Form1::SaveAsDefault() {
-    if (auto failure = SaveDefaults(program_, ReadLaunchSettings())) {
+    const LaunchSettings settings = ReadLaunchSettings();
+    if (!FolderFitsTheCodePage(settings.Folder, L"This folder cannot be saved as the default:")) return;
+    if (auto failure = SaveDefaults(program_, settings)) {
         std::wstring text = L"The defaults could not be saved";
         text += failure->path.empty() ? L"." : L" to\n\n" + failure->path;
         text += L"\n\n" + failure->reason;
@@ -246,7 +267,9 @@ void Form1::ExitFromTray() {
 }
 
 void Form1::Launch() {
-    const LaunchPlan plan = BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir);
+    const LaunchSettings settings = ReadLaunchSettings();
+    if (!FolderFitsTheCodePage(settings.Folder, L"Explorer cannot be started on this folder:")) return;
+    const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
     if (auto failure = RunLaunchPlan(program_.os.processes, program_.os.shell, plan)) ReportStartFailure(*failure);
 }
 

@@ -109,6 +109,11 @@ std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& 
     const std::string line = FormatDefaultsLine(settings, program.os.codePage);
     const std::wstring programPath = ProgramPath(program);
     const auto path = DefaultsFilePath(programPath);
+    // The folder stands between quotes: a quote of its own would end it
+    // early, and the next start would restore another folder.
+    if (settings.Folder.find(L'"') != std::wstring::npos)
+        return SaveFailure{path ? Shown(*path) : L"", L"The folder's path holds a double quote, which the defaults "
+                                                     L"file cannot hold."};
     if (!path)
         return SaveFailure{L"", L"The program's own path is not recorded in the registry (the default value of "
                                 L"HKEY_LOCAL_MACHINE\\" + kProgramKey + L"), so its folder is not known."};

@@ -21,10 +21,14 @@ bool StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, c
 
 std::wstring ReadFavoriteName(Program& program, int slot) { return ReadFavoriteText(program, slot, L"name"); }
 
-std::optional<int> FirstFreeSlot(Program& program) {
-    for (int n = 0; n < kFavoriteSlots; ++n)
-        if (ReadFavoriteName(program, n).empty()) return n;
-    return std::nullopt;
+int FirstFreeSlot(Program& program) {
+    for (int n = 0; n < kFavoriteSlots; ++n) {
+        const auto name = QueryRegTextIfReadable(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine,
+                                                 kProgramKey, FavoriteValueName(n, L"name"));
+        if (!name) return kSlotsUnreadable;
+        if (name->empty()) return n;
+    }
+    return kNoFreeSlot;
 }
 
 FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan) {

@@ -22,8 +22,12 @@ bool StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, c
 // The slot's name; the empty text for a free slot.
 std::wstring ReadFavoriteName(Program& program, int slot);
 
-// The first slot whose name reads empty, in slot order.
-std::optional<int> FirstFreeSlot(Program& program);
+// The first slot whose name reads empty, in slot order: kNoFreeSlot when all
+// ten are used, kSlotsUnreadable when a name could not be read before a free
+// slot was found (a slot the program cannot see is not taken for free, so
+// that no favourite is written over).
+constexpr int kNoFreeSlot = -1, kSlotsUnreadable = -2;
+int FirstFreeSlot(Program& program);
 
 // The five values a plan is stored as.
 struct FavoriteValues {

@@ -2,15 +2,28 @@
 
 namespace pk {
 
-std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
-                          platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName) {
-    platform::RegKey key = 0;
-    if (registry.RegOpenKeyA(root, subKey, key) != 0) return {};
+namespace {
 
-    // Probe for the type and the size; the result code itself tells nothing more.
-    std::uint32_t type = 0, size = 0;
-    registry.RegQueryValueExA(key, valueName, type, nullptr, size);
+constexpr long kNotFound = 2, kMoreData = 234;
+
+struct Read {
     std::wstring text;
+    bool refused = false;  // a call failed for another reason than a missing key or value
+};
+
+Read ReadValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+               const std::wstring& subKey, const std::wstring& valueName) {
+    Read read;
+    platform::RegKey key = 0;
+    if (const long opened = registry.RegOpenKeyA(root, subKey, key); opened != 0) {
+        read.refused = opened != kNotFound;
+        return read;
+    }
+    // Probe for the type and the size: the result is the empty text unless
+    // the type is REG_SZ, whatever the probe's result code.
+    std::uint32_t type = 0, size = 0;
+    const long probed = registry.RegQueryValueExA(key, valueName, type, nullptr, size);
+    read.refused = probed != 0 && probed != kNotFound && probed != kMoreData;
     if (type == platform::kRegSz) {
         std::string buffer(size, ' ');
         std::uint32_t ignoredType = 0;
@@ -20,11 +33,28 @@ std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage
             // before the first NUL.
             const std::size_t nul = buffer.find('\0');
             if (nul != std::string::npos) buffer.resize(nul);
-            text = codePage.FromAnsi(buffer);
+            read.text = codePage.FromAnsi(buffer);
+        } else {
+            read.refused = true;
         }
     }
     registry.RegCloseKey(key);
-    return text;
+    return read;
+}
+
+}  // namespace
+
+std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
+                          platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName) {
+    return ReadValue(registry, codePage, root, subKey, valueName).text;
+}
+
+std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry, const platform::CodePage& codePage,
+                                                   platform::RegKey root, const std::wstring& subKey,
+                                                   const std::wstring& valueName) {
+    Read read = ReadValue(registry, codePage, root, subKey, valueName);
+    if (read.refused) return std::nullopt;
+    return read.text;
 }
 
 bool StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,

@@ -1,6 +1,7 @@
 #pragma once
 // Text values in the registry: the program's only way into it.
 
+#include <optional>
 #include <string>
 
 #include "platform/services.h"
@@ -16,6 +17,14 @@ inline const std::wstring kProgramKey = L"Software\\Microsoft\\Windows\\CurrentV
 // read (no key, no value, another type, a failed read) is the empty text.
 std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
                           platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName);
+
+// The same read, telling apart a value that is not there (or not text),
+// which reads as the empty text, from a registry that refused the read: no
+// text at all. For a caller that would otherwise write over a value it
+// could not see.
+std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry, const platform::CodePage& codePage,
+                                                   platform::RegKey root, const std::wstring& subKey,
+                                                   const std::wstring& valueName);
 
 // Stores a text as a REG_SZ value of its ANSI bytes, without a terminating
 // NUL, creating the key when it is missing. True when the value was stored.

@@ -83,6 +83,13 @@ TEST_F(RegistryText, FailedCallsReadEmptyAndReportAFailedStore) {
     machine.faults.FailOnce("RegOpenKeyA", headless::AccessDenied());
     EXPECT_EQ(Query(L" 0name"), L"");
 
+    // A refused read can be told from a missing value where it matters.
+    machine.faults.FailOnce("RegOpenKeyA", headless::AccessDenied());
+    EXPECT_EQ(QueryRegTextIfReadable(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, L" 0name"),
+              std::nullopt);
+    EXPECT_EQ(QueryRegTextIfReadable(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, L" 5name"),
+              std::optional<std::wstring>(L""));
+
     machine.faults.FailOnce("RegSetValueExA", headless::AccessDenied());
     EXPECT_FALSE(Store(L" 0name", L"Other"));
     machine.faults.FailOnce("RegCreateKeyA", headless::AccessDenied());

@@ -72,6 +72,7 @@ std::wstring HeadlessCodePage::FromAnsi(const std::string& bytes) const {
 // ---- system --------------------------------------------------------------------
 
 unsigned HeadlessSystem::GetWindowsDirectoryA(std::string& buffer) {
+    if (faults_.Check("GetWindowsDirectoryA")) return 0;
     const std::string bytes = codePage_.ToAnsi(windowsDirectory);
     if (bytes.size() + 1 > buffer.size()) return static_cast<unsigned>(bytes.size() + 1);
     std::copy(bytes.begin(), bytes.end(), buffer.begin());
@@ -101,6 +102,7 @@ std::intptr_t HeadlessShell::ShellExecuteA(platform::Handle owner, const std::ws
                                            const std::wstring& file,
                                            const std::optional<std::wstring>& parameters,
                                            const std::optional<std::wstring>& directory, int showCommand) {
+    if (faults_.Check("ShellExecuteA")) return 2;  // SE_ERR_FNF
     requests.push_back({owner, operation, file, parameters, directory, showCommand});
     return 42;  // above 32: success
 }
@@ -531,6 +533,15 @@ std::optional<std::wstring> HeadlessUi::InputBox(ui::Window*, const std::wstring
     auto answer = answers.front();
     answers.erase(answers.begin());
     return answer;
+}
+
+const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {
+    static const std::vector<std::string> calls = {
+        "GetWindowsDirectoryA", "CreateProcessA", "ShellExecuteA", "Shell_NotifyIconA", "ListSubfolders",
+        "RegOpenKeyA", "RegQueryValueExA", "RegCreateKeyA", "RegSetValueExA", "RegCloseKey",
+        "CreateFileA", "ReadFile", "WriteFile", "FlushFileBuffers", "CloseHandle", "MoveFileExA", "DeleteFileA",
+        "GetFileAttributesA"};
+    return calls;
 }
 
 HeadlessPlatform::HeadlessPlatform() {

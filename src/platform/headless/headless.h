@@ -28,7 +28,7 @@ public:
 
 class HeadlessSystem : public platform::SystemInfo {
 public:
-    explicit HeadlessSystem(const platform::CodePage& codePage) : codePage_(codePage) {}
+    HeadlessSystem(const platform::CodePage& codePage, Faults& faults) : codePage_(codePage), faults_(faults) {}
     unsigned GetWindowsDirectoryA(std::string& buffer) override;
     std::wstring FormatMessageA(std::uint32_t code) override;
     std::string GetModuleFileNameA() override { return codePage_.ToAnsi(modulePath); }
@@ -37,6 +37,7 @@ public:
 
 private:
     const platform::CodePage& codePage_;
+    Faults& faults_;
 };
 
 class HeadlessInstance : public platform::Instance {
@@ -63,6 +64,7 @@ private:
 
 class HeadlessShell : public platform::Shell {
 public:
+    explicit HeadlessShell(Faults& faults) : faults_(faults) {}
     std::intptr_t ShellExecuteA(platform::Handle owner, const std::wstring& operation,
                                 const std::wstring& file, const std::optional<std::wstring>& parameters,
                                 const std::optional<std::wstring>& directory, int showCommand) override;
@@ -75,6 +77,9 @@ public:
         int showCommand;
     };
     std::vector<Request> requests;
+
+private:
+    Faults& faults_;
 };
 
 class HeadlessTray : public platform::Tray {
@@ -286,10 +291,12 @@ public:
     HeadlessPlatform();
     Faults faults;
     HeadlessCodePage codePage;
-    HeadlessSystem system{codePage};
+    // Every call that can be made to fail, by the name the faults know it by.
+    static const std::vector<std::string>& FaultableCalls();
+    HeadlessSystem system{codePage, faults};
     HeadlessInstance instance;
     HeadlessProcesses processes{faults};
-    HeadlessShell shell;
+    HeadlessShell shell{faults};
     HeadlessTray tray{faults};
     HeadlessLifetime lifetime;
     HeadlessFileSystem fileSystem{faults};

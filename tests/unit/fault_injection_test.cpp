@@ -1,0 +1,190 @@
+// Every platform call the program makes, made to fail in turn, in each of
+// its operations: the program never crashes, and no stored value or file is
+// lost or half-written.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "app/form1.h"
+#include "platform/headless/headless.h"
+#include "storage/defaults_file.h"
+#include "storage/favorites.h"
+#include "storage/registry_text.h"
+
+namespace pk {
+namespace {
+
+using headless::HeadlessPlatform;
+
+constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+const std::string kOldLine = "\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"3\"\r\n";
+using SlotValues = std::vector<std::string>;  // name, path, dat, new, state
+
+// A machine with the program installed, its defaults and three favourites.
+struct Machine {
+    Machine() {
+        m.registry.Set(kProgramKey, L"", platform::kRegSz, "C:\\Program Files\\Pathkite\\pathkite.exe");
+        m.files.AddFolder(L"C:\\Program Files\\Pathkite");
+        m.files.Put(kFile, kOldLine);
+        for (int n = 0; n < 3; ++n) Put(n, OldSlot(n));
+    }
+    static SlotValues OldSlot(int n) {
+        return {"fav " + std::to_string(n), "C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS", "1", "False", "Explore"};
+    }
+    void Put(int n, const SlotValues& v) {
+        const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+        for (int i = 0; i < 5; ++i) m.registry.Set(kProgramKey, FavoriteValueName(n, suffixes[i]), platform::kRegSz, v[i]);
+    }
+    SlotValues Slot(int n) {
+        SlotValues v;
+        for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"}) {
+            auto value = m.registry.Get(kProgramKey, FavoriteValueName(n, suffix));
+            v.push_back(value ? value->data : "");
+        }
+        return v;
+    }
+    HeadlessPlatform m;
+    Program program{m.os};
+    Form1 form{program};
+};
+
+struct Operation {
+    const char* name;
+    std::function<void(Machine&)> prepare;  // before the faults are armed
+    std::function<void(Machine&)> act;
+    // What the operation stores when nothing fails.
+    std::string newLine;  // empty: the defaults are not written
+    std::map<int, SlotValues> newSlots;
+};
+
+const SlotValues kEmpty(5, "");
+
+std::vector<Operation> Operations() {
+    auto started = [](Machine& x) {
+        x.form.Show();
+        x.form.Dir1.SetPath(L"C:\\WINDOWS");
+        x.form.onlyCheck.SetValue(0);
+        x.form.singleOpt.SetValue(false);
+        x.form.maxCombo.SetText(L"Normal");
+    };
+    return {
+        {"start_up", [](Machine&) {}, [](Machine& x) { x.form.Show(); }, "", {}},
+        {"save_as_default", started, [](Machine& x) { x.form.applyCmd.Click(); },
+         "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n", {}},
+        {"save_as_favorite",
+         [started](Machine& x) {
+             started(x);
+             x.m.ui.answers = {std::wstring(L"New")};
+         },
+         [](Machine& x) { x.form.savFavCmd.Click(); }, "", {{3, {"New", "C:\\WINDOWS", "1", "True", "Explore"}}}},
+        {"delete",
+         [started](Machine& x) {
+             started(x);
+             x.form.Command3.Click();
+             x.form.form2.List1.UserSelect(1);
+         },
+         [](Machine& x) { x.form.form2.Command1.Click(); }, "", {{1, kEmpty}}},
+        {"edit_favorites_exit",
+         [started](Machine& x) {
+             started(x);
+             x.form.Command3.Click();
+         },
+         [](Machine& x) { x.form.form2.Command2.Click(); }, "", {}},
+        {"open_favorite", started, [](Machine& x) { x.form.menu.mnuFav[0]->Click(); }, "", {}},
+        {"launch_by_command_line",
+         [started](Machine& x) {
+             started(x);
+             x.form.onlyCheck.SetValue(1);
+         },
+         [](Machine& x) { x.form.launchCmd.Click(); }, "", {}},
+        {"launch_by_verb", started, [](Machine& x) { x.form.launchCmd.Click(); }, "", {}},
+    };
+}
+
+// Runs the operation with one fault armed and checks what it left.
+void RunWithFault(const Operation& op, const std::string& call, int nth, bool always) {
+    SCOPED_TRACE(testing::Message() << op.name << ": " << call << (always ? " always from call " : " at call ")
+                                    << nth);
+    Machine x;
+    op.prepare(x);
+    if (always) {
+        x.m.faults.FailFrom(call, headless::AccessDenied(), nth);
+    } else {
+        x.m.faults.FailOnce(call, headless::AccessDenied(), nth);
+    }
+    try {
+        op.act(x);
+    } catch (const headless::ProgramEnded&) {
+        // an ending the program chose
+    } catch (...) {
+        ADD_FAILURE() << "the program crashed";
+    }
+    x.m.faults.Clear();
+    // The defaults file: the old line or the new one, whole, and nothing beside it.
+    const std::string file = x.m.files.Contents(kFile).value_or("<gone>");
+    if (file != kOldLine) {
+        EXPECT_EQ(file, op.newLine) << "the defaults file was lost or half-written";
+    }
+    EXPECT_FALSE(x.m.files.Contents(std::wstring(kFile) + L".new").has_value());
+    // Every slot: as it was, as the operation stores it, or free.
+    for (int n = 0; n < kFavoriteSlots; ++n) {
+        const SlotValues now = x.Slot(n);
+        const SlotValues before = n < 3 ? Machine::OldSlot(n) : kEmpty;
+        const auto stored = op.newSlots.find(n);
+        const bool asStored = stored != op.newSlots.end() && now == stored->second;
+        EXPECT_TRUE(now == before || asStored || now[0].empty()) << "slot " << n << " was half-written";
+    }
+    if (call != "CloseHandle") {
+        EXPECT_EQ(x.m.files.OpenHandles(), 0) << "a file was left open";
+    }
+    if (call != "RegCloseKey") {
+        EXPECT_EQ(x.m.registry.OpenHandles(), 0) << "a key was left open";
+    }
+}
+
+TEST(FaultInjection, EveryCallFailingInTurnLosesNothing) {
+    for (const Operation& op : Operations()) {
+        // How often the operation makes each call when nothing fails.
+        Machine clean;
+        op.prepare(clean);
+        std::map<std::string, int> before;
+        for (const auto& call : HeadlessPlatform::FaultableCalls()) before[call] = clean.m.faults.Calls(call);
+        try {
+            op.act(clean);
+        } catch (const headless::ProgramEnded&) {
+        }
+        if (!op.newLine.empty()) {
+            EXPECT_EQ(clean.m.files.Contents(kFile), op.newLine) << op.name;
+        }
+        for (const auto& [n, values] : op.newSlots) EXPECT_EQ(clean.Slot(n), values) << op.name;
+
+        for (const auto& call : HeadlessPlatform::FaultableCalls()) {
+            const int calls = clean.m.faults.Calls(call) - before[call];
+            for (int nth = 1; nth <= calls; ++nth) RunWithFault(op, call, nth, false);
+            if (calls > 0) RunWithFault(op, call, 1, true);
+        }
+    }
+}
+
+TEST(FaultInjection, AFailedSaveIsReportedEveryTime) {
+    // The operations that store something say so when they could not.
+    for (const std::string call : {"RegSetValueExA", "RegCreateKeyA", "CreateFileA", "WriteFile", "MoveFileExA"}) {
+        for (const Operation& op : Operations()) {
+            if (op.newLine.empty() && op.newSlots.empty()) continue;
+            Machine x;
+            op.prepare(x);
+            x.m.faults.FailAlways(call, headless::AccessDenied());
+            op.act(x);
+            const bool stored = (!op.newLine.empty() && x.m.files.Contents(kFile) == op.newLine) ||
+                                std::any_of(op.newSlots.begin(), op.newSlots.end(), [&](const auto& slot) {
+                                    return x.Slot(slot.first) == slot.second;
+                                });
+            EXPECT_TRUE(stored || !x.m.ui.messages.empty()) << op.name << " failed silently when " << call << " failed";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pk
