@@ -5,9 +5,19 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "app/form1.h"
 #include "app/program.h"
 #include "platform/win32/win32.h"
+
+// The C++ runtime's own handler for an exception nobody catches prints its
+// type, and brings a demangler of some 80 KiB into the executable with it. The
+// program throws nothing on purpose; should the runtime ever throw (out of
+// memory), ending at once is all there is to do.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 namespace {
 

@@ -23,4 +23,15 @@ std::optional<std::int32_t> ParseWholeNumber(const std::wstring& text) {
     return static_cast<std::int32_t>(value);
 }
 
+std::wstring WholeNumberText(std::int64_t number) {
+    const bool negative = number < 0;
+    std::uint64_t rest = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    std::wstring digits;
+    do {
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + rest % 10));
+        rest /= 10;
+    } while (rest);
+    return negative ? L"-" + digits : digits;
+}
+
 }  // namespace pk

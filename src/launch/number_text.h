@@ -12,4 +12,8 @@ namespace pk {
 // Numbers beyond the 32-bit range are not numbers either.
 std::optional<std::int32_t> ParseWholeNumber(const std::wstring& text);
 
+// The decimal digits of a whole number, with a minus sign when it is below
+// zero. (The C++ library's conversions bring the whole of printf along.)
+std::wstring WholeNumberText(std::int64_t number);
+
 }  // namespace pk

@@ -37,8 +37,9 @@ std::optional<std::wstring> DefaultsFilePath(const std::wstring& programPath) {
 
 std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::CodePage& codePage) {
     auto truth = [](bool value) { return std::string(value ? "#TRUE#" : "#FALSE#"); };
-    return "\"" + codePage.ToAnsi(settings.Folder) + "\"," + std::to_string(settings.OnlyThisFolder) + "," +
-           std::to_string(settings.CollapseAllDrives) + "," + truth(settings.SinglePane) + "," +
+    auto number = [&](int value) { return codePage.ToAnsi(WholeNumberText(value)); };
+    return "\"" + codePage.ToAnsi(settings.Folder) + "\"," + number(settings.OnlyThisFolder) + "," +
+           number(settings.CollapseAllDrives) + "," + truth(settings.SinglePane) + "," +
            truth(settings.DoublePane) + ",\"" + codePage.ToAnsi(WindowStateCodeFromText(settings.WindowStateText)) +
            "\"\r\n";
 }

@@ -1,5 +1,7 @@
 #include "platform/win32/win32.h"
 
+#include "launch/number_text.h"
+
 #include <shellapi.h>
 
 #include <cstring>
@@ -29,7 +31,7 @@ std::wstring ErrorText(DWORD code) {
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                        FORMAT_MESSAGE_IGNORE_INSERTS,
                                    nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = n ? std::wstring(buffer, n) : L"Error " + std::to_wstring(code) + L".";
+    std::wstring text = n ? std::wstring(buffer, n) : L"Error " + WholeNumberText(code) + L".";
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.pop_back();
     return text;
