@@ -41,13 +41,12 @@ protected:
     // Starts the installed program from its folder, as its shortcut does.
     void StartProgram() {
         Kill(running_);
-        running_ = Start(program_, kFolder);
-        ASSERT_NE(running_.pid, 0u);
-        window_ = WaitForTopWindow(L"Pathkite Options", running_.pid, 20000);
+        Running running = StartPathkite(program_, kFolder);
+        running_ = running.proc;
+        window_ = running.window;
+        controls_ = running.controls;
+        // Shown, or with defaults restored and a favourite slot free, in the tray.
         ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
-        WaitForInputIdle(running_.handle, 10000);
-        controls_ = ChildrenInZOrder(window_);
         ASSERT_GT(controls_.size(), static_cast<std::size_t>(kState));
     }
     HWND Control(Row row) const { return controls_[row]; }

@@ -8,8 +8,6 @@
 #include "harness.h"
 #include "installed.h"
 
-#include <shellapi.h>
-
 namespace {
 
 using namespace e2e;
@@ -23,14 +21,6 @@ HWND ChildWithText(HWND parent, const std::wstring& text) {
     for (HWND child : ChildrenInZOrder(parent))
         if (TextOf(child) == text) return child;
     return nullptr;
-}
-
-bool IconExists(HWND window) {
-    NOTIFYICONDATAA data{};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = window;
-    data.uID = 1;
-    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
 void PutSlot(int slot, const std::wstring& name, const std::wstring& path, const std::wstring& dat,
@@ -68,20 +58,14 @@ protected:
     }
     void StartProgram() {
         Kill(running_);
-        running_ = Start(program_, kFolder);
-        ASSERT_NE(running_.pid, 0u);
-        window_ = WaitForTopWindow(L"Pathkite Options", running_.pid, 20000);
+        Running running = StartPathkite(program_, kFolder);
+        running_ = running.proc;
+        window_ = running.window;
+        controls_ = running.controls;
         ASSERT_NE(window_, nullptr);
-        WaitForInputIdle(running_.handle, 10000);
-        controls_ = ChildrenInZOrder(window_);
         ASSERT_GT(controls_.size(), static_cast<std::size_t>(kEditFavorites));
     }
-    std::vector<HWND> OpenMenus() {
-        std::vector<HWND> open;
-        for (HWND w : TopWindowsOfClass(L"#32768", running_.pid))
-            if (IsVisible(w)) open.push_back(w);
-        return open;
-    }
+    std::vector<HWND> OpenMenus() { return e2e::OpenMenus(running_.pid); }
     // Chooses an item of the tray menu's Favorites submenu: the first, or
     // the one `down` rows below it.
     void ChooseFavorite(int down = 0) {

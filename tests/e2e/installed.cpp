@@ -1,8 +1,8 @@
 #include "installed.h"
 
-#include <vector>
+#include <shellapi.h>
 
-#include "harness.h"
+#include <vector>
 
 namespace e2e {
 
@@ -90,6 +90,34 @@ bool PutFile(const std::wstring& path, const std::string& bytes) {
                     written == bytes.size();
     CloseHandle(file);
     return ok;
+}
+
+Running StartPathkite(const std::wstring& exe, const std::wstring& workDir) {
+    Running running;
+    running.proc = Start(exe, workDir);
+    if (!running.proc.pid) return running;
+    running.window = WaitForTopWindow(L"Pathkite Options", running.proc.pid, 20000);
+    if (!running.window) return running;
+    // The start-up has ended when the program waits for input.
+    WaitForInputIdle(running.proc.handle, 10000);
+    running.controls = ChildrenInZOrder(running.window);
+    return running;
+}
+
+std::vector<HWND> OpenMenus(DWORD pid) {
+    std::vector<HWND> open;
+    for (HWND w : TopWindowsOfClass(L"#32768", pid))
+        if (IsVisible(w)) open.push_back(w);
+    return open;
+}
+
+bool IconExists(HWND window) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = 1;
+    data.uFlags = 0;
+    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
 HWND WaitForMessageBox(DWORD pid, DWORD timeoutMs) {

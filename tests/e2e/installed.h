@@ -6,6 +6,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "harness.h"
 
 namespace e2e {
 
@@ -27,6 +30,22 @@ bool WriteRegText(const std::wstring& name, const std::wstring& text);
 
 std::optional<std::string> FileBytes(const std::wstring& path);
 bool PutFile(const std::wstring& path, const std::string& bytes);
+
+// The program running: its process, its options window (shown, or hidden
+// in the tray) and that window's controls in Z order, once its start-up has
+// ended. An empty window when it did not come.
+struct Running {
+    Proc proc;
+    HWND window = nullptr;
+    std::vector<HWND> controls;
+};
+Running StartPathkite(const std::wstring& exe, const std::wstring& workDir = L"");
+
+// The pop-up menus a process has open.
+std::vector<HWND> OpenMenus(DWORD pid);
+// Whether a window's tray icon (id 1) exists: another process can modify it
+// only then.
+bool IconExists(HWND window);
 
 // A message box of a process, and its text.
 HWND WaitForMessageBox(DWORD pid, DWORD timeoutMs = 10000);

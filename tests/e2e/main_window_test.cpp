@@ -8,17 +8,13 @@
 #include <set>
 
 #include "harness.h"
+#include "installed.h"
 
 namespace {
 
 using namespace e2e;
 
 constexpr int kTwipsPerPixel = 15;  // 96 DPI
-
-std::wstring ProgramPath() {
-    const wchar_t* path = _wgetenv(L"PATHKITE_EXE");
-    return path ? path : L"pathkite.exe";
-}
 
 std::wstring Lowered(std::wstring s) {
     for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));
@@ -59,14 +55,12 @@ class MainWindow : public testing::Test {
 protected:
     void SetUp() override {
         before_ = ProcessIds();
-        program_ = Start(ProgramPath());
-        ASSERT_NE(program_.pid, 0u) << "cannot start " << testing::PrintToString(ProgramPath());
-        window_ = WaitForTopWindow(L"Pathkite Options", program_.pid, 20000);
-        ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
-        // The start-up has ended when the program waits for input.
-        WaitForInputIdle(program_.handle, 10000);
-        controls_ = ChildrenInZOrder(window_);
+        Running running = StartPathkite(BuiltProgram());
+        program_ = running.proc;
+        window_ = running.window;
+        controls_ = running.controls;
+        ASSERT_NE(window_, nullptr) << "cannot start " << testing::PrintToString(BuiltProgram());
+        ASSERT_TRUE(IsVisible(window_));
         ASSERT_EQ(controls_.size(), std::size(kControls));
     }
     void TearDown() override {
@@ -125,7 +119,7 @@ TEST_F(MainWindow, ShowsItsControlsInPlaceInTabOrder) {
 // The window's icon is the program's icon 1: a 32x32 and a 16x16 image of 16
 // colours. (Under Wine another process cannot read a window's icon handle.)
 TEST(ProgramIcon, HoldsA32And16PixelImageOf16Colours) {
-    HMODULE exe = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE exe = LoadLibraryExW(BuiltProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
     HRSRC group = FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
     ASSERT_NE(group, nullptr);
@@ -218,7 +212,7 @@ TEST_F(MainWindow, AnOpenedFolderIsThePathAHighlightedOneIsNot) {
 }
 
 TEST_F(MainWindow, ASecondInstanceEndsAtOnceAndLeavesTheFirstAlone) {
-    Proc second = Start(ProgramPath());
+    Proc second = Start(BuiltProgram());
     ASSERT_NE(second.pid, 0u);
     EXPECT_TRUE(WaitExit(second, 15000));
     EXPECT_EQ(ExitCode(second), 0u);

@@ -28,13 +28,6 @@ bool Shoot(HWND window, const std::wstring& name, int margin = 0) {
     return rc == 0;
 }
 
-std::vector<HWND> OpenMenus(DWORD pid) {
-    std::vector<HWND> open;
-    for (HWND w : TopWindowsOfClass(L"#32768", pid))
-        if (IsVisible(w)) open.push_back(w);
-    return open;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {

@@ -12,16 +12,6 @@ namespace {
 
 using namespace e2e;
 
-// Another process can modify the icon only while it exists.
-bool IconExists(HWND window) {
-    NOTIFYICONDATAA data{};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = window;
-    data.uID = 1;
-    data.uFlags = 0;
-    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
-}
-
 void RemoveIconFromOutside(HWND window) {
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
@@ -36,13 +26,12 @@ class Tray : public testing::Test {
 protected:
     void SetUp() override {
         before_ = ProcessIds();
-        program_ = Start(BuiltProgram());
-        ASSERT_NE(program_.pid, 0u);
-        window_ = WaitForTopWindow(L"Pathkite Options", program_.pid, 20000);
+        Running running = StartPathkite(BuiltProgram());
+        program_ = running.proc;
+        window_ = running.window;
+        controls_ = running.controls;
         ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
-        WaitForInputIdle(program_.handle, 10000);
-        controls_ = ChildrenInZOrder(window_);
+        ASSERT_TRUE(IsVisible(window_));
         ASSERT_GT(controls_.size(), static_cast<std::size_t>(kMinimize));
     }
     void TearDown() override {
@@ -52,12 +41,7 @@ protected:
     }
     // What the shell sends for a button released over the icon.
     void Release(LPARAM message) { PostMessageW(window_, WM_MOUSEMOVE, 1, message); }
-    std::vector<HWND> OpenMenus() {
-        std::vector<HWND> open;
-        for (HWND w : TopWindowsOfClass(L"#32768", program_.pid))
-            if (IsVisible(w)) open.push_back(w);
-        return open;
-    }
+    std::vector<HWND> OpenMenus() { return e2e::OpenMenus(program_.pid); }
     bool OpenTheMenu() {
         Release(WM_RBUTTONUP);
         return WaitUntil([&] { return OpenMenus().size() == 1; });
