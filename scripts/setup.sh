@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12, whatever building and testing Pathkite needs and the
-# machine lacks: the host compiler and GoogleTest, the MinGW-w64 cross
-# compiler, Wine (32-bit included), a virtual X display and the tools the
-# end-to-end tests drive it with.
+# machine lacks: the host compiler and GoogleTest, clang with libFuzzer and
+# the sanitizers, the MinGW-w64 cross compiler, NSIS for the installer, Wine
+# (32-bit included), a virtual X display and the tools the end-to-end tests
+# drive it with.
 set -euo pipefail
 
-packages=(cmake make g++ googletest g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb x11-utils xdotool imagemagick)
+packages=(cmake make g++ googletest clang libclang-rt-14-dev g++-mingw-w64-i686 nsis
+          wine wine32:i386 wine64 xvfb x11-utils xdotool imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

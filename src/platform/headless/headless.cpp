@@ -238,7 +238,7 @@ bool HeadlessFileSystem::ListSubfolders(const std::wstring& folder, std::vector<
 // ---- registry -----------------------------------------------------------------
 
 namespace {
-constexpr long kOk = 0, kNotFound = 2, kAccessDenied = 5, kInvalidHandle = 6, kMoreData = 234;
+constexpr long kOk = 0, kNotFound = 2, kInvalidHandle = 6, kMoreData = 234;
 }  // namespace
 
 std::wstring HeadlessRegistry::Lower(const std::wstring& text) { return Lowered(text); }

@@ -251,9 +251,9 @@ void MenuItem::Reset() {
 Window::Window(Backend& backend, std::wstring caption, int clientWidth, int clientHeight)
     : backend_(backend), caption_(std::move(caption)), clientWidth_(clientWidth), clientHeight_(clientHeight) {}
 
-Window::~Window() {
-    for (Control* control : controls_) control->Detach();
-}
+// The controls, members of the derived window, are gone by now, each with
+// its peer; the window's own peer goes last.
+Window::~Window() = default;
 
 std::vector<Control*> Window::TabOrder() const {
     std::vector<Control*> order = controls_;

@@ -1,0 +1,81 @@
+// The whole start-up of the options window on a defaults file of any bytes:
+// the reader, each item turned into its control (the folder list and the
+// drive list take any path the file names), the favourites menu, a save of
+// what the controls then hold, and a second start-up from that save.
+//
+// The input, byte by byte:
+//   0     bit 0: the double-byte code page
+//   1..   the defaults file, "pathkite.dat" beside the program
+//
+// Whatever the file holds, the start-ups leave no file or key open, every
+// control holds a value it can hold, and a save that succeeds writes a line
+// that reads back as six items with the folder list's folder first.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/form1.h"
+#include "check.h"
+#include "platform/headless/headless.h"
+#include "storage/defaults_file.h"
+#include "storage/registry_text.h"
+
+namespace {
+
+using namespace pk;
+
+constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+
+void CheckControls(const headless::HeadlessPlatform& machine, const Form1& form) {
+    PK_FUZZ_CHECK(machine.files.OpenHandles() == 0);
+    PK_FUZZ_CHECK(machine.registry.OpenHandles() == 0);
+    for (const int state : {form.onlyCheck.Value(), form.allCheck.Value()}) PK_FUZZ_CHECK(state >= 0 && state <= 2);
+    const std::wstring& text = form.maxCombo.Text();
+    PK_FUZZ_CHECK(text.empty() || text == L"Maximized" || text == L"Minimized" || text == L"Normal");
+    PK_FUZZ_CHECK(!form.Dir1.Path().empty());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    headless::HeadlessPlatform machine;
+    machine.codePage.doubleByte = (data[0] & 1) != 0;
+    const std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    machine.registry.Set(kProgramKey, L"", platform::kRegSz,
+                         std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39));
+    machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
+    machine.files.Put(kFile, file);
+    machine.fileSystem.AddFolder(L"C:\\Program Files\\Pathkite");
+    machine.fileSystem.AddDrive(L"d:", L"DATA");
+    machine.fileSystem.AddFolder(L"D:\\Work");
+    machine.fileSystem.AddFolder(L"D:\\Data\\Photos");
+    machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
+    machine.fileSystem.AddDrive(L"e:", L"", /*ready=*/false);
+
+    Program program{machine.os};
+    Form1 form{program};
+    const bool ended = headless::EndsProgram([&] {
+        form.Show();
+        CheckControls(machine, form);
+
+        // Saves what the controls hold, and starts again from it.
+        const std::size_t told = machine.ui.messages.size();
+        form.applyCmd.Click();
+        if (machine.ui.messages.size() == told) {
+            const auto saved = machine.files.Contents(kFile);
+            PK_FUZZ_CHECK(saved.has_value());
+            const auto items = ReadDefaultsItems(*saved);
+            PK_FUZZ_CHECK(items.has_value());
+            PK_FUZZ_CHECK((*items)[0].bytes == machine.codePage.ToAnsi(form.Dir1.Path()));
+        }
+        form.Unload();
+        form.Show();
+        CheckControls(machine, form);
+    });
+    // Only another running instance ends the program at its start.
+    PK_FUZZ_CHECK(!ended);
+    return 0;
+}
