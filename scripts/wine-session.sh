@@ -183,7 +183,9 @@ _wine_session_start() {
     export WINEPREFIX=$_wine_session_prefix
     export WINEARCH=win32
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No Mono or Gecko offers, and no entries in the Linux desktop's menus for
+    # the shortcuts an install makes.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
     [[ ${PATHKITE_WINE_MANAGED:-} == [YN] ]] && managed=$PATHKITE_WINE_MANAGED
     _wine_session_boot_prefix "$managed" || { wine_session_end; return 1; }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -219,6 +220,12 @@ protected:
         Kill(un);
         return code;
     }
+    // True when every process started since SetUp has ended, but Wine's own.
+    bool OnlyWineIsLeft() const {
+        for (const ProcInfo& p : NewProcesses(before_, L""))
+            if (p.pid != GetCurrentProcessId() && !IsWineService(p)) return false;
+        return true;
+    }
     // Starts the installed program in its folder, as its shortcuts do, and
     // waits for its options window.
     void StartProgram() {
@@ -249,6 +256,8 @@ struct InstallCase {
     bool startup;  // a shortcut in the user's Startup folder
     bool runs;     // the program is started when setup has finished
 };
+
+void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
 
 class SilentInstall : public Installer, public testing::WithParamInterface<InstallCase> {};
 
@@ -333,8 +342,11 @@ struct UninstallCase {
     std::wstring args;
     Row openWith;     // the button pressed before uninstalling
     const wchar_t* otherWindow;  // the window that press opens, if any
+    bool inPlace;  // run with _?= (else as the uninstall entry runs it)
     bool removesData;
 };
+
+void PrintTo(const UninstallCase& c, std::ostream* os) { *os << c.name; }
 
 class SilentUninstall : public Installer, public testing::WithParamInterface<UninstallCase> {};
 
@@ -360,7 +372,19 @@ TEST_P(SilentUninstall, EndsTheProgramAndRemovesItKeepingTheUsersDataUnlessAsked
     else
         ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
 
-    EXPECT_EQ(Uninstall(kInstDir, c.args), 0u);
+    if (c.inPlace) {
+        EXPECT_EQ(Uninstall(kInstDir, c.args), 0u);
+    } else {
+        // The uninstaller started copies itself to the temporary folder,
+        // starts that copy and ends; the copy does the work, and can remove
+        // the folder with the uninstaller in it.
+        Proc un = Start(kInstDir + L"\\uninstall.exe", L"", c.args);
+        EXPECT_TRUE(WaitExit(un, kSetupMs));
+        Kill(un);
+        const DWORD start = GetTickCount();
+        EXPECT_TRUE(WaitUntil([&] { return !Exists(kInstDir); }, kSetupMs));
+        EXPECT_TRUE(WaitUntil([&] { return OnlyWineIsLeft(); }, kSetupMs - std::min(kSetupMs, GetTickCount() - start)));
+    }
     EXPECT_TRUE(WaitExit(running_, 15000));
     EXPECT_FALSE(Exists(kInstDir + L"\\pathkite.exe"));
     EXPECT_FALSE(Exists(StartMenuShortcut()));
@@ -383,8 +407,8 @@ TEST_P(SilentUninstall, EndsTheProgramAndRemovesItKeepingTheUsersDataUnlessAsked
 
 INSTANTIATE_TEST_SUITE_P(
     Installer, SilentUninstall,
-    testing::Values(UninstallCase{"KeepsData", L"/S", kEditFavorites, L"Edit Favorites", false},
-                    UninstallCase{"RemoveData", L"/S /REMOVEDATA", kMinimize, nullptr, true}),
+    testing::Values(UninstallCase{"KeepsData", L"/S", kEditFavorites, L"Edit Favorites", true, false},
+                    UninstallCase{"RemoveData", L"/S /REMOVEDATA", kMinimize, nullptr, false, true}),
     [](const testing::TestParamInfo<UninstallCase>& info) { return std::string(info.param.name); });
 
 // ---- the program file ---------------------------------------------------
