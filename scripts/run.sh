@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds pathkite.exe and runs it under Wine: on the
-# current display, or on a virtual one when there is none.
+# Sets up what is missing, builds pathkite.exe and its installer, installs it
+# silently into a Wine prefix of its own and runs the installed program: on
+# the current display, or on a virtual one when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,11 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "run: no display is set; Pathkite runs on a virtual display (Xvfb) that nobody sees" >&2
 fi
 source scripts/wine-session.sh
-wine build/windows/pathkite.exe
+wine build/windows/pathkite-setup.exe /S
+installed="$WINEPREFIX/drive_c/Program Files/Pathkite"
+echo "run: installed into C:\Program Files\Pathkite; starting it" >&2
+# Started from its own folder, as its shortcut starts it.
+cd "$installed"
+wine pathkite.exe
 # The program runs on after its window is hidden in the tray: wait for it.
 wineserver -w
