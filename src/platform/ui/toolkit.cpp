@@ -34,13 +34,13 @@ std::wstring WithoutTrailingSeparator(std::wstring path) {
 
 // ---- Control -------------------------------------------------------------
 
-Control::Control(Window& parent, const ControlSpec& spec)
+Control::Control(Window& parent, const ControlSpec& row)
     : parent_(parent),
-      kind_(spec.kind),
-      name_(spec.name),
-      initialCaption_(spec.caption ? spec.caption : L""),
-      bounds_(spec.bounds),
-      tabIndex_(spec.tabIndex),
+      kind_(row.kind),
+      name_(row.name),
+      initialCaption_(row.caption ? row.caption : L""),
+      bounds_(row.bounds),
+      tabIndex_(row.tabIndex),
       caption_(initialCaption_) {
     parent.Register(this);
 }

@@ -154,7 +154,7 @@ private:
 
 class Control {
 public:
-    Control(Window& parent, const ControlSpec& spec);
+    Control(Window& parent, const ControlSpec& row);
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -215,8 +215,8 @@ private:
 // A borderless box that shows one of the program's pictures.
 class PictureBox : public Control {
 public:
-    PictureBox(Window& parent, const ControlSpec& spec, int pictureResource)
-        : Control(parent, spec), picture_(pictureResource) {}
+    PictureBox(Window& parent, const ControlSpec& row, int pictureResource)
+        : Control(parent, row), picture_(pictureResource) {}
     int PictureResource() const { return picture_; }
 
 private:
@@ -250,7 +250,7 @@ private:
 
 class CommandButton : public Control {
 public:
-    CommandButton(Window& parent, const ControlSpec& spec) : Control(parent, spec) {}
+    CommandButton(Window& parent, const ControlSpec& row) : Control(parent, row) {}
     bool IsDefault() const { return isDefault_; }
     void SetDefault(bool value) { isDefault_ = value; }
     // The button is pressed: by the user, by Enter, or by the program.
@@ -293,8 +293,8 @@ private:
 // An edit field with a drop-down list.
 class ComboBox : public Control {
 public:
-    ComboBox(Window& parent, const ControlSpec& spec, std::vector<std::wstring> items)
-        : Control(parent, spec), initialItems_(std::move(items)), items_(initialItems_) {}
+    ComboBox(Window& parent, const ControlSpec& row, std::vector<std::wstring> items)
+        : Control(parent, row), initialItems_(std::move(items)), items_(initialItems_) {}
     const std::wstring& Text() const { return text_; }
     void SetText(const std::wstring& text);
     const std::vector<std::wstring>& Items() const { return items_; }

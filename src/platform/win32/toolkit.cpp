@@ -532,16 +532,16 @@ int Win32Ui::Pixels(int twips, bool horizontal) const {
     return (twips + perPixel / 2) / perPixel;
 }
 
-HFONT Win32Ui::Font(const ui::FontSpec& spec) {
-    const auto key = std::make_tuple(spec.face, static_cast<int>(std::lround(spec.points * 100)), spec.weight,
-                                     spec.underline);
+HFONT Win32Ui::Font(const ui::FontSpec& wanted) {
+    const auto key = std::make_tuple(wanted.face, static_cast<int>(std::lround(wanted.points * 100)), wanted.weight,
+                                     wanted.underline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    if (spec.face.empty()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    const int height = -static_cast<int>(std::lround(spec.points * dpiY_ / 72.0));
-    HFONT font = CreateFontW(height, 0, 0, 0, spec.weight, FALSE, spec.underline, FALSE, DEFAULT_CHARSET,
+    if (wanted.face.empty()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const int height = -static_cast<int>(std::lround(wanted.points * dpiY_ / 72.0));
+    HFONT font = CreateFontW(height, 0, 0, 0, wanted.weight, FALSE, wanted.underline, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             spec.face.c_str());
+                             wanted.face.c_str());
     fonts_[key] = font;
     return font;
 }

@@ -129,7 +129,7 @@ public:
     int Run();
 
     HINSTANCE Instance() const { return instance_; }
-    HFONT Font(const ui::FontSpec& spec);
+    HFONT Font(const ui::FontSpec& wanted);
     int Pixels(int twips, bool horizontal) const;
 
 protected:
