@@ -5,19 +5,31 @@
 
 #include <commctrl.h>
 
+#include <bits/functexcept.h>
 #include <cstdlib>
 
 #include "app/form1.h"
 #include "app/program.h"
 #include "platform/win32/win32.h"
 
-// The C++ runtime's own handler for an exception nobody catches prints its
-// type, and brings a demangler of some 80 KiB into the executable with it. The
-// program throws nothing on purpose; should the runtime ever throw (out of
-// memory), ending at once is all there is to do.
+// The program throws nothing on purpose, and catches nothing: should the C++
+// runtime ever have to throw (out of memory, a length beyond all reason),
+// ending at once is all there is to do. So its handler for an exception
+// nobody catches, and the helpers its containers call to throw, end the
+// process here instead: those of the runtime bring a demangler, the
+// exception classes and their strings into the executable, some 80 KiB.
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
+
+namespace std {
+void __throw_length_error(const char*) { std::abort(); }
+void __throw_bad_array_new_length() { std::abort(); }
+void __throw_bad_alloc() { std::abort(); }
+void __throw_logic_error(const char*) { std::abort(); }
+void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
+void __throw_bad_function_call() { std::abort(); }
+}  // namespace std
 
 namespace {
 

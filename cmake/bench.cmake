@@ -1,0 +1,28 @@
+# The benchmark programs, built by the Windows build and run by
+# scripts/bench.sh under Wine (ctest does not run them):
+#   floor.exe  the options window's fifteen controls and nothing else;
+#   bare.exe   a window with no controls;
+#   bench.exe  the console program that measures pathkite.exe against them
+#              and prints the figures.
+# Included by the Windows build after the pathkite target. floor.exe and
+# bare.exe are linked as pathkite.exe is, so that only what they do differs.
+
+set(PATHKITE_BENCH_LINK ${PATHKITE_STATIC_LINK} -Wl,--dynamicbase -Wl,--nxcompat -Wl,--gc-sections -s)
+
+add_executable(bench_floor WIN32 bench/floor.cpp bench/floor.rc)
+# The resource script takes the icon and the manifest from res/.
+target_include_directories(bench_floor PRIVATE ${CMAKE_SOURCE_DIR}/res)
+target_link_libraries(bench_floor PRIVATE comctl32 gdi32 user32 kernel32)
+target_link_options(bench_floor PRIVATE ${PATHKITE_BENCH_LINK})
+set_target_properties(bench_floor PROPERTIES OUTPUT_NAME floor)
+
+add_executable(bench_bare WIN32 bench/bare.cpp)
+target_link_libraries(bench_bare PRIVATE user32 kernel32)
+target_link_options(bench_bare PRIVATE ${PATHKITE_BENCH_LINK})
+set_target_properties(bench_bare PROPERTIES OUTPUT_NAME bare)
+
+add_executable(bench bench/bench.cpp tests/e2e/harness.cpp)
+target_include_directories(bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/e2e)
+target_link_libraries(bench PRIVATE psapi shell32 user32 gdi32 advapi32 kernel32)
+target_link_options(bench PRIVATE ${PATHKITE_STATIC_LINK} -municode)
+add_dependencies(bench pathkite bench_floor bench_bare)
