@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "harness.h"
-#include "installed.h"
+#include "installed_test.h"
 
 namespace {
 
@@ -25,29 +24,13 @@ std::wstring Lowered(std::wstring s) {
 enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch, kSingle, kDouble, kAll, kMinimize,
            kState };
 
-class Defaults : public testing::Test {
+class Defaults : public InstalledProgramTest {
 protected:
+    Defaults() : InstalledProgramTest(kFolder) {}
     void SetUp() override {
-        before_ = ProcessIds();
-        program_ = InstallProgram(kFolder);
+        InstalledProgramTest::SetUp();
         SetFileAttributesW(kFile.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(kFile.c_str());
-    }
-    void TearDown() override {
-        Kill(running_);
-        KillNewProcesses(before_);
-        Uninstall(kFolder);
-    }
-    // Starts the installed program from its folder, as its shortcut does.
-    void StartProgram() {
-        Kill(running_);
-        Running running = StartPathkite(program_, kFolder);
-        running_ = running.proc;
-        window_ = running.window;
-        controls_ = running.controls;
-        // Shown, or with defaults restored and a favourite slot free, in the tray.
-        ASSERT_NE(window_, nullptr);
-        ASSERT_GT(controls_.size(), static_cast<std::size_t>(kState));
     }
     HWND Control(Row row) const { return controls_[row]; }
     HWND StateEdit() const { return FindWindowExW(Control(kState), nullptr, L"Edit", nullptr); }
@@ -55,11 +38,6 @@ protected:
     // The folder that is open: the last of the rows from the root down.
     std::vector<std::wstring> Folders() const { return ListItems(Control(kFolders)); }
 
-    std::set<DWORD> before_;
-    std::wstring program_;
-    Proc running_;
-    HWND window_ = nullptr;
-    std::vector<HWND> controls_;
 };
 
 TEST_F(Defaults, SaveWritesTheLineBesideTheProgramAndARestartRestoresIt) {

@@ -5,8 +5,7 @@
 
 #include <cwctype>
 
-#include "harness.h"
-#include "installed.h"
+#include "installed_test.h"
 
 namespace {
 
@@ -41,29 +40,13 @@ std::vector<std::wstring> Slot(int slot) {
     return values;
 }
 
-class Favorites : public testing::Test {
+class Favorites : public InstalledProgramTest {
 protected:
+    Favorites() : InstalledProgramTest(kFolder) {}
     void SetUp() override {
-        before_ = ProcessIds();
-        Uninstall(kFolder);
-        program_ = InstallProgram(kFolder);
+        InstalledProgramTest::SetUp();
         // With defaults to restore, the start-up goes on to the favourites.
         ASSERT_TRUE(PutFile(kFile, "\"C:\\windows\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
-    }
-    void TearDown() override {
-        Xdotool(L"key Escape Escape");
-        Kill(running_);
-        KillNewProcesses(before_);
-        Uninstall(kFolder);
-    }
-    void StartProgram() {
-        Kill(running_);
-        Running running = StartPathkite(program_, kFolder);
-        running_ = running.proc;
-        window_ = running.window;
-        controls_ = running.controls;
-        ASSERT_NE(window_, nullptr);
-        ASSERT_GT(controls_.size(), static_cast<std::size_t>(kEditFavorites));
     }
     std::vector<HWND> OpenMenus() { return e2e::OpenMenus(running_.pid); }
     // Chooses an item of the tray menu's Favorites submenu: the first, or
@@ -84,17 +67,12 @@ protected:
         return w;
     }
 
-    std::set<DWORD> before_;
-    std::wstring program_;
-    Proc running_;
-    HWND window_ = nullptr;
-    std::vector<HWND> controls_;
 };
 
 TEST_F(Favorites, SavedThroughThePromptListedAfterARestartAndLaunched) {
     StartProgram();
-    // Every slot is free: step 8 sent the window to the tray.
-    EXPECT_FALSE(IsVisible(window_));
+    // Every slot is free: the start-up sends the window to the tray.
+    EXPECT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
     Click(controls_[kSingle]);
     Click(controls_[kOnly]);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(controls_[kOnly], BM_GETCHECK, 0, 0) == BST_CHECKED; }));

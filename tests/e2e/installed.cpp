@@ -98,7 +98,11 @@ Running StartPathkite(const std::wstring& exe, const std::wstring& workDir) {
     if (!running.proc.pid) return running;
     running.window = WaitForTopWindow(L"Pathkite Options", running.proc.pid, 20000);
     if (!running.window) return running;
-    // The start-up has ended when the program waits for input.
+    // Its fifteen controls are made before its start-up goes on; the
+    // start-up has ended when the program waits for input after that. (A
+    // program that waits for the display while making its controls, as a
+    // first start in a fresh prefix does, looks idle earlier.)
+    WaitUntil([&] { return ChildrenInZOrder(running.window).size() == 15; }, 20000);
     WaitForInputIdle(running.proc.handle, 10000);
     running.controls = ChildrenInZOrder(running.window);
     return running;
