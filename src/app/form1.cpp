@@ -35,6 +35,12 @@ constexpr ui::ControlSpec kLayout[] = {
 
 constexpr int kMaxPath = 260;
 
+// At sign-in the notification area may not be up yet, or too busy to answer:
+// a refused icon is asked for again every two seconds, for two minutes.
+constexpr unsigned kIconRetryTimer = 1;
+constexpr unsigned kIconRetryMilliseconds = 2000;
+constexpr int kIconRetries = 60;
+
 const wchar_t kMessageCaption[] = L"Pathkite";
 
 }  // namespace
@@ -69,19 +75,23 @@ Form1::Form1(Program& program)
     launchCmd.OnClick = [this] { Launch(); };
     applyCmd.OnClick = [this] { SaveAsDefault(); };
     Command2.OnClick = [this] { SetWindowState(ui::WindowState::Minimized); };
-    Command1.OnClick = [this] { program_.os.lifetime.EndNow(); };
+    Command1.OnClick = [this] { ExitNow(); };
     Drive1.OnChange = [this] { DriveChanged(); };
 
     AddMenu(menu.mPopupsys);
     OnResize = [this] {
-        // Minimized means hidden: the window lives on in the tray.
-        if (GetWindowState() == ui::WindowState::Minimized) Hide();
+        // Minimized means hidden: the window lives on in the tray. Without
+        // its icon it stays minimized on the taskbar, where it can be reached.
+        if (GetWindowState() == ui::WindowState::Minimized && iconShown_) Hide();
     };
-    OnUnload = [this] { NotifyTray(kNimDelete); };
+    OnUnload = [this] { RemoveTrayIcon(); };
     OnMouseMove = [this](int, int, float x, float) { MouseMoved(x); };
     // The notification area was made anew: the icon has to be added again,
     // or a hidden window could no longer be reached at all.
-    OnTaskbarCreated = [this] { NotifyTray(kNimAdd); };
+    OnTaskbarCreated = [this] { KeepTrayIcon(); };
+    OnTimer = [this](unsigned id) {
+        if (id == kIconRetryTimer) RetryTrayIcon();
+    };
     menu.mnuLaunch.OnClick = [this] { Launch(); };
     menu.mPopOptions.OnClick = [this] { ShowOptions(); };
     menu.mPopExit.OnClick = [this] { ExitFromTray(); };
@@ -232,12 +242,57 @@ void Form1::SaveAsDefault() {
 
 void Form1::AddTrayIcon() {
     FillTrayIconData(program_.trayIconData, hWnd(), hIcon());
-    NotifyTray(kNimAdd);
+    KeepTrayIcon();
 }
 
-void Form1::NotifyTray(std::uint32_t message) {
-    // The shell's answer is not looked at: without the icon the program runs on.
-    program_.os.tray.Shell_NotifyIconA(message, ToAnsiRecord(program_.trayIconData, program_.os.codePage));
+void Form1::KeepTrayIcon() {
+    StopTimer(kIconRetryTimer);
+    iconRetries_ = 0;
+    iconShown_ = ShowTrayIcon();
+    if (iconShown_) {
+        // Minimized while the icon was missing: now it can go to the tray.
+        if (GetWindowState() == ui::WindowState::Minimized) Hide();
+        return;
+    }
+    StartTimer(kIconRetryTimer, kIconRetryMilliseconds);
+    // Hidden in a tray that lost its icon: back on the taskbar, minimized.
+    if (GetWindowState() == ui::WindowState::Minimized && !IsVisible()) Show();
+}
+
+bool Form1::ShowTrayIcon() {
+    if (NotifyTray(kNimAdd)) return true;
+    // A shell that was slow to answer may have added it all the same; it
+    // takes a change to an icon only while that icon exists.
+    return NotifyTray(kNimModify);
+}
+
+void Form1::RetryTrayIcon() {
+    if (!IsLoaded() || iconShown_) return;
+    iconShown_ = ShowTrayIcon();
+    if (iconShown_) {
+        StopTimer(kIconRetryTimer);
+        // Minimized while the icon was missing: now it can go to the tray.
+        if (GetWindowState() == ui::WindowState::Minimized) Hide();
+    } else if (++iconRetries_ >= kIconRetries) {
+        StopTimer(kIconRetryTimer);
+    }
+}
+
+void Form1::RemoveTrayIcon() {
+    StopTimer(kIconRetryTimer);
+    NotifyTray(kNimDelete);
+    iconShown_ = false;
+}
+
+bool Form1::NotifyTray(std::uint32_t message) {
+    return program_.os.tray.Shell_NotifyIconA(message, ToAnsiRecord(program_.trayIconData, program_.os.codePage));
+}
+
+void Form1::ExitNow() {
+    // The icon goes first: left behind, it would stay in the notification
+    // area until the pointer passed over it.
+    RemoveTrayIcon();
+    program_.os.lifetime.EndNow();
 }
 
 void Form1::MouseMoved(float x) {

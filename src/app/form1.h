@@ -54,13 +54,24 @@ private:
     void SaveAsDefault();
     void DriveChanged();
     void AddTrayIcon();
-    void NotifyTray(std::uint32_t message);
+    // Puts the icon into the notification area, or keeps asking for it.
+    void KeepTrayIcon();
+    // Adds the icon, or finds that the shell has it already; true when it is there.
+    bool ShowTrayIcon();
+    void RetryTrayIcon();
+    void RemoveTrayIcon();
+    bool NotifyTray(std::uint32_t message);
+    void ExitNow();
     void MouseMoved(float x);
     void ShowOptions();
     void ExitFromTray();
 
     Program& program_;
     bool restoringDrive_ = false;
+    // Whether the notification area holds the icon: the window is hidden
+    // only while it does, or nothing would be left to bring it back.
+    bool iconShown_ = false;
+    int iconRetries_ = 0;
 };
 
 }  // namespace pk

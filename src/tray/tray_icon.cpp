@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ui/toolkit.h"
+
 namespace pk {
 
 void FillTrayIconData(TrayIconData& data, platform::Handle window, platform::Handle icon) {
@@ -10,7 +12,10 @@ void FillTrayIconData(TrayIconData& data, platform::Handle window, platform::Han
     data.hWnd = window;
     data.uID = 1;
     data.uFlags = kNifMessage | kNifIcon | kNifTip;
-    data.uCallbackMessage = kWmMouseMove;
+    // A message of the program's own: with the pointer-move message the shell's
+    // notifications could not be told from the pointer's real moves over the
+    // window, and at a high DPI a move over column 514 would launch Explorer.
+    data.uCallbackMessage = ui::kTrayNotifyMessage;
     data.hIcon = icon;
     // A fixed-length text: the source from the left, blanks for the rest.
     std::wstring tip = std::wstring(L"Pathkite") + L'\0';

@@ -27,8 +27,8 @@ struct TrayIconData {
     std::wstring szTip;  // 64 characters
 };
 
-// Fills the record for the options window: id 1, callback message 512, the
-// window's icon, and the tip "Pathkite", one NUL, blanks to 64 characters.
+// Fills the record for the options window: id 1, the toolkit's tray
+// notification message as its callback message, the window's icon, and the tip "Pathkite", one NUL, blanks to 64 characters.
 void FillTrayIconData(TrayIconData& data, platform::Handle window, platform::Handle icon);
 
 // The 88 bytes a call into the shell gets: the six numbers as 32-bit

@@ -52,7 +52,7 @@ protected:
     // Chooses an item of the tray menu's Favorites submenu: the first, or
     // the one `down` rows below it.
     void ChooseFavorite(int down = 0) {
-        PostMessageW(window_, WM_MOUSEMOVE, 1, WM_RBUTTONUP);
+        PostTrayNotify(window_, WM_RBUTTONUP);
         ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
         Xdotool(L"key Up");
         Xdotool(L"key Right");
@@ -151,7 +151,7 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
 TEST_F(Favorites, TheAboutWindowIsOneItsLinkAsksTheShellAndOkClosesIt) {
     StartProgram();
     auto openAbout = [&] {
-        PostMessageW(window_, WM_MOUSEMOVE, 1, WM_RBUTTONUP);
+        PostTrayNotify(window_, WM_RBUTTONUP);
         ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
         Xdotool(L"key a");
         ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));

@@ -115,6 +115,25 @@ std::vector<HWND> OpenMenus(DWORD pid) {
     return open;
 }
 
+void PostTrayNotify(HWND window, UINT pointerMessage) { PostMessageW(window, kTrayNotify, 1, pointerMessage); }
+
+bool ClickTrayIcon(bool right) {
+    std::string geometry;
+    if (!Xdotool(L"search --name '^Wine System Tray$' getwindowgeometry --shell", &geometry)) return false;
+    geometry = "\n" + geometry;
+    auto field = [&](const char* name) {
+        const std::string key = std::string("\n") + name + "=";
+        const std::size_t at = geometry.find(key);
+        return at == std::string::npos ? -1 : std::atoi(geometry.c_str() + at + key.size());
+    };
+    const int x = field("X"), y = field("Y"), height = field("HEIGHT");
+    if (x < 0 || y < 0 || height <= 0) return false;
+    // The first icon is a square as high as the tray, at its left end.
+    const std::wstring at = L"mousemove " + std::to_wstring(x + height / 2) + L" " + std::to_wstring(y + height / 2);
+    // A plain right click can come too fast for Wine's tray.
+    return Xdotool(at + (right ? L" mousedown 3 sleep 0.15 mouseup 3" : L" click 1"));
+}
+
 bool IconExists(HWND window) {
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;

@@ -41,6 +41,15 @@ struct Running {
 };
 Running StartPathkite(const std::wstring& exe, const std::wstring& workDir = L"");
 
+// The message the program's tray icon reports with, as the shell sends it:
+// the icon's id 1 and a pointer message number (WM_LBUTTONUP, ...). Posting
+// it skips the shell; where the shell's path matters, use ClickTrayIcon.
+constexpr UINT kTrayNotify = WM_APP + 1;
+void PostTrayNotify(HWND window, UINT pointerMessage);
+// A real click, by xdotool, on the first icon of Wine's notification area
+// ("Wine System Tray"): the left button, or the right one.
+bool ClickTrayIcon(bool right);
+
 // The pop-up menus a process has open.
 std::vector<HWND> OpenMenus(DWORD pid);
 // Whether a window's tray icon (id 1) exists: another process can modify it

@@ -64,7 +64,7 @@ int wmain(int argc, wchar_t** argv) {
 
     // The tray menu, opened as a right click on the icon opens it, with its Favorites.
     SetCursorPos(700, 300);
-    PostMessageW(window, WM_MOUSEMOVE, 1, WM_RBUTTONUP);
+    PostTrayNotify(window, WM_RBUTTONUP);
     if (WaitUntil([&] { return OpenMenus(program.pid).size() == 1; })) {
         Xdotool(L"key Up");
         Xdotool(L"key Right");
@@ -103,7 +103,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // About, from the tray menu.
-    PostMessageW(window, WM_MOUSEMOVE, 1, WM_RBUTTONUP);
+    PostTrayNotify(window, WM_RBUTTONUP);
     WaitUntil([&] { return OpenMenus(program.pid).size() == 1; });
     Xdotool(L"key a");
     HWND about = WaitForTopWindow(L"Pathkite", program.pid);

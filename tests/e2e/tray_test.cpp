@@ -40,7 +40,7 @@ protected:
         KillNewProcesses(before_);
     }
     // What the shell sends for a button released over the icon.
-    void Release(LPARAM message) { PostMessageW(window_, WM_MOUSEMOVE, 1, message); }
+    void Release(UINT message) { PostTrayNotify(window_, message); }
     std::vector<HWND> OpenMenus() { return e2e::OpenMenus(program_.pid); }
     bool OpenTheMenu() {
         Release(WM_RBUTTONUP);
@@ -74,7 +74,7 @@ TEST_F(Tray, ALeftReleaseLaunchesAlsoWhileTheWindowIsHidden) {
     EXPECT_FALSE(IsVisible(window_));
     // A press, a double click or a move over the icon does nothing.
     ids = ProcessIds();
-    for (LPARAM m : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_MOUSEMOVE}) Release(m);
+    for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_MOUSEMOVE}) Release(m);
     PostMessageW(window_, WM_NULL, 0, 0);
     WaitForInputIdle(program_.handle, 5000);
     EXPECT_TRUE(OpenMenus().empty());

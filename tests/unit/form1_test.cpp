@@ -190,5 +190,25 @@ TEST_F(Form1Test, ClosingTheLastWindowEndsTheProgram) {
     EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
 }
 
+// On Windows an automatic option button that takes the keyboard focus
+// clicks itself; the headless backend does the same. Tab walking through the
+// window, either way, must not choose a pane: that would change the launch
+// and what is saved without the user choosing anything.
+TEST_F(Form1Test, TheFocusPassingThroughTheOptionButtonsChoosesNothing) {
+    Start();
+    for (int n = 0; n < 30; ++n) machine.ui.PressTab(form, /*backwards=*/n >= 15);
+    EXPECT_FALSE(form.singleOpt.Value());
+    EXPECT_FALSE(form.doubleOpt.Value());
+    form.launchCmd.Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].operation, L"Explore");
+
+    // A choice the user made stays through the focus going by.
+    form.singleOpt.UserClick();
+    for (int n = 0; n < 15; ++n) machine.ui.PressTab(form);
+    EXPECT_TRUE(form.singleOpt.Value());
+    EXPECT_FALSE(form.doubleOpt.Value());
+}
+
 }  // namespace
 }  // namespace pk

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/form1.h"
 #include "platform/headless/headless.h"
 #include "tray/tray_icon.h"
@@ -22,7 +24,7 @@ TEST(TrayRecord, Is88AnsiBytesInTheLayoutOfTheShell) {
     EXPECT_EQ(At(r, 4), 0x00012345u);
     EXPECT_EQ(At(r, 8), 1u);
     EXPECT_EQ(At(r, 12), 7u);
-    EXPECT_EQ(At(r, 16), 512u);
+    EXPECT_EQ(At(r, 16), ui::kTrayNotifyMessage);
     EXPECT_EQ(At(r, 20), 0x0BADF00Du);
     const std::string tip(r.begin() + 24, r.end());
     EXPECT_EQ(tip, std::string("Pathkite") + '\0' + std::string(55, ' '));
@@ -45,7 +47,16 @@ class TrayTest : public testing::Test {
 protected:
     void Start() { form.Show(); }
     // What the shell sends for a pointer message over the icon.
-    void Pointer(int number) { form.SystemMouseMove(1, 0, number, 0); }
+    void Pointer(int number) { form.SystemTrayNotify(number); }
+    bool TimerRuns() const {
+        auto it = machine.ui.timers.find(form.hWnd());
+        return it != machine.ui.timers.end() && !it->second.empty();
+    }
+    void Tick() {
+        for (auto& [window, timers] : std::map(machine.ui.timers))
+            for (auto& [id, ms] : timers)
+                if (window == form.hWnd()) form.SystemTimer(id);
+    }
     HeadlessPlatform machine;
     Program program{machine.os};
     Form1 form{program};
@@ -163,10 +174,14 @@ TEST_F(TrayTest, TheWaysOfEnding) {
     EXPECT_FALSE(form.IsLoaded());
 }
 
-TEST_F(TrayTest, ExitLeavesTheIconAndTheCloseBoxRemovesIt) {
+TEST_F(TrayTest, ExitAndTheCloseBoxBothRemoveTheIcon) {
     Start();
+    // "Exit" ends at once, but takes its icon along: left behind, it would
+    // stay in the notification area until the pointer passed over it.
     EXPECT_TRUE(headless::EndsProgram([&] { form.Command1.Click(); }));
-    EXPECT_EQ(machine.tray.calls.size(), 1u);
+    ASSERT_EQ(machine.tray.calls.size(), 2u);
+    EXPECT_EQ(machine.tray.calls[1].message, kNimDelete);
+    EXPECT_EQ(machine.tray.calls[1].data, machine.tray.calls[0].data);
 
     HeadlessPlatform other;
     Program program2{other.os};
@@ -175,6 +190,103 @@ TEST_F(TrayTest, ExitLeavesTheIconAndTheCloseBoxRemovesIt) {
     form2.SystemClose();
     EXPECT_EQ(other.tray.calls.back().message, kNimDelete);
     EXPECT_TRUE(other.ui.programEnded);
+}
+
+TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) {
+    machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
+    Start();
+    ASSERT_TRUE(TimerRuns());
+    // Minimized without an icon, the window stays on the taskbar.
+    form.Command2.Click();
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_TRUE(form.IsVisible());
+    Tick();
+    EXPECT_TRUE(form.IsVisible());
+    // The notification area answers at last: the icon, and then the tray.
+    machine.faults.Clear();
+    Tick();
+    ASSERT_EQ(machine.tray.calls.size(), 1u);
+    EXPECT_EQ(machine.tray.calls[0].message, kNimAdd);
+    EXPECT_EQ(At(machine.tray.calls[0].data, 4), form.hWnd());
+    EXPECT_FALSE(form.IsVisible());
+    EXPECT_FALSE(TimerRuns());
+    Tick();
+    EXPECT_EQ(machine.tray.calls.size(), 1u);
+}
+
+TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
+    machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
+    Start();
+    form.Command2.Click();
+    int ticks = 0;
+    while (TimerRuns() && ticks < 1000) {
+        Tick();
+        ++ticks;
+    }
+    EXPECT_FALSE(TimerRuns());
+    EXPECT_GT(ticks, 10);
+    EXPECT_LT(ticks, 1000);
+    EXPECT_TRUE(form.IsVisible());
+    // A new taskbar asks again.
+    machine.faults.Clear();
+    form.SystemTaskbarCreated();
+    EXPECT_EQ(machine.tray.calls.size(), 1u);
+    EXPECT_FALSE(form.IsVisible());
+}
+
+TEST_F(TrayTest, AnIconTheShellAddedWithoutSayingSoCounts) {
+    // A NIM_ADD that timed out may have added the icon all the same: the
+    // shell then takes a change to it, and the window may go to the tray.
+    machine.faults.FailOnce("Shell_NotifyIconA", headless::AccessDenied());
+    Start();
+    ASSERT_EQ(machine.tray.calls.size(), 1u);
+    EXPECT_EQ(machine.tray.calls[0].message, kNimModify);
+    EXPECT_FALSE(TimerRuns());
+    form.Command2.Click();
+    EXPECT_FALSE(form.IsVisible());
+}
+
+TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
+    Start();
+    form.Command2.Click();
+    ASSERT_FALSE(form.IsVisible());
+    machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
+    form.SystemTaskbarCreated();
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_TRUE(TimerRuns());
+}
+
+// At every DPI from 96 to 288 the client area's width in pixels, the tray's
+// notifications decoded, and the pointer's real moves over the window, which
+// never act, though from 168 DPI on the window is wider than 517 pixels.
+TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
+    const struct {
+        int dpi, twipsPerPixel, width;
+    } dpis[] = {{96, 15, 324}, {120, 12, 405}, {144, 10, 486}, {168, 8, 608},
+                {192, 7, 694}, {240, 6, 810}, {288, 5, 972}};
+    for (const auto& d : dpis) {
+        SCOPED_TRACE(d.dpi);
+        HeadlessPlatform screen;
+        screen.ui.twipsPerPixel = 1440 / d.dpi;
+        ASSERT_EQ(screen.ui.twipsPerPixel, d.twipsPerPixel);
+        Program atDpi{screen.os};
+        Form1 window{atDpi};
+        window.Show();
+        EXPECT_EQ(screen.ui.Pixels(window.ClientWidth(), true), d.width);
+        for (int number = 510; number <= 520; ++number)
+            EXPECT_EQ(DecodeTrayPointer(static_cast<float>(number * d.twipsPerPixel), 1, d.twipsPerPixel), number);
+        const int height = screen.ui.Pixels(window.ClientHeight(), false);
+        for (int x = 0; x < d.width; ++x)
+            for (int y : {0, height / 2, height - 1}) window.SystemMouseMove(0, 0, x, y);
+        EXPECT_TRUE(screen.shell.requests.empty());
+        EXPECT_TRUE(screen.processes.started.empty());
+        EXPECT_TRUE(screen.ui.popups.empty());
+        window.SystemTrayNotify(514);
+        EXPECT_EQ(screen.shell.requests.size(), 1u);
+        window.SystemTrayNotify(517);
+        EXPECT_EQ(screen.ui.popups.size(), 1u);
+    }
 }
 
 TEST_F(TrayTest, ANewTaskbarGetsTheIconAgain) {

@@ -485,7 +485,10 @@ bool HeadlessFiles::DeleteFileA(const std::wstring& path) {
 class HeadlessWindowPeer : public ui::WindowPeer {
 public:
     HeadlessWindowPeer(HeadlessUi& ui, platform::Handle handle) : ui_(ui), handle_(handle) {}
-    ~HeadlessWindowPeer() override { ui_.focus.erase(handle_); }
+    ~HeadlessWindowPeer() override {
+        ui_.focus.erase(handle_);
+        ui_.timers.erase(handle_);
+    }
     platform::Handle WindowHandle() const override { return handle_; }
     platform::Handle IconHandle() const override { return handle_ + 1; }
     void Show() override {}
@@ -493,6 +496,13 @@ public:
     void ApplyState() override {}
     void Refresh() override { ui_.refreshed.push_back(handle_); }
     void Focus(ui::Control& control) override { ui_.focus[handle_] = &control; }
+    void StartTimer(unsigned id, unsigned milliseconds) override { ui_.timers[handle_][id] = milliseconds; }
+    void StopTimer(unsigned id) override {
+        auto it = ui_.timers.find(handle_);
+        if (it == ui_.timers.end()) return;
+        it->second.erase(id);
+        if (it->second.empty()) ui_.timers.erase(it);
+    }
 
 private:
     HeadlessUi& ui_;
@@ -533,6 +543,24 @@ std::optional<std::wstring> HeadlessUi::InputBox(ui::Window*, const std::wstring
     auto answer = answers.front();
     answers.erase(answers.begin());
     return answer;
+}
+
+void HeadlessUi::PressTab(ui::Window& window, bool backwards) {
+    std::vector<ui::Control*> order;
+    for (ui::Control* control : window.TabOrder())
+        if (control->TakesFocus()) order.push_back(control);
+    if (order.empty() || !window.IsLoaded()) return;
+    const ui::Control* now = focus.count(window.hWnd()) ? focus[window.hWnd()] : nullptr;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == now) at = i;
+    const std::size_t n = order.size();
+    ui::Control* next = order[now ? (backwards ? at + n - 1 : at + 1) % n : 0];
+    focus[window.hWnd()] = next;
+    if (next->GetKind() == ui::Kind::OptionButton) {
+        auto* option = static_cast<ui::OptionButton*>(next);
+        if (ui::OptionButton::kClicksOnFocus && !option->Value()) option->UserClick();
+    }
 }
 
 const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {

@@ -273,6 +273,13 @@ public:
     bool programEnded = false;  // the last window was unloaded
     // The control that has the focus, per window handle.
     std::map<platform::Handle, const ui::Control*> focus;
+    // The running timers, per window handle: id -> milliseconds.
+    std::map<platform::Handle, std::map<unsigned, unsigned>> timers;
+    // Tab (or Shift+Tab) in a window, as the dialog manager takes it: the
+    // focus moves to the next control in tab order that takes it. As on
+    // Windows, an automatic option button that takes the focus is clicked,
+    // unless it was told not to click on focus.
+    void PressTab(ui::Window& window, bool backwards = false);
     // Each Refresh of a window, by handle.
     std::vector<platform::Handle> refreshed;
 

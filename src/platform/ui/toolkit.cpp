@@ -349,11 +349,14 @@ void Window::PressEnter(Control* focused) {
 }
 
 void Window::SystemMouseMove(int button, int shift, int xPixels, int yPixels) {
+    if (OnPointerMove) OnPointerMove(button, shift, xPixels, yPixels);
+}
+
+void Window::SystemTrayNotify(int pointerMessage) {
     if (!OnMouseMove) return;
     // The default scale unit is the twip.
-    const float x = static_cast<float>(xPixels) * static_cast<float>(backend_.TwipsPerPixelX());
-    const float y = static_cast<float>(yPixels) * static_cast<float>(backend_.TwipsPerPixelY());
-    OnMouseMove(button, shift, x, y);
+    const float x = static_cast<float>(pointerMessage) * static_cast<float>(backend_.TwipsPerPixelX());
+    OnMouseMove(0, 0, x, 0.0f);
 }
 
 void Window::PopupMenu(MenuItem& menu, MenuItem* defaultItem) {

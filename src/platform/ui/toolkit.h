@@ -36,6 +36,10 @@ enum class Kind { Label, CommandButton, OptionButton, CheckBox, ComboBox, DriveL
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
+// The message the tray icon reports to its window with: one of the program's
+// own (WM_APP + 1), never a message the system sends for anything else.
+constexpr std::uint32_t kTrayNotifyMessage = 0x8001;
+
 // A row of a window's layout table.
 struct ControlSpec {
     const wchar_t* name;
@@ -110,6 +114,9 @@ public:
     virtual void ApplyState() = 0;
     virtual void Refresh() = 0;
     virtual void Focus(Control& control) = 0;
+    // A timer of the window that fires every `milliseconds` until stopped.
+    virtual void StartTimer(unsigned id, unsigned milliseconds) = 0;
+    virtual void StopTimer(unsigned id) = 0;
 };
 
 // Message box buttons and icon, as the system numbers them.
@@ -127,6 +134,11 @@ public:
     virtual std::unique_ptr<ControlPeer> CreateControlPeer(Control& control, WindowPeer& parent) = 0;
     virtual int TwipsPerPixelX() const = 0;
     virtual int TwipsPerPixelY() const = 0;
+    // Twips as whole pixels at the screen's DPI, rounded to the nearest.
+    int Pixels(int twips, bool horizontal) const {
+        const int perPixel = horizontal ? TwipsPerPixelX() : TwipsPerPixelY();
+        return (twips + perPixel / 2) / perPixel;
+    }
     virtual void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) = 0;
     // Pops up a menu at the pointer, its left edge there, answering the left
@@ -269,7 +281,13 @@ public:
     using Control::Control;
     bool Value() const { return value_; }
     void SetValue(bool value);
+    // The user chose it: a click, Space, or an arrow key within the group.
     void UserClick() { SetValue(true); }
+    // Windows clicks an automatic option button when it takes the keyboard
+    // focus, unless the button is told not to. The focus passing through (Tab
+    // on its way to the next control) is no choice of the user's, so option
+    // buttons never click on focus.
+    static constexpr bool kClicksOnFocus = false;
     void Reset() override { value_ = false; }
 
 private:
@@ -413,9 +431,26 @@ public:
     // Entry points for the backend.
     void SystemStateChanged(WindowState state);  // the user minimized, restored, ...
     void SystemClose() { Unload(); }             // the title bar's close box
-    // The pointer moved over the window, or a message came in as if it had:
-    // a position in pixels, converted to the window's scale unit.
+    // The pointer really moved over the client area, at a position in pixels.
+    // No handler of the program's reads it: at a high DPI the client area is
+    // wider than 514 pixels, and a position must never pass for a tray click.
     void SystemMouseMove(int button, int shift, int xPixels, int yPixels);
+    // The tray icon reported pointer activity over it (kTrayNotifyMessage):
+    // a pointer message number, 514 for a left-button release, 517 for a
+    // right-button release. It reaches the mouse-move event as X, the number
+    // read as pixels and given in the window's scale unit, which the event's
+    // decoding turns back into the number.
+    void SystemTrayNotify(int pointerMessage);
+    // A timer started with StartTimer fired.
+    void SystemTimer(unsigned id) {
+        if (OnTimer) OnTimer(id);
+    }
+    void StartTimer(unsigned id, unsigned milliseconds) {
+        if (peer_) peer_->StartTimer(id, milliseconds);
+    }
+    void StopTimer(unsigned id) {
+        if (peer_) peer_->StopTimer(id);
+    }
     // The taskbar was made anew (Explorer restarted).
     void SystemTaskbarCreated() {
         if (OnTaskbarCreated) OnTaskbarCreated();
@@ -433,8 +468,12 @@ public:
     std::function<void()> OnLoad;
     std::function<void()> OnResize;
     std::function<void()> OnUnload;
-    // Button, Shift, X and Y, X and Y in the window's scale unit.
+    // Button, Shift, X and Y, X and Y in the window's scale unit; raised by
+    // the tray icon's notifications only (SystemTrayNotify).
     std::function<void(int, int, float, float)> OnMouseMove;
+    // Button, Shift, X and Y in pixels: the pointer's real moves.
+    std::function<void(int, int, int, int)> OnPointerMove;
+    std::function<void(unsigned)> OnTimer;
     std::function<void()> OnTaskbarCreated;
 
 protected:

@@ -39,6 +39,8 @@ public:
     void ApplyState() override;
     void Refresh() override { UpdateWindow(hwnd_); }
     void Focus(ui::Control& control) override;
+    void StartTimer(unsigned id, unsigned milliseconds) override { SetTimer(hwnd_, id, milliseconds, nullptr); }
+    void StopTimer(unsigned id) override { KillTimer(hwnd_, id); }
 
     HWND Hwnd() const { return hwnd_; }
     Win32Ui& Ui() const { return ui_; }
@@ -98,6 +100,9 @@ Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), win
     hwnd_ = CreateWindowExW(exStyle, kWindowClass, window.Caption().c_str(), style, x, y, width, height, nullptr,
                             nullptr, ui.Instance(), this);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(window.Font())), FALSE);
+    // Run elevated, the program would not hear a lower Explorer announce a
+    // new taskbar, and its tray icon would not come back.
+    if (ui.TaskbarCreatedMessage()) ChangeWindowMessageFilterEx(hwnd_, ui.TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
     if (window.IconResource()) {
         const auto resource = MAKEINTRESOURCEW(window.IconResource());
         bigIcon_ = static_cast<HICON>(LoadImageW(ui.Instance(), resource, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
@@ -220,10 +225,16 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             window_.SystemClose();
             return 0;
         case WM_MOUSEMOVE:
-            // Also the tray icon's notifications, which come as this message.
             window_.SystemMouseMove(static_cast<int>(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)),
                                     static_cast<int>(wParam & (MK_SHIFT | MK_CONTROL)),
                                     static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_TIMER:
+            window_.SystemTimer(static_cast<unsigned>(wParam));
+            return 0;
+        case ui::kTrayNotifyMessage:
+            // The icon's id comes as wParam, the pointer message over it as lParam.
+            window_.SystemTrayNotify(static_cast<int>(LOWORD(lParam)));
             return 0;
         default:
             if (message == ui_.TaskbarCreatedMessage() && message != 0) {
@@ -304,6 +315,10 @@ Win32ControlPeer::Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(font)), FALSE);
     parent.Add(this);
     if (control.GetKind() == ui::Kind::ComboBox || control.GetKind() == ui::Kind::DriveList) FitComboHeight(h);
+    // Windows clicks an automatic radio button that takes the keyboard
+    // focus; Tab passing through must not choose the pane.
+    if (control.GetKind() == ui::Kind::OptionButton && !ui::OptionButton::kClicksOnFocus)
+        SendMessageW(hwnd_, BM_SETDONTCLICK, TRUE, 0);
     if (control.GetKind() == ui::Kind::CommandButton && static_cast<ui::CommandButton&>(control).IsDefault())
         SendMessageW(parent.Hwnd(), DM_SETDEFID, id_, 0);
     Update(ui::Property::Items);
@@ -525,11 +540,6 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
 
 Win32Ui::~Win32Ui() {
     for (auto& [key, font] : fonts_) DeleteObject(font);
-}
-
-int Win32Ui::Pixels(int twips, bool horizontal) const {
-    const int perPixel = horizontal ? twipsPerPixelX_ : twipsPerPixelY_;
-    return (twips + perPixel / 2) / perPixel;
 }
 
 HFONT Win32Ui::Font(const ui::FontSpec& wanted) {

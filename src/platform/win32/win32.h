@@ -130,7 +130,6 @@ public:
 
     HINSTANCE Instance() const { return instance_; }
     HFONT Font(const ui::FontSpec& wanted);
-    int Pixels(int twips, bool horizontal) const;
 
 protected:
     void AllWindowsUnloaded() override { PostQuitMessage(0); }
