@@ -60,8 +60,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Lifetime lifetime;
     win32::Win32Registry registry;
     win32::Win32Files files;
+    win32::Win32FolderProbe folders;
     win32::Win32Ui ui(instance);
-    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files};
+    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders};
 
     Program program(os);
     Form1 form1(program);

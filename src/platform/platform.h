@@ -17,6 +17,7 @@ struct Platform {
     Lifetime& lifetime;
     Registry& registry;
     Files& files;
+    FolderProbe& folders;
 };
 
 }  // namespace pk::platform

@@ -162,4 +162,22 @@ public:
                                 SystemError& error) = 0;
 };
 
+// A launch's folder, looked at before Explorer is handed it.
+class FolderProbe {
+public:
+    virtual ~FolderProbe() = default;
+    // GetFileAttributesW of a path, asked on a thread of its own and waited
+    // for at most `milliseconds`: a network share that does not answer must
+    // not freeze the window. On a timeout the error is kErrorTimeout and the
+    // question is left to finish on its own.
+    virtual bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
+                                    SystemError& error) = 0;
+    // GetShortPathNameW: the short form of an existing path; false when the
+    // file system keeps none.
+    virtual bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, SystemError& error) = 0;
+    static constexpr std::uint32_t kDirectory = 0x10;
+};
+
+constexpr std::uint32_t kErrorTimeout = 1460;
+
 }  // namespace pk::platform

@@ -151,6 +151,14 @@ void HeadlessFileSystem::SetDriveCurrentFolder(const std::wstring& drive, const 
     drives_.at(static_cast<wchar_t>(std::towlower(drive[0]))).currentFolder = folder;
 }
 
+std::optional<platform::SystemError> HeadlessFileSystem::DriveError(const std::wstring& path) const {
+    if (path.size() < 2 || path[1] != L':') return std::nullopt;
+    auto drive = drives_.find(static_cast<wchar_t>(std::towlower(path[0])));
+    if (drive == drives_.end()) return PathNotFound();
+    if (!drive->second.ready) return NotReady();
+    return std::nullopt;
+}
+
 std::vector<std::wstring> HeadlessFileSystem::LogicalDrives() {
     std::vector<std::wstring> roots;
     for (const auto& [letter, drive] : drives_)
@@ -480,6 +488,56 @@ bool HeadlessFiles::DeleteFileA(const std::wstring& path) {
     return files_.erase(Key(path)) > 0;
 }
 
+// ---- folders looked at -------------------------------------------------------------
+
+bool HeadlessFolderProbe::GetFileAttributesW(const std::wstring& path, unsigned milliseconds,
+                                             std::uint32_t& attributes, platform::SystemError& error) {
+    asked.push_back({path, milliseconds});
+    if (auto fault = faults_.Check("GetFileAttributesW")) {
+        error = *fault;
+        return false;
+    }
+    const std::wstring key = Lowered(TrimSeparator(path));
+    for (const std::wstring& share : unanswering) {
+        const std::wstring prefix = Lowered(TrimSeparator(share));
+        if (key == prefix || key.rfind(prefix + L"\\", 0) == 0) {
+            error = {platform::kErrorTimeout, L"This operation returned because the timeout period expired."};
+            return false;
+        }
+    }
+    if (auto drive = fileSystem_.DriveError(path)) {
+        error = *drive;
+        return false;
+    }
+    if (fileSystem_.FolderExists(path)) {
+        attributes = kDirectory;
+        return true;
+    }
+    if (files_.Contents(path)) {
+        attributes = 0x80;  // FILE_ATTRIBUTE_NORMAL
+        return true;
+    }
+    error = FileNotFound();
+    return false;
+}
+
+bool HeadlessFolderProbe::GetShortPathNameW(const std::wstring& path, std::wstring& shortPath,
+                                            platform::SystemError& error) {
+    if (auto fault = faults_.Check("GetShortPathNameW")) {
+        error = *fault;
+        return false;
+    }
+    for (const auto& [longPath, shortForm] : shortForms) {
+        if (Lowered(TrimSeparator(longPath)) == Lowered(TrimSeparator(path))) {
+            shortPath = shortForm;
+            return true;
+        }
+    }
+    // A file system without short names gives the path back as it is.
+    shortPath = path;
+    return true;
+}
+
 // ---- toolkit ---------------------------------------------------------------------
 
 class HeadlessWindowPeer : public ui::WindowPeer {
@@ -568,7 +626,7 @@ const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {
         "GetWindowsDirectoryA", "CreateProcessA", "ShellExecuteA", "Shell_NotifyIconA", "ListSubfolders",
         "RegOpenKeyA", "RegQueryValueExA", "RegCreateKeyA", "RegSetValueExA", "RegCloseKey",
         "CreateFileA", "ReadFile", "WriteFile", "FlushFileBuffers", "CloseHandle", "MoveFileExA", "DeleteFileA",
-        "GetFileAttributesA"};
+        "GetFileAttributesA", "GetFileAttributesW", "GetShortPathNameW"};
     return calls;
 }
 

@@ -210,6 +210,11 @@ public:
     void RemoveFolder(const std::wstring& path);
     void SetDriveCurrentFolder(const std::wstring& drive, const std::wstring& folder);
     void SetCurrentDrive(const std::wstring& drive) { currentDrive_ = drive; }
+    bool FolderExists(const std::wstring& path) const { return folders_.count(Key(path)) > 0; }
+    // What reading a path meets on its drive: none for a ready drive (or a
+    // path without a drive letter), else the error of a missing or a
+    // not-ready drive.
+    std::optional<platform::SystemError> DriveError(const std::wstring& path) const;
 
     std::vector<std::wstring> LogicalDrives() override;
     bool VolumeLabel(const std::wstring& root, std::wstring& label) override;
@@ -230,6 +235,33 @@ private:
     std::map<wchar_t, Drive> drives_;
     std::map<std::wstring, std::wstring> folders_;  // key -> path as made
     std::wstring currentDrive_ = L"c:";
+};
+
+// A launch's folder looked at, on the same disk as the files and the folder
+// lists. Shares can be made to never answer (the call times out), and paths
+// given short forms.
+class HeadlessFolderProbe : public platform::FolderProbe {
+public:
+    HeadlessFolderProbe(HeadlessFileSystem& fileSystem, HeadlessFiles& files, Faults& faults)
+        : fileSystem_(fileSystem), files_(files), faults_(faults) {}
+    bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
+                            platform::SystemError& error) override;
+    bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
+    // Paths at or below these never answer: a network share that is offline.
+    std::vector<std::wstring> unanswering;
+    // The short forms the file system keeps, by long path (any letter case).
+    std::map<std::wstring, std::wstring> shortForms;
+    // Each path asked about, and the longest wait allowed for it.
+    struct Asked {
+        std::wstring path;
+        unsigned milliseconds;
+    };
+    std::vector<Asked> asked;
+
+private:
+    HeadlessFileSystem& fileSystem_;
+    HeadlessFiles& files_;
+    Faults& faults_;
 };
 
 // The window toolkit without windows: the controls keep their state in the
@@ -309,8 +341,9 @@ public:
     HeadlessFileSystem fileSystem{faults};
     HeadlessRegistry registry{faults, codePage};
     HeadlessFiles files{faults};
+    HeadlessFolderProbe folders{fileSystem, files, faults};
     HeadlessUi ui{fileSystem};
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, files};
+    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, files, folders};
 };
 
 }  // namespace pk::headless

@@ -279,4 +279,97 @@ bool Win32FileSystem::ListSubfolders(const std::wstring& folder, std::vector<std
     return true;
 }
 
+// ---- folders looked at ----------------------------------------------------------
+
+namespace {
+
+// A path beyond MAX_PATH reaches the W calls in its "\\?\" form.
+std::wstring Extended(const std::wstring& path) {
+    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
+    if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+std::wstring WithoutExtended(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+    if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+    return path;
+}
+
+// One question on its own thread. Whoever finishes last, the thread or the
+// caller that stopped waiting, frees it.
+struct AttributesQuestion {
+    std::wstring path;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    DWORD error = 0;
+    LONG holders = 2;
+    void Release() {
+        if (InterlockedDecrement(&holders) == 0) delete this;
+    }
+};
+
+DWORD WINAPI AskAttributes(void* parameter) {
+    auto* question = static_cast<AttributesQuestion*>(parameter);
+    // A drive without a medium is not asked for one.
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
+    question->attributes = ::GetFileAttributesW(question->path.c_str());
+    question->error = GetLastError();
+    question->Release();
+    return 0;
+}
+
+}  // namespace
+
+bool Win32FolderProbe::GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
+                                          platform::SystemError& error) {
+    auto* question = new AttributesQuestion;
+    question->path = Extended(path);
+    HANDLE thread = CreateThread(nullptr, 0, &AskAttributes, question, 0, nullptr);
+    if (!thread) {
+        // No thread to spare: asked here, without a bound.
+        delete question;
+        const DWORD found = ::GetFileAttributesW(Extended(path).c_str());
+        if (found == INVALID_FILE_ATTRIBUTES) {
+            error = LastError();
+            return false;
+        }
+        attributes = found;
+        return true;
+    }
+    const DWORD waited = WaitForSingleObject(thread, milliseconds);
+    CloseHandle(thread);
+    if (waited != WAIT_OBJECT_0) {
+        question->Release();
+        error = {ERROR_TIMEOUT, ErrorText(ERROR_TIMEOUT)};
+        return false;
+    }
+    const DWORD found = question->attributes, code = question->error;
+    question->Release();
+    if (found == INVALID_FILE_ATTRIBUTES) {
+        error = {code, ErrorText(code)};
+        return false;
+    }
+    attributes = found;
+    return true;
+}
+
+bool Win32FolderProbe::GetShortPathNameW(const std::wstring& path, std::wstring& shortPath,
+                                         platform::SystemError& error) {
+    const std::wstring full = Extended(path);
+    const DWORD n = ::GetShortPathNameW(full.c_str(), nullptr, 0);
+    if (n == 0) {
+        error = LastError();
+        return false;
+    }
+    std::wstring buffer(n, L'\0');
+    const DWORD got = ::GetShortPathNameW(full.c_str(), buffer.data(), n);
+    if (got == 0 || got >= n) {
+        error = LastError();
+        return false;
+    }
+    buffer.resize(got);
+    shortPath = WithoutExtended(buffer);
+    return true;
+}
+
 }  // namespace pk::win32

@@ -106,6 +106,13 @@ public:
                         platform::SystemError& error) override;
 };
 
+class Win32FolderProbe : public platform::FolderProbe {
+public:
+    bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
+                            platform::SystemError& error) override;
+    bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
+};
+
 class Win32WindowPeer;
 
 // The window toolkit on real windows.

@@ -1,0 +1,83 @@
+#include "launch/folder_check.h"
+
+#include "launch/number_text.h"
+
+namespace pk {
+
+namespace {
+
+std::wstring Reason(const platform::SystemError& error) {
+    switch (error.code) {
+        case 2:    // ERROR_FILE_NOT_FOUND
+        case 3:    // ERROR_PATH_NOT_FOUND
+        case 15:   // ERROR_INVALID_DRIVE
+        case 123:  // ERROR_INVALID_NAME
+        case 161:  // ERROR_BAD_PATHNAME
+            return L"It does not exist.";
+        case 21:  // ERROR_NOT_READY
+            return L"Its drive is not ready.";
+        case 51:    // ERROR_REM_NOT_LIST
+        case 53:    // ERROR_BAD_NETPATH
+        case 59:    // ERROR_UNEXP_NET_ERR
+        case 64:    // ERROR_NETNAME_DELETED
+        case 67:    // ERROR_BAD_NET_NAME
+        case 1222:  // ERROR_NO_NETWORK
+        case 1231:  // ERROR_NETWORK_UNREACHABLE
+            return L"The network share does not answer.";
+        case platform::kErrorTimeout:
+            return L"Its drive or network share did not answer within " +
+                   WholeNumberText(kFolderAnswerMilliseconds / 1000) + L" seconds.";
+        default:
+            return error.reason.empty() ? L"It cannot be read." : error.reason;
+    }
+}
+
+}  // namespace
+
+FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder) {
+    FolderCheck check;
+    check.folder = folder;
+    platform::SystemError error;
+    std::uint32_t attributes = 0;
+    if (!probe.GetFileAttributesW(folder, kFolderAnswerMilliseconds, attributes, error)) {
+        check.reason = Reason(error);
+        return check;
+    }
+    if (!(attributes & platform::FolderProbe::kDirectory)) {
+        check.reason = L"It is a file, not a folder.";
+        return check;
+    }
+    if (folder.size() > kExplorerLongestFolder) {
+        // Explorer takes the short form, which names the same folder.
+        std::wstring shortForm;
+        if (!probe.GetShortPathNameW(folder, shortForm, error) || shortForm.empty() ||
+            shortForm.size() > kExplorerLongestFolder) {
+            check.reason = L"Its path is longer than the " + WholeNumberText(kExplorerLongestFolder) +
+                           L" characters Explorer takes, and the file system keeps no short form of it.";
+            return check;
+        }
+        check.folder = shortForm;
+    }
+    check.ok = true;
+    return check;
+}
+
+std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine) {
+    static const std::wstring kRoot = L"/root,";
+    const std::size_t at = commandLine.find(kRoot);
+    if (at == std::wstring::npos) return std::nullopt;
+    FolderInLine found;
+    found.begin = at + kRoot.size();
+    std::wstring folder = commandLine.substr(found.begin);
+    if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"') folder = folder.substr(1, folder.size() - 2);
+    found.folder = folder;
+    return found;
+}
+
+std::optional<std::wstring> FolderOfPlan(const LaunchPlan& plan) {
+    if (!plan.UseCommandLine) return plan.Folder;
+    if (FolderOfCommandLine(plan.CommandLine)) return plan.Folder;
+    return std::nullopt;
+}
+
+}  // namespace pk

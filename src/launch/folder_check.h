@@ -1,0 +1,41 @@
+#pragma once
+// A launch's folder, looked at before Explorer is handed it. Explorer does
+// not fail on a folder that is not there: it opens another one without a
+// word. So a launch checks its folder first and, when it cannot be opened,
+// starts nothing and says why.
+
+#include <optional>
+#include <string>
+
+#include "launch/launch_plan.h"
+#include "platform/services.h"
+
+namespace pk {
+
+// How long a folder's drive or share has to answer.
+constexpr unsigned kFolderAnswerMilliseconds = 2000;
+// The longest folder Explorer takes on its command line; a longer one opens
+// This PC.
+constexpr std::size_t kExplorerLongestFolder = 259;
+
+struct FolderCheck {
+    bool ok = false;
+    std::wstring folder;  // what to hand Explorer: the folder, or its short form
+    std::wstring reason;  // why it cannot be opened, in words for the user
+};
+
+FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder);
+
+// Where a command line names its folder: after "/root,", in quotes or not,
+// to the end of the line. None for a line that names no folder
+// ("/select,c:\").
+struct FolderInLine {
+    std::size_t begin = 0;  // the folder's text, quotes included
+    std::wstring folder;
+};
+std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine);
+
+// The folder a plan opens; none when it names none.
+std::optional<std::wstring> FolderOfPlan(const LaunchPlan& plan);
+
+}  // namespace pk
