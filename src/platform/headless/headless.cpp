@@ -102,7 +102,9 @@ std::intptr_t HeadlessShell::ShellExecuteA(platform::Handle owner, const std::ws
                                            const std::wstring& file,
                                            const std::optional<std::wstring>& parameters,
                                            const std::optional<std::wstring>& directory, int showCommand) {
-    if (faults_.Check("ShellExecuteA")) return 2;  // SE_ERR_FNF
+    // A refusal is one of the shell's numbers, 32 or less: the fault's own
+    // where it is one, else SE_ERR_FNF, as for a folder that is gone.
+    if (auto fault = faults_.Check("ShellExecuteA")) return fault->code <= 32 ? fault->code : 2;
     requests.push_back({owner, operation, file, parameters, directory, showCommand});
     return 42;  // above 32: success
 }
@@ -485,7 +487,10 @@ bool HeadlessFiles::DeleteFileA(const std::wstring& path) {
 class HeadlessWindowPeer : public ui::WindowPeer {
 public:
     HeadlessWindowPeer(HeadlessUi& ui, platform::Handle handle) : ui_(ui), handle_(handle) {}
-    ~HeadlessWindowPeer() override { ui_.focus.erase(handle_); }
+    ~HeadlessWindowPeer() override {
+        ui_.focus.erase(handle_);
+        ui_.disabled.erase(handle_);
+    }
     platform::Handle WindowHandle() const override { return handle_; }
     platform::Handle IconHandle() const override { return handle_ + 1; }
     void Show() override {}
@@ -493,6 +498,12 @@ public:
     void ApplyState() override {}
     void Refresh() override { ui_.refreshed.push_back(handle_); }
     void Focus(ui::Control& control) override { ui_.focus[handle_] = &control; }
+    void Enable(bool enabled) override {
+        if (enabled)
+            ui_.disabled.erase(handle_);
+        else
+            ui_.disabled.insert(handle_);
+    }
 
 private:
     HeadlessUi& ui_;
@@ -526,13 +537,31 @@ ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuIte
     return chosen;
 }
 
-std::optional<std::wstring> HeadlessUi::InputBox(ui::Window*, const std::wstring& prompt, const std::wstring& title,
-                                                 const std::wstring& initial) {
-    prompts.push_back({prompt, title, initial});
+std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::wstring& prompt,
+                                                 const std::wstring& title, const std::wstring& initial) {
+    // A modal dialog disables its owner until it closes; a hidden owner is
+    // not made the dialog's owner.
+    const platform::Handle ownerHandle = owner && owner->IsLoaded() && owner->IsVisible() ? owner->hWnd() : 0;
+    const bool ownerWasEnabled = ownerHandle && !disabled.count(ownerHandle);
+    if (ownerWasEnabled) disabled.insert(ownerHandle);
+    prompts.push_back({prompt, title, initial, disabled});
+    if (whilePromptOpen) {
+        auto during = std::move(whilePromptOpen);
+        whilePromptOpen = nullptr;
+        during();
+    }
+    if (ownerWasEnabled) disabled.erase(ownerHandle);
     if (answers.empty()) return std::nullopt;
     auto answer = answers.front();
     answers.erase(answers.begin());
     return answer;
+}
+
+bool HeadlessUi::UserClick(ui::CommandButton& button) {
+    const ui::Window& window = button.Parent();
+    if (!window.IsLoaded() || disabled.count(window.hWnd())) return false;
+    button.Click();
+    return true;
 }
 
 const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {
