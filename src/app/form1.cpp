@@ -131,9 +131,13 @@ void Form1::StartUp() {
     Refresh();
     // 5. The tray icon.
     AddTrayIcon();
-    // 6. From here on a failure ends the start-up quietly at step 9.
-    // 7. The defaults; 8. the favourites menu, only after them.
-    if (RestoreDefaults()) FillFavoritesMenu();
+    // 6. From here on a failure ends its step quietly.
+    // 7. The defaults. A failure leaves the controls it had not reached as
+    // they were, and is told to nobody.
+    RestoreDefaults();
+    // 8. The favourites menu, whatever step 7 did: favourites do not hang on
+    // the defaults.
+    FillFavoritesMenu();
     // 9. Closes the defaults file if a failure left it open.
     CloseFileNumber1(program_);
 }
@@ -154,9 +158,12 @@ bool Form1::RestoreDefaults() {
     const auto dual = DefaultsTruth((*items)[4]);
     if (!dual) return false;
     doubleOpt.SetValue(*dual);
-    // The drive list takes the folder's drive; a change of drive moves the
-    // folder list to that drive's current folder.
-    if (!Drive1.SetDrive(Dir1.Path())) return false;
+    // The drive list shows the folder's drive. The folder restored above
+    // stays: this change of drive is not the user's choice of a drive.
+    restoringDrive_ = true;
+    const bool driveSet = Drive1.SetDrive(Dir1.Path());
+    restoringDrive_ = false;
+    if (!driveSet) return false;
     const auto state = WindowStateTextFromCode(codePage.FromAnsi((*items)[5].bytes));
     if (!state) return false;
     maxCombo.SetText(*state);
@@ -177,16 +184,17 @@ void Form1::FillFavoritesMenu() {
 
 void Form1::ShowFavoriteItem(int slot, const std::wstring& name) {
     ui::MenuItem& item = *menu.mnuFav[slot];
-    item.SetCaption(name);
+    // The name as typed: an "&" in it is shown, not taken for an access key.
+    item.SetCaption(ui::MenuCaptionOf(name));
     item.SetVisible(true);
     item.SetEnabled(true);
 }
 
 void Form1::ReportStartFailure(const StartFailure& failure) {
-    GetBackend().MessageBox(this,
-                            L"Explorer could not be started with this command line:\n\n" + failure.commandLine +
-                                L"\n\n" + failure.reason,
-                            kMessageCaption, ui::kIconExclamation);
+    const wchar_t* what = failure.shellVerb ? L"Explorer could not be started on this folder:\n\n"
+                                            : L"Explorer could not be started with this command line:\n\n";
+    GetBackend().MessageBox(this, what + failure.commandLine + L"\n\n" + failure.reason, kMessageCaption,
+                            ui::kIconExclamation);
 }
 
 bool Form1::FolderFitsTheCodePage(const std::wstring& folder, const wchar_t* what) {
@@ -210,11 +218,21 @@ void Form1::SaveAsFavorite() {
     const LaunchSettings settings = ReadLaunchSettings();
     if (!FolderFitsTheCodePage(settings.Folder, L"This folder cannot be saved as a favorite:")) return;
     const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
-    // Cancel is the empty text; the answer is used as it is.
-    const std::wstring name =
-        GetBackend().InputBox(this, L"Enter a name for these settings.", L"Save to Favorites", L"").value_or(L"");
+    // With all ten slots used there is no place for it: said before asking.
+    if (FirstFreeSlot(program_) == kNoFreeSlot) {
+        ReportNoFreeSlot();
+        return;
+    }
+    // Cancel saves nothing; so does an empty name, which would only mark the
+    // slot free. Any other answer is used as it is.
+    const auto answer = InputBox(L"Enter a name for these settings.", L"Save to Favorites", L"");
+    if (!answer || answer->empty()) return;
+    const std::wstring& name = *answer;
     const int slot = FirstFreeSlot(program_);
-    if (slot == kNoFreeSlot) return;  // all ten used
+    if (slot == kNoFreeSlot) {
+        ReportNoFreeSlot();
+        return;
+    }
     if (slot == kSlotsUnreadable || !WriteFavoriteSlot(program_, slot, FavoriteFromPlan(name, plan))) {
         GetBackend().MessageBox(this,
                                 L"The favorite \"" + name +
@@ -223,6 +241,13 @@ void Form1::SaveAsFavorite() {
         return;
     }
     ShowFavoriteItem(slot, name);
+}
+
+void Form1::ReportNoFreeSlot() {
+    GetBackend().MessageBox(this,
+                            L"All ten favorites are in use, so this one cannot be saved. Delete one in "
+                            L"\"Edit Favorites\" to make room for it.",
+                            kMessageCaption, ui::kIconExclamation);
 }
 
 void Form1::OpenFavoriteItem(int slot) {
@@ -296,6 +321,9 @@ void Form1::ExitNow() {
 }
 
 void Form1::MouseMoved(float x) {
+    // The name prompt is modal to the whole program, its tray icon included:
+    // the tray's Exit would end the program under it.
+    if (GetBackend().PromptOpen()) return;
     switch (DecodeTrayPointer(x, ScaleMode(), GetBackend().TwipsPerPixelX())) {
         case kWmLButtonUp:
             Launch();
@@ -329,7 +357,7 @@ void Form1::Launch() {
 }
 
 void Form1::DriveChanged() {
-    // Setting the drive list back to the folder's drive changes nothing else.
+    // Setting the drive list to the folder's own drive changes nothing else.
     if (restoringDrive_) return;
     platform::SystemError error;
     if (Dir1.SetPath(Drive1.Drive(), &error)) return;

@@ -40,11 +40,13 @@ public:
 
 private:
     void StartUp();
-    // Start-up step 7; false when it failed, which ends the start-up.
+    // Start-up step 7; false when it failed, leaving the controls after the
+    // failing one as they were.
     bool RestoreDefaults();
     // Start-up step 8.
     void FillFavoritesMenu();
     void SaveAsFavorite();
+    void ReportNoFreeSlot();
     void OpenFavoriteItem(int slot);
     void ShowFavoriteItem(int slot, const std::wstring& name);
     // False, having told the user, for a folder the code page cannot carry.

@@ -19,6 +19,11 @@ std::optional<std::wstring> WindowStateTextFromCode(const std::wstring& code) {
     return L"Normal";
 }
 
+std::wstring ExplorerField(const std::wstring& folder) {
+    if (folder.find_first_of(L",= \t") == std::wstring::npos) return folder;
+    return L"\"" + folder + L"\"";
+}
+
 LaunchPlan BuildLaunchPlan(const LaunchSettings& settings, const std::wstring& winDir) {
     LaunchPlan plan;
     plan.UseCommandLine = true;
@@ -34,7 +39,7 @@ LaunchPlan BuildLaunchPlan(const LaunchSettings& settings, const std::wstring& w
     if (settings.CollapseAllDrives == kChecked) {
         plan.ExtraSwitch = L"/select,c:\\";
     } else if (settings.OnlyThisFolder == kChecked) {
-        plan.ExtraSwitch = L"/root," + settings.Folder;
+        plan.ExtraSwitch = L"/root," + ExplorerField(settings.Folder);
     } else {
         plan.UseCommandLine = false;
         plan.ExtraSwitch.clear();

@@ -38,6 +38,12 @@ struct LaunchPlan {
     bool operator==(const LaunchPlan&) const = default;
 };
 
+// A folder as one field of Explorer's switches. Explorer splits its command
+// line into fields at commas and equals signs and trims blanks from each
+// field's ends; a folder holding any of them is given in double quotes, which
+// Explorer takes away. Every other folder stays as it is.
+std::wstring ExplorerField(const std::wstring& folder);
+
 LaunchPlan BuildLaunchPlan(const LaunchSettings& settings, const std::wstring& winDir);
 
 }  // namespace pk

@@ -39,20 +39,40 @@ std::optional<StartFailure> StartCommandLine(platform::Processes& processes,
     return std::nullopt;
 }
 
-bool OpenExplorer(platform::Shell& shell, const std::wstring& winStyle, const std::wstring& winState,
-                  const std::wstring& InitialDirectory) {
+std::optional<std::wstring> ShellFailureReason(std::intptr_t result) {
+    if (result > 32) return std::nullopt;
+    // The numbers ShellExecute documents for its failures.
+    switch (result) {
+        case 0: return L"The system is out of memory or resources.";
+        case 2: return L"The system cannot find the file specified.";
+        case 3: return L"The system cannot find the path specified.";
+        case 5: return L"Access is denied.";
+        case 8: return L"There is not enough memory to complete the operation.";
+        case 11: return L"The program is not a valid Windows program.";
+        case 26: return L"A sharing violation occurred.";
+        case 27: return L"The association for this kind of item is incomplete or invalid.";
+        case 28: case 29: case 30: return L"The request to the program that opens it failed or timed out.";
+        case 31: return L"No program is associated with this kind of item for this action.";
+        case 32: return L"A library the program needs was not found.";
+        default: return L"The shell refused the request (error " + WholeNumberText(static_cast<int>(result)) + L").";
+    }
+}
+
+std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstring& winStyle,
+                                         const std::wstring& winState, const std::wstring& InitialDirectory) {
     const auto showCommand = ParseWholeNumber(winState);
-    if (!showCommand) return false;
-    // The shell's answer is ignored on purpose: a folder that is gone simply opens nothing.
-    shell.ShellExecuteA(0, winStyle, InitialDirectory, std::nullopt, std::nullopt, *showCommand);
-    return true;
+    if (!showCommand)
+        return StartFailure{InitialDirectory, L"The window state \"" + winState + L"\" is not a number.", true};
+    const std::intptr_t result =
+        shell.ShellExecuteA(0, winStyle, InitialDirectory, std::nullopt, std::nullopt, *showCommand);
+    if (auto reason = ShellFailureReason(result)) return StartFailure{InitialDirectory, *reason, true};
+    return std::nullopt;
 }
 
 std::optional<StartFailure> RunLaunchPlan(platform::Processes& processes, platform::Shell& shell,
                                           const LaunchPlan& plan) {
     if (plan.UseCommandLine) return StartCommandLine(processes, plan.CommandLine, plan.WindowStateCode);
-    OpenExplorer(shell, plan.Verb, plan.WindowStateCode, plan.Folder);
-    return std::nullopt;
+    return OpenExplorer(shell, plan.Verb, plan.WindowStateCode, plan.Folder);
 }
 
 }  // namespace pk

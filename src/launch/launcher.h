@@ -9,10 +9,12 @@
 
 namespace pk {
 
-// A command line that could not be started, and why.
+// A launch that did not happen, and why: a command line that could not be
+// started, or a folder that the shell would not open.
 struct StartFailure {
-    std::wstring commandLine;
+    std::wstring commandLine;  // on the shell-verb route, the folder
     std::wstring reason;
+    bool shellVerb = false;
 };
 
 // The program at the head of a command line: everything up to and including
@@ -32,11 +34,16 @@ std::optional<StartFailure> StartCommandLine(platform::Processes& processes,
                                              const std::wstring& commandLine,
                                              const std::wstring& windowStateCode);
 
+// The shell's words for what ShellExecute's result says, when it says that
+// the call failed (32 or less); none for success.
+std::optional<std::wstring> ShellFailureReason(std::intptr_t result);
+
 // Asks the shell to apply a verb to a folder, with the code's number as show
-// command. The shell's answer is not looked at; false only when the code is
-// not a number, and then nothing is asked.
-bool OpenExplorer(platform::Shell& shell, const std::wstring& winStyle, const std::wstring& winState,
-                  const std::wstring& InitialDirectory);
+// command. Gives the failure when the shell refused (a folder that is gone,
+// a verb it does not know for it), and when the code is not a number, in
+// which case nothing is asked.
+std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstring& winStyle,
+                                         const std::wstring& winState, const std::wstring& InitialDirectory);
 
 // Starts Explorer by the plan's route.
 std::optional<StartFailure> RunLaunchPlan(platform::Processes& processes, platform::Shell& shell,

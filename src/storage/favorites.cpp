@@ -67,10 +67,7 @@ std::optional<StartFailure> OpenFavorite(Program& program, int slot) {
     // Values that do not form a launch are ignored here, on purpose: a slot
     // cleared while its menu item still shows it, or values changed from outside.
     if (path.empty() || !ParseWholeNumber(dat)) return std::nullopt;
-    if (isNew == L"True") {
-        OpenExplorer(program.os.shell, state, dat, path);
-        return std::nullopt;
-    }
+    if (isNew == L"True") return OpenExplorer(program.os.shell, state, dat, path);
     return StartCommandLine(program.os.processes, path, dat);
 }
 

@@ -47,7 +47,8 @@ bool ClearFavoriteSlot(Program& program, int slot);
 // Starts a stored favourite by its stored route: "True" (exactly) for the
 // shell verb, anything else for the command line. A slot whose values do not
 // form a launch (an empty path, a window state that is not a number) starts
-// nothing. Gives the failure of a command line that could not be started.
+// nothing. Gives the failure of a command line that could not be started,
+// or of a folder that the shell would not open.
 std::optional<StartFailure> OpenFavorite(Program& program, int slot);
 
 }  // namespace pk

@@ -16,7 +16,7 @@ struct TrayMenu {
     ui::MenuItem mPopOptions{L"mPopOptions", L"&Options"};
     ui::MenuItem mnuAbout{L"mnuAbout", L"&About"};
     ui::MenuItem mPopExit{L"mPopExit", L"E&xit"};
-    ui::MenuItem mnulin{L"mnulin", L"-"};
+    ui::MenuItem mnulin{L"mnulin", L"-", true, true, ui::MenuItem::Kind::Separator};
     ui::MenuItem mnuFv{L"mnuFv", L"Favorites"};
     // mnuFav(0) to mnuFav(9): blank and greyed, only the first shown.
     std::array<std::unique_ptr<ui::MenuItem>, 10> mnuFav;

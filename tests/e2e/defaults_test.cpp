@@ -96,6 +96,58 @@ TEST_F(Defaults, WithoutTheFileTheWindowStaysOnTheWindowsDirectory) {
     EXPECT_EQ(TextOf(StateEdit()), L"");
 }
 
+TEST_F(Defaults, AFolderThatVanishedIsReportedWhenLaunched) {
+    const std::wstring folder = L"C:\\pathkite-gone";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(PutFile(kFile, "\"C:\\pathkite-gone\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
+    StartProgram();
+    ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
+    Click(Control(kLaunch));
+    HWND box = WaitForMessageBox(running_.pid);
+    ASSERT_NE(box, nullptr);
+    const std::wstring text = MessageBoxText(box);
+    EXPECT_NE(text.find(L"could not be started on this folder"), std::wstring::npos) << testing::PrintToString(text);
+    EXPECT_NE(Lowered(text).find(L"c:\\pathkite-gone"), std::wstring::npos) << testing::PrintToString(text);
+    CloseMessageBox(box);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+}
+
+TEST_F(Defaults, AFolderWithACommaOrABlankIsExplorersRootWhole) {
+    struct Case {
+        const char* line;
+        const wchar_t* folder;
+        const wchar_t* commandLine;
+        const wchar_t* title;  // Wine splits a /root, folder at a blank: no title for that one
+    } cases[] = {
+        {"\"C:\\pk a,b\",1,0,#TRUE#,#FALSE#,\"1\"\r\n", L"C:\\pk a,b",
+         L"\"C:\\windows\\explorer.exe\" /n,/root,\"C:\\pk a,b\"", nullptr},
+        // Wine's two-pane window is titled with its root folder's name.
+        {"\"C:\\pk,a,b\",1,0,#FALSE#,#TRUE#,\"1\"\r\n", L"C:\\pk,a,b",
+         L"\"C:\\windows\\explorer.exe\" /e,/root,\"C:\\pk,a,b\"", L"pk,a,b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)));
+        ASSERT_TRUE(CreateDirectoryW(c.folder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(PutFile(kFile, c.line));
+        StartProgram();
+        const auto ids = ProcessIds();
+        Click(Control(kLaunch));
+        const auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].commandLine, c.commandLine);
+        if (c.title) {
+            std::vector<std::wstring> titles;
+            EXPECT_TRUE(WaitUntil([&] {
+                titles.clear();
+                for (HWND w : TopWindowsOfClass(L"ExplorerWClass", started[0].pid)) titles.push_back(TextOf(w));
+                return std::find(titles.begin(), titles.end(), c.title) != titles.end();
+            }, 15000)) << testing::PrintToString(titles);
+        }
+        KillNewProcesses(ids);
+        RemoveDirectoryW(c.folder);
+    }
+}
+
 TEST_F(Defaults, AFileThatCannotBeReplacedGivesAMessageAndKeepsItsContent) {
     const std::string old = "\"C:\\windows\\system32\",0,1,#FALSE#,#TRUE#,\"2\"\r\n";
     ASSERT_TRUE(PutFile(kFile, old));

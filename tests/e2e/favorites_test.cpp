@@ -66,6 +66,26 @@ protected:
         if (w) WaitUntil([&] { return IsVisible(w); });
         return w;
     }
+    // Brings the options window back from the tray, as a user does.
+    void ShowOptions() {
+        PostMessageW(window_, WM_MOUSEMOVE, 1, WM_RBUTTONUP);
+        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
+        Xdotool(L"key o");
+        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
+    }
+    // The keyboard to the prompt's window, as a window manager gives it to a
+    // window that opens (there is none on this display). Which of its
+    // controls then takes the keys is the prompt's own doing.
+    bool KeysToThePrompt() {
+        return Xdotool(L"search --sync --onlyvisible --name '^Save to Favorites$' windowfocus --sync");
+    }
+    // Opens the name prompt and waits until a control of it has the focus.
+    HWND OpenThePrompt() {
+        Click(controls_[kSaveFavorite]);
+        HWND prompt = WaitForWindow(L"Save to Favorites");
+        if (prompt) WaitUntil([&] { return IsChild(prompt, FocusOf(prompt)) != FALSE; });
+        return prompt;
+    }
 
 };
 
@@ -99,6 +119,57 @@ TEST_F(Favorites, SavedThroughThePromptListedAfterARestartAndLaunched) {
     EXPECT_EQ(started[0].commandLine, L"\"C:\\windows\\explorer.exe\" /n,/root,C:\\windows");
     EXPECT_TRUE(started[0].useShowWindow);
     EXPECT_EQ(started[0].showWindow, static_cast<unsigned>(SW_SHOWNORMAL));
+}
+
+TEST_F(Favorites, ANameTypedAsThePromptOpensIsTheFavoritesName) {
+    StartProgram();
+    ShowOptions();
+    HWND prompt = OpenThePrompt();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(KeysToThePrompt());
+    ASSERT_TRUE(Xdotool(L"type Work"));
+    ASSERT_TRUE(Xdotool(L"key Return"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt); }));
+    EXPECT_EQ(ReadRegText(L" 0name"), std::wstring(L"Work"));
+}
+
+TEST_F(Favorites, WhileThePromptIsOpenEditFavoritesTakesNoClick) {
+    PutSlot(0, L"Kept", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"1", L"False", L"Explore");
+    StartProgram();
+    ShowOptions();
+    Click(controls_[kEditFavorites]);
+    HWND edit = WaitForWindow(L"Edit Favorites");
+    ASSERT_NE(edit, nullptr);
+    const auto buttons = ChildrenInZOrder(edit);
+    ASSERT_EQ(buttons.size(), 3u);
+    HWND prompt = OpenThePrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(edit));
+    EXPECT_FALSE(IsWindowEnabled(window_));
+    // A real click on Edit Favorites' Exit, then the name typed and Enter:
+    // the keys come after the click, so once the name is saved the click has
+    // been dealt with.
+    ASSERT_TRUE(ClickAtMiddle(buttons[2]));
+    ASSERT_TRUE(KeysToThePrompt());
+    ASSERT_TRUE(Xdotool(L"type Work"));
+    ASSERT_TRUE(Xdotool(L"key Return"));
+    ASSERT_TRUE(WaitUntil([&] { return ReadRegText(L" 1name") == std::wstring(L"Work"); }));
+    EXPECT_TRUE(IsWindow(edit));
+    EXPECT_EQ(FindTopWindow(L"Pathkite Options", running_.pid), window_);
+    EXPECT_EQ(ReadRegText(L" 0name"), std::wstring(L"Kept"));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) && IsWindowEnabled(window_); }));
+}
+
+TEST_F(Favorites, AFavoriteNamedDashIsAnItemThatLaunches) {
+    PutSlot(0, L"First", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"1", L"False", L"Explore");
+    PutSlot(1, L"-", L"C:\\windows\\explorer.exe /n,/root,C:\\windows\\system32", L"1", L"False", L"Open");
+    PutSlot(2, L"Third", L"C:\\windows\\explorer.exe /n,/root,C:\\windows", L"1", L"False", L"Open");
+    StartProgram();
+    const auto ids = ProcessIds();
+    ChooseFavorite(1);  // the row below the first
+    const auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].commandLine, L"\"C:\\windows\\explorer.exe\" /n,/root,C:\\windows\\system32");
 }
 
 TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {

@@ -28,7 +28,7 @@ std::wstring InstallProgram(const std::wstring& folder) {
 }
 
 void Uninstall(const std::wstring& folder) {
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProgramKey);
+    RemoveProgramKey();
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -41,6 +41,19 @@ void Uninstall(const std::wstring& folder) {
         FindClose(search);
     }
     RemoveDirectoryW(folder.c_str());
+}
+
+void UseAllFavoriteSlots() {
+    for (int n = 0; n < 10; ++n) WriteRegText(L" " + std::to_wstring(n) + L"name", L"slot " + std::to_wstring(n));
+}
+
+void RemoveProgramKey() { RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProgramKey); }
+
+bool ClickAtMiddle(HWND w) {
+    RECT r;
+    if (!GetWindowRect(w, &r)) return false;
+    return Xdotool(L"mousemove " + std::to_wstring((r.left + r.right) / 2) + L" " +
+                   std::to_wstring((r.top + r.bottom) / 2) + L" click 1");
 }
 
 std::optional<std::wstring> ReadRegText(const std::wstring& name) {

@@ -25,6 +25,11 @@ std::wstring InstallProgram(const std::wstring& folder);
 // Removes the key's values and the installed folder's files.
 void Uninstall(const std::wstring& folder);
 
+// Names in all ten favourite slots, so that the start-up leaves the options
+// window on the screen; and the program's key removed again.
+void UseAllFavoriteSlots();
+void RemoveProgramKey();
+
 std::optional<std::wstring> ReadRegText(const std::wstring& name);  // under the program's key
 bool WriteRegText(const std::wstring& name, const std::wstring& text);
 
@@ -55,6 +60,9 @@ std::vector<HWND> OpenMenus(DWORD pid);
 // Whether a window's tray icon (id 1) exists: another process can modify it
 // only then.
 bool IconExists(HWND window);
+
+// A real click of the left button, by xdotool, at the middle of a window.
+bool ClickAtMiddle(HWND w);
 
 // A message box of a process, and its text.
 HWND WaitForMessageBox(DWORD pid, DWORD timeoutMs = 10000);

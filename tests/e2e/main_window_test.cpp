@@ -55,17 +55,22 @@ class MainWindow : public testing::Test {
 protected:
     void SetUp() override {
         before_ = ProcessIds();
+        // With every favourite slot used, the start-up leaves the window shown.
+        UseAllFavoriteSlots();
         Running running = StartPathkite(BuiltProgram());
         program_ = running.proc;
         window_ = running.window;
         controls_ = running.controls;
         ASSERT_NE(window_, nullptr) << "cannot start " << testing::PrintToString(BuiltProgram());
-        ASSERT_TRUE(IsVisible(window_));
+        // Shown at its start-up's step 4, which a first start in a new
+        // prefix may not have reached when the program first looks idle.
+        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
         ASSERT_EQ(controls_.size(), std::size(kControls));
     }
     void TearDown() override {
         Kill(program_);
         KillNewProcesses(before_);
+        RemoveProgramKey();
     }
     HWND Control(Row row) const { return controls_[row]; }
     HWND StateEdit() const { return FindWindowExW(Control(kState), nullptr, L"Edit", nullptr); }

@@ -26,18 +26,23 @@ class Tray : public testing::Test {
 protected:
     void SetUp() override {
         before_ = ProcessIds();
+        // With every favourite slot used, the start-up leaves the window shown.
+        UseAllFavoriteSlots();
         Running running = StartPathkite(BuiltProgram());
         program_ = running.proc;
         window_ = running.window;
         controls_ = running.controls;
         ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(IsVisible(window_));
+        // Shown at its start-up's step 4, which a first start in a new
+        // prefix may not have reached when the program first looks idle.
+        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
         ASSERT_GT(controls_.size(), static_cast<std::size_t>(kMinimize));
     }
     void TearDown() override {
         Xdotool(L"key Escape Escape");
         Kill(program_);
         KillNewProcesses(before_);
+        RemoveProgramKey();
     }
     // What the shell sends for a button released over the icon.
     void Release(UINT message) { PostTrayNotify(window_, message); }

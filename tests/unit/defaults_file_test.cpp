@@ -129,17 +129,25 @@ TEST_F(DefaultsTest, ARestartRestoresEveryControl) {
     EXPECT_EQ(form.Drive1.Drive(), L"c:");
 }
 
-TEST_F(DefaultsTest, AFolderOnAnotherDriveMovesTheFolderListToThatDrivesCurrentFolder) {
-    machine.files.Put(kFile, "\"D:\\Work\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
+TEST_F(DefaultsTest, AFolderOnAnotherDriveIsRestoredAsSaved) {
+    // The drive list shows c: and drive d:'s current folder is D:\Data; the
+    // saved folder stays all the same, and the drive list shows its drive.
+    machine.fileSystem.AddFolder(L"D:\\Work\\Deep");
+    machine.files.Put(kFile, "\"D:\\Work\\Deep\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
     Start();
     EXPECT_EQ(form.Drive1.Drive(), L"d:");
-    EXPECT_EQ(form.Dir1.Path(), L"D:\\Data");
+    EXPECT_EQ(form.Dir1.Path(), L"D:\\Work\\Deep");
     EXPECT_EQ(form.onlyCheck.Value(), 1);
     EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
-    // On the drive the list already shows, the saved folder stays.
+    EXPECT_TRUE(machine.ui.messages.empty());
+    // Choosing the drive afterwards is the user's change: it moves the folder list.
+    form.Drive1.UserSelect(0);
+    form.Drive1.UserSelect(1);
+    EXPECT_EQ(form.Dir1.Path(), L"D:\\Data");
+    // On the drive the list already shows, the saved folder stays too.
     machine.fileSystem.SetCurrentDrive(L"d:");
     Restart();
-    EXPECT_EQ(form.Dir1.Path(), L"D:\\Work");
+    EXPECT_EQ(form.Dir1.Path(), L"D:\\Work\\Deep");
 }
 
 // What a start-up restores before a failure stops it.
@@ -160,6 +168,7 @@ TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     const Partial& p = GetParam();
     if (p.line) machine.files.Put(kFile, p.line);
     machine.fileSystem.AddFolder(L"\\\\server\\share");
+    machine.registry.Set(kProgramKey, L" 2name", platform::kRegSz, "Work");
     Start();
     EXPECT_EQ(form.Dir1.Path(), p.folder);
     EXPECT_EQ(form.onlyCheck.Value(), p.only);
@@ -168,8 +177,13 @@ TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     EXPECT_EQ(form.doubleOpt.Value(), p.dual);
     EXPECT_EQ(form.maxCombo.Text(), p.state);
     EXPECT_EQ(form.Drive1.Drive(), L"c:");
-    EXPECT_TRUE(form.IsVisible());
     EXPECT_TRUE(machine.ui.messages.empty());
+    // The favourites are listed all the same, and with slots free the window
+    // goes to the tray.
+    EXPECT_EQ(form.menu.mnuFav[2]->Caption(), L"Work");
+    EXPECT_TRUE(form.menu.mnuFav[2]->Visible() && form.menu.mnuFav[2]->Enabled());
+    EXPECT_FALSE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
 }
 
 const wchar_t* const W = L"C:\\WINDOWS";

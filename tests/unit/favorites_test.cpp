@@ -89,28 +89,85 @@ TEST_F(FavoritesTest, FillsTheFirstFreeSlotAndWithNoneFreeSavesNothing) {
     EXPECT_TRUE(Item(2).Visible());
     EXPECT_EQ(Value(3, L"name"), "used");
 
+    // All ten used: the user is told so before being asked, and nothing is written.
     for (int n = 0; n < 10; ++n) Name(n, "used");
     SaveAs(L"Eleventh");
-    EXPECT_EQ(machine.ui.prompts.size(), 2u);  // asked all the same
+    EXPECT_EQ(machine.ui.prompts.size(), 1u);
     for (int n = 0; n < 10; ++n) EXPECT_EQ(Value(n, L"name"), "used");
-    EXPECT_TRUE(machine.ui.messages.empty());
+    EXPECT_EQ(Value(9, L"path"), "<missing>");
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"All ten favorites are in use"), std::wstring::npos);
 }
 
-TEST_F(FavoritesTest, CancelSavesAnEmptyNameThatCountsAsFree) {
+TEST_F(FavoritesTest, CancelOrAnEmptyNameSavesNothing) {
     for (int n : {0, 1, 2, 3}) Name(n, "used");
     Start();
-    SaveAs(std::nullopt);
-    EXPECT_EQ(Value(4, L"name"), "");
-    EXPECT_EQ(Value(4, L"new"), "True");
-    EXPECT_TRUE(Item(4).Visible());
-    EXPECT_TRUE(Item(4).Enabled());
-    EXPECT_EQ(Item(4).Caption(), L"");
-    // It launches its plan until the window is loaded anew.
-    form.menu.mnuFav[4]->Click();
-    EXPECT_EQ(machine.shell.requests.back().operation, L"Explore");
-    // The next save writes over it.
+    for (const std::optional<std::wstring>& answer : {std::optional<std::wstring>(), std::optional<std::wstring>(L"")}) {
+        SaveAs(answer);
+        EXPECT_EQ(Slot(4), std::vector<std::string>(5, "<missing>"));
+        EXPECT_FALSE(Item(4).Visible());
+    }
+    EXPECT_EQ(machine.ui.prompts.size(), 2u);
+    EXPECT_TRUE(machine.ui.messages.empty());
     SaveAs(L"Next");
     EXPECT_EQ(Value(4, L"name"), "Next");
+}
+
+TEST_F(FavoritesTest, ANameShowsAsTypedAndADashIsAnItem) {
+    Name(0, "R&D");
+    const std::pair<const wchar_t*, const char*> dash[] = {
+        {L"name", "-"}, {L"path", "D:\\Work"}, {L"dat", "1"}, {L"new", "True"}, {L"state", "Open"}};
+    for (const auto& [suffix, text] : dash)
+        machine.registry.Set(kProgramKey, FavoriteValueName(1, suffix), platform::kRegSz, text);
+    Start();
+    // "&" is doubled for the menu, so that it shows and marks no access key.
+    EXPECT_EQ(Item(0).Caption(), L"R&&D");
+    EXPECT_EQ(Item(1).Caption(), L"-");
+    EXPECT_FALSE(Item(1).IsSeparator());
+    SaveAs(L"Tom & Jerry");
+    EXPECT_EQ(Value(2, L"name"), "Tom & Jerry");
+    EXPECT_EQ(Item(2).Caption(), L"Tom && Jerry");
+    // The menu as the system builds it: the tray menu's own line is the only
+    // separator; the "-" favourite is a command that can be chosen.
+    std::vector<std::pair<ui::MenuEntry::Kind, std::wstring>> built;
+    for (const ui::MenuEntry& entry : ui::MenuEntries(form.menu.mPopupsys, &form.menu.mnuLaunch))
+        built.push_back({entry.kind, entry.item ? entry.item->Caption() : L""});
+    using K = ui::MenuEntry::Kind;
+    EXPECT_EQ(built, (std::vector<std::pair<K, std::wstring>>{
+                         {K::Command, L"&LAUNCH!!!"}, {K::Command, L"&Options"}, {K::Command, L"&About"},
+                         {K::Command, L"E&xit"}, {K::Separator, L"-"}, {K::SubmenuBegin, L"Favorites"},
+                         {K::Command, L"R&&D"}, {K::Command, L"-"}, {K::Command, L"Tom && Jerry"},
+                         {K::SubmenuEnd, L""}}));
+    machine.ui.choices = {form.menu.mnuFav[1].get()};
+    form.PopupMenu(form.menu.mPopupsys, &form.menu.mnuLaunch);
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Work");
+    // Edit Favorites lists the names as they are: a list box shows "&" as it is.
+    form.Command3.Click();
+    EXPECT_EQ(form.form2.List1.Rows()[0].text, L"R&D");
+    EXPECT_EQ(form.form2.List1.Rows()[1].text, L"-");
+    EXPECT_EQ(form.form2.List1.Rows()[2].text, L"Tom & Jerry");
+}
+
+TEST(MenuEntries, NumberTheShownCommandsAndMarkTheDefault) {
+    ui::MenuItem top{L"top", L"top"}, a{L"a", L"&A"}, hidden{L"h", L"H", false}, line{L"l", L"-", true, true,
+                                                                                     ui::MenuItem::Kind::Separator};
+    ui::MenuItem sub{L"s", L"Sub"}, b{L"b", L"B", true, false}, c{L"c", L"C"};
+    for (ui::MenuItem* item : {&a, &hidden, &line, &sub}) top.Add(*item);
+    for (ui::MenuItem* item : {&b, &c}) sub.Add(*item);
+    const auto entries = ui::MenuEntries(top, &c);
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].item, &a);
+    EXPECT_EQ(entries[0].command, 1u);
+    EXPECT_EQ(entries[1].kind, ui::MenuEntry::Kind::Separator);
+    EXPECT_EQ(entries[2].kind, ui::MenuEntry::Kind::SubmenuBegin);
+    EXPECT_EQ(entries[3].item, &b);  // greyed, still there
+    EXPECT_EQ(entries[3].command, 2u);
+    EXPECT_FALSE(entries[3].isDefault);
+    EXPECT_EQ(entries[4].item, &c);
+    EXPECT_EQ(entries[4].command, 3u);
+    EXPECT_TRUE(entries[4].isDefault);
+    EXPECT_EQ(entries[5].kind, ui::MenuEntry::Kind::SubmenuEnd);
 }
 
 TEST_F(FavoritesTest, OnlyNamesWithTheLeadingSpaceAreSlots) {
@@ -140,11 +197,20 @@ TEST_F(FavoritesTest, StepEightListsTheSlotsAndHidesTheWindowForAFreeOne) {
     EXPECT_FALSE(Item(9).Visible());
 }
 
-TEST_F(FavoritesTest, WithoutReadableDefaultsNoFavoriteIsListed) {
+TEST_F(FavoritesTest, WithoutReadableDefaultsTheFavoritesAreListedAllTheSame) {
     Name(3, "used");
-    Start();
-    EXPECT_TRUE(form.IsVisible());
-    EXPECT_FALSE(Item(3).Visible());
+    // No defaults file, then one naming a folder that is gone.
+    for (const char* line : {static_cast<const char*>(nullptr), "\"C:\\Gone\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"}) {
+        if (line) machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", line);
+        form.Unload();
+        Start();
+        EXPECT_EQ(Item(3).Caption(), L"used");
+        EXPECT_TRUE(Item(3).Visible() && Item(3).Enabled());
+        EXPECT_FALSE(form.IsVisible());  // a slot is free: in the tray
+        EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+        EXPECT_EQ(machine.files.OpenHandles(), 0);
+    }
+    EXPECT_TRUE(machine.ui.messages.empty());
 }
 
 TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
@@ -175,6 +241,19 @@ TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
     EXPECT_EQ(machine.processes.started[1].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,");
     EXPECT_EQ(form.ReadLaunchSettings(), shown);
     EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(FavoritesTest, AFavoriteTheShellWillNotOpenIsReported) {
+    const std::pair<const wchar_t*, const char*> values[] = {
+        {L"name", "Gone"}, {L"path", "D:\\Gone"}, {L"dat", "1"}, {L"new", "True"}, {L"state", "Explore"}};
+    for (const auto& [suffix, text] : values)
+        machine.registry.Set(kProgramKey, FavoriteValueName(6, suffix), platform::kRegSz, text);
+    Start();
+    machine.faults.FailOnce("ShellExecuteA", headless::PathNotFound());
+    form.menu.mnuFav[6]->Click();
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"D:\\Gone"), std::wstring::npos);
+    EXPECT_NE(machine.ui.messages[0].text.find(headless::PathNotFound().reason), std::wstring::npos);
 }
 
 TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
@@ -258,6 +337,44 @@ TEST_F(EditFavoritesTest, ExitReloadsTheOptionsWindow) {
     EXPECT_FALSE(form.singleOpt.Value());
     EXPECT_FALSE(form.IsVisible());  // a free slot: back in the tray
     EXPECT_FALSE(machine.ui.programEnded);
+}
+
+TEST_F(EditFavoritesTest, ThePromptIsModalToEveryWindowOfTheProgram) {
+    Open();
+    form.menu.mPopOptions.Click();  // the options window on the screen, beside the others
+    form.menu.mnuAbout.Click();
+    const platform::Handle options = form.hWnd();
+    machine.ui.answers = {std::wstring(L"Work")};
+    bool exitRan = true, deleteRan = true;
+    machine.ui.whilePromptOpen = [&] {
+        exitRan = machine.ui.UserClick(form.form2.Command2);
+        form.form2.List1.UserSelect(0);
+        deleteRan = machine.ui.UserClick(form.form2.Command1);
+        // The tray icon takes no click either: its Exit would end the
+        // program under the prompt.
+        machine.ui.choices = {&form.menu.mPopExit};
+        form.SystemTrayNotify(517);
+        form.SystemTrayNotify(514);
+    };
+    ASSERT_TRUE(machine.ui.UserClick(form.savFavCmd));
+    ASSERT_EQ(machine.ui.prompts.size(), 1u);
+    EXPECT_EQ(machine.ui.prompts[0].disabled,
+              (std::set<platform::Handle>{options, form.form2.hWnd(), form.form3.hWnd()}));
+    EXPECT_FALSE(exitRan);
+    EXPECT_FALSE(deleteRan);
+    EXPECT_TRUE(machine.ui.popups.empty());
+    EXPECT_TRUE(machine.shell.requests.empty());
+    machine.ui.choices.clear();
+    EXPECT_EQ(form.hWnd(), options);
+    EXPECT_TRUE(form.form2.IsLoaded());
+    EXPECT_EQ(Value(0, L"name"), "fav 0");
+    EXPECT_EQ(Slot(4), (std::vector<std::string>{"Work", "C:\\WINDOWS", "1", "True", "Explore"}));
+    EXPECT_EQ(Item(4).Caption(), L"Work");
+    // Once it is closed, every window takes input again.
+    EXPECT_TRUE(machine.ui.disabled.empty());
+    form.form2.List1.UserSelect(0);
+    EXPECT_TRUE(machine.ui.UserClick(form.form2.Command1));
+    EXPECT_EQ(Value(0, L"name"), "");
 }
 
 TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {

@@ -27,8 +27,10 @@ protected:
 TEST_F(Form1Test, FirstStartShowsTheWindowsDirectoryAndNothingChosen) {
     Start();
     EXPECT_EQ(program.WinDir, L"C:\\WINDOWS");
-    EXPECT_TRUE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
+    // No defaults to restore; the favourites are looked at all the same, and
+    // with a slot free the window goes to the tray.
+    EXPECT_FALSE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
     EXPECT_EQ(form.Drive1.Drive(), L"c:");
     EXPECT_EQ(form.Drive1.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", L"e:"}));
@@ -167,8 +169,33 @@ TEST_F(Form1Test, ACommandLineThatCannotStartIsReportedAndTheProgramRunsOn) {
     EXPECT_EQ(machine.processes.started.size(), 1u);
 }
 
+TEST_F(Form1Test, AFolderTheShellWillNotOpenIsReported) {
+    Start();
+    ASSERT_TRUE(form.Dir1.SetPath(L"D:\\Work"));
+    // Launch Now, and the tray menu's launch, on the shell-verb route.
+    const std::function<void()> launches[] = {[&] { form.launchCmd.Click(); },
+                                              [&] { form.menu.mnuLaunch.Click(); }};
+    for (const auto& launch : launches) {
+        machine.ui.messages.clear();
+        machine.faults.FailOnce("ShellExecuteA", headless::FileNotFound());
+        launch();
+        ASSERT_EQ(machine.ui.messages.size(), 1u);
+        const std::wstring& text = machine.ui.messages[0].text;
+        EXPECT_NE(text.find(L"Explorer could not be started on this folder:\n\nD:\\Work"), std::wstring::npos)
+            << testing::PrintToString(text);
+        EXPECT_NE(text.find(headless::FileNotFound().reason), std::wstring::npos);
+        EXPECT_EQ(machine.ui.messages[0].style, ui::kIconExclamation);
+    }
+    EXPECT_TRUE(machine.shell.requests.empty());
+    form.launchCmd.Click();
+    EXPECT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.ui.messages.size(), 1u);
+}
+
 TEST_F(Form1Test, TheButtonsMinimizeAndEnd) {
     Start();
+    form.menu.mPopOptions.Click();  // back from the tray
+    ASSERT_TRUE(form.IsVisible());
     form.Command2.Click();
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_FALSE(form.IsVisible());

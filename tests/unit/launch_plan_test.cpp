@@ -57,8 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A greyed box counts as clear.
         PlanCase{"both_greyed", true, 2, 2, L"D:\\Work", false, L"D:\\Work", L"Open"},
         PlanCase{"collapse_greyed", false, 2, 1, L"D:\\Work", true, L"C:\\WINDOWS\\explorer.exe /e,/root,D:\\Work", L"Explore"},
-        // A blank in the folder goes into the line as it is, without quotes.
-        PlanCase{"blank_in_folder", true, 0, 1, L"D:\\My Data", true, L"C:\\WINDOWS\\explorer.exe /n,/root,D:\\My Data", L"Open"}),
+        // Explorer splits its fields at commas and equals signs and trims
+        // their blanks: such a folder is quoted, any other stays as it is.
+        PlanCase{"blank_in_folder", true, 0, 1, L"D:\\My Data", true, L"C:\\WINDOWS\\explorer.exe /n,/root,\"D:\\My Data\"", L"Open"},
+        PlanCase{"comma_in_folder", false, 0, 1, L"C:\\a,b", true, L"C:\\WINDOWS\\explorer.exe /e,/root,\"C:\\a,b\"", L"Explore"},
+        PlanCase{"equals_in_folder", false, 0, 1, L"C:\\x=y", true, L"C:\\WINDOWS\\explorer.exe /e,/root,\"C:\\x=y\"", L"Explore"},
+        PlanCase{"trailing_blank", false, 0, 1, L"C:\\tail ", true, L"C:\\WINDOWS\\explorer.exe /e,/root,\"C:\\tail \"", L"Explore"},
+        PlanCase{"plain_odd_folder", false, 0, 1, L"C:\\it's;#1", true, L"C:\\WINDOWS\\explorer.exe /e,/root,C:\\it's;#1", L"Explore"},
+        PlanCase{"drive_root", true, 0, 1, L"C:\\", true, L"C:\\WINDOWS\\explorer.exe /n,/root,C:\\", L"Open"},
+        // The shell takes the folder as it is on the shell-verb route.
+        PlanCase{"comma_by_verb", true, 0, 0, L"C:\\a,b", false, L"C:\\a,b", L"Open"}),
     [](const testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.what); });
 
 TEST(LaunchPlan, NeitherPaneOptionMeansDoublePane) {
@@ -139,8 +147,8 @@ TEST(CommandLine, FailuresComeBackWithTheLineAndTheReason) {
 
 TEST(OpenExplorer, PassesNullParametersAndDirectory) {
     headless::HeadlessPlatform machine;
-    EXPECT_TRUE(OpenExplorer(machine.shell, L"Explore", L"2", L"D:\\Work"));
-    EXPECT_FALSE(OpenExplorer(machine.shell, L"Explore", L"", L"D:\\Work"));
+    EXPECT_FALSE(OpenExplorer(machine.shell, L"Explore", L"2", L"D:\\Work").has_value());
+    EXPECT_TRUE(OpenExplorer(machine.shell, L"Explore", L"", L"D:\\Work").has_value());
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     const auto& r = machine.shell.requests[0];
     EXPECT_EQ(r.owner, 0u);
@@ -149,6 +157,24 @@ TEST(OpenExplorer, PassesNullParametersAndDirectory) {
     EXPECT_FALSE(r.parameters.has_value());
     EXPECT_FALSE(r.directory.has_value());
     EXPECT_EQ(r.showCommand, 2);
+}
+
+TEST(OpenExplorer, ARefusalComesBackWithTheFolderAndTheShellsReason) {
+    // ShellExecute's result: above 32 is success, anything else a failure.
+    const std::pair<std::uint32_t, const wchar_t*> refusals[] = {
+        {2, L"cannot find the file"}, {3, L"cannot find the path"}, {5, L"Access is denied"},
+        {0, L"out of memory"},        {31, L"No program is associated"}, {21, L"error 21"}};
+    for (const auto& [result, words] : refusals) {
+        headless::HeadlessPlatform machine;
+        machine.faults.FailOnce("ShellExecuteA", {result, L""});
+        const auto failure = OpenExplorer(machine.shell, L"Explore", L"1", L"D:\\Gone");
+        ASSERT_TRUE(failure.has_value()) << result;
+        EXPECT_EQ(failure->commandLine, L"D:\\Gone");
+        EXPECT_TRUE(failure->shellVerb);
+        EXPECT_NE(failure->reason.find(words), std::wstring::npos) << testing::PrintToString(failure->reason);
+    }
+    EXPECT_FALSE(ShellFailureReason(33).has_value());
+    EXPECT_FALSE(ShellFailureReason(42).has_value());
 }
 
 TEST(RunLaunchPlan, EachRunIssuesItsOwnRequest) {

@@ -4,6 +4,8 @@
 
 #include "app/form1.h"
 #include "platform/headless/headless.h"
+#include "storage/favorites.h"
+#include "storage/registry_text.h"
 #include "tray/tray_icon.h"
 
 namespace pk {
@@ -82,6 +84,9 @@ TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
 }
 
 TEST_F(TrayTest, AShellThatRefusesTheIconChangesNothing) {
+    // All ten slots used, so that the start-up leaves the window on the screen.
+    for (int n = 0; n < 10; ++n)
+        machine.registry.Set(kProgramKey, FavoriteValueName(n, L"name"), platform::kRegSz, "used");
     machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
     Start();
     EXPECT_TRUE(form.IsVisible());

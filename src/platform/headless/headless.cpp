@@ -102,7 +102,9 @@ std::intptr_t HeadlessShell::ShellExecuteA(platform::Handle owner, const std::ws
                                            const std::wstring& file,
                                            const std::optional<std::wstring>& parameters,
                                            const std::optional<std::wstring>& directory, int showCommand) {
-    if (faults_.Check("ShellExecuteA")) return 2;  // SE_ERR_FNF
+    // A refusal is one of the shell's numbers, 32 or less: the fault's own
+    // where it is one, else SE_ERR_FNF, as for a folder that is gone.
+    if (auto fault = faults_.Check("ShellExecuteA")) return fault->code <= 32 ? fault->code : 2;
     requests.push_back({owner, operation, file, parameters, directory, showCommand});
     return 42;  // above 32: success
 }
@@ -546,6 +548,7 @@ public:
     ~HeadlessWindowPeer() override {
         ui_.focus.erase(handle_);
         ui_.timers.erase(handle_);
+        ui_.disabled.erase(handle_);
     }
     platform::Handle WindowHandle() const override { return handle_; }
     platform::Handle IconHandle() const override { return handle_ + 1; }
@@ -560,6 +563,12 @@ public:
         if (it == ui_.timers.end()) return;
         it->second.erase(id);
         if (it->second.empty()) ui_.timers.erase(it);
+    }
+    void Enable(bool enabled) override {
+        if (enabled)
+            ui_.disabled.erase(handle_);
+        else
+            ui_.disabled.insert(handle_);
     }
 
 private:
@@ -594,9 +603,20 @@ ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuIte
     return chosen;
 }
 
-std::optional<std::wstring> HeadlessUi::InputBox(ui::Window*, const std::wstring& prompt, const std::wstring& title,
-                                                 const std::wstring& initial) {
-    prompts.push_back({prompt, title, initial});
+std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::wstring& prompt,
+                                                 const std::wstring& title, const std::wstring& initial) {
+    // A modal dialog disables its owner until it closes; a hidden owner is
+    // not made the dialog's owner.
+    const platform::Handle ownerHandle = owner && owner->IsLoaded() && owner->IsVisible() ? owner->hWnd() : 0;
+    const bool ownerWasEnabled = ownerHandle && !disabled.count(ownerHandle);
+    if (ownerWasEnabled) disabled.insert(ownerHandle);
+    prompts.push_back({prompt, title, initial, disabled});
+    if (whilePromptOpen) {
+        auto during = std::move(whilePromptOpen);
+        whilePromptOpen = nullptr;
+        during();
+    }
+    if (ownerWasEnabled) disabled.erase(ownerHandle);
     if (answers.empty()) return std::nullopt;
     auto answer = answers.front();
     answers.erase(answers.begin());
@@ -619,6 +639,13 @@ void HeadlessUi::PressTab(ui::Window& window, bool backwards) {
         auto* option = static_cast<ui::OptionButton*>(next);
         if (ui::OptionButton::kClicksOnFocus && !option->Value()) option->UserClick();
     }
+}
+
+bool HeadlessUi::UserClick(ui::CommandButton& button) {
+    const ui::Window& window = button.Parent();
+    if (!window.IsLoaded() || disabled.count(window.hWnd())) return false;
+    button.Click();
+    return true;
 }
 
 const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {

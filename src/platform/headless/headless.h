@@ -3,6 +3,7 @@
 // what the program did, with fault injection. The host tests run the
 // program's windows on it.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -278,12 +279,24 @@ public:
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
     std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial) override;
-    // Each prompt shown, and the answers the user gives, in turn (none: Cancel).
+    // Each prompt shown, with the windows that were disabled while it was
+    // open (its owner, as the system's dialogs disable theirs, and any the
+    // program disabled), and the answers the user gives, in turn (none:
+    // Cancel).
     struct Prompt {
         std::wstring prompt, title, initial;
+        std::set<platform::Handle> disabled;
     };
     std::vector<Prompt> prompts;
     std::vector<std::optional<std::wstring>> answers;
+    // What the user does while a prompt is open, before answering it.
+    std::function<void()> whilePromptOpen;
+    // A click by the user on a button: the system gives none to a window
+    // that is disabled (nor to one that is not loaded). True when it came
+    // through.
+    bool UserClick(ui::CommandButton& button);
+    // The windows, by handle, that are disabled now.
+    std::set<platform::Handle> disabled;
     platform::FileSystem& FileSystem() override { return fileSystem_; }
 
     // Each pop-up menu: the menu and its default item.

@@ -239,11 +239,54 @@ void FolderList::UserOpen(int index) {
 
 // ---- MenuItem ----------------------------------------------------------------
 
+std::wstring MenuCaptionOf(const std::wstring& text) {
+    std::wstring caption;
+    for (wchar_t c : text) {
+        caption += c;
+        if (c == L'&') caption += L'&';
+    }
+    return caption;
+}
+
+namespace {
+
+void AppendEntries(const MenuItem& menu, const MenuItem* defaultItem, std::vector<MenuEntry>& entries,
+                   unsigned& commands) {
+    for (MenuItem* item : menu.Items()) {
+        if (!item->Visible()) continue;
+        if (item->IsSeparator()) {
+            entries.push_back({MenuEntry::Kind::Separator, item});
+        } else if (!item->Items().empty()) {
+            entries.push_back({MenuEntry::Kind::SubmenuBegin, item});
+            AppendEntries(*item, defaultItem, entries, commands);
+            entries.push_back({MenuEntry::Kind::SubmenuEnd, nullptr});
+        } else {
+            entries.push_back({MenuEntry::Kind::Command, item, ++commands, item == defaultItem});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<MenuEntry> MenuEntries(const MenuItem& menu, const MenuItem* defaultItem) {
+    std::vector<MenuEntry> entries;
+    unsigned commands = 0;
+    AppendEntries(menu, defaultItem, entries, commands);
+    return entries;
+}
+
 void MenuItem::Reset() {
     caption_ = initialCaption_;
     visible_ = initialVisible_;
     enabled_ = initialEnabled_;
     for (MenuItem* item : items_) item->Reset();
+}
+
+// ---- Backend ---------------------------------------------------------------
+
+void Backend::WindowUnloaded(Window& window) {
+    loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), &window), loaded_.end());
+    if (loaded_.empty()) AllWindowsUnloaded();
 }
 
 // ---- Window ----------------------------------------------------------------
@@ -274,7 +317,8 @@ void Window::Load() {
     peer_ = backend_.CreateWindowPeer(*this);
     for (Control* control : TabOrder()) control->Attach(backend_.CreateControlPeer(*control, *peer_));
     loaded_ = true;
-    backend_.WindowLoaded();
+    enabled_ = true;
+    backend_.WindowLoaded(*this);
     loading_ = true;
     shownDuringLoad_ = false;
     focusPending_ = true;
@@ -315,7 +359,35 @@ void Window::Unload() {
     peer_.reset();
     loaded_ = false;
     visible_ = false;
-    backend_.WindowUnloaded();
+    backend_.WindowUnloaded(*this);
+}
+
+void Window::SetEnabled(bool enabled) {
+    if (!loaded_ || enabled == enabled_) return;
+    enabled_ = enabled;
+    peer_->Enable(enabled);
+}
+
+std::optional<std::wstring> Window::InputBox(const std::wstring& prompt, const std::wstring& title,
+                                             const std::wstring& initial) {
+    // The system's prompt disables its owner; every other window of the
+    // program is disabled here, and enabled again once the prompt is gone.
+    std::vector<Window*> disabled;
+    for (Window* window : backend_.Windows()) {
+        if (window == this || !window->IsEnabled()) continue;
+        window->SetEnabled(false);
+        disabled.push_back(window);
+    }
+    struct Open {
+        Backend& backend;
+        std::vector<Window*>& disabled;
+        ~Open() {
+            --backend.promptsOpen_;
+            for (Window* window : disabled) window->SetEnabled(true);
+        }
+    } open{backend_, disabled};
+    ++backend_.promptsOpen_;
+    return backend_.InputBox(this, prompt, title, initial);
 }
 
 void Window::Refresh() {

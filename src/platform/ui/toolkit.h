@@ -55,12 +55,16 @@ enum class Property { Caption, Value, Items, Text, ListIndex, Enabled, Visible }
 class Control;
 class Window;
 
-// A menu item: a command, a separator (the caption "-"), or a submenu with
-// items of its own. "&" in a caption marks the access key.
+// A menu item: a command, a separator line, or a submenu with items of its
+// own. "&" in a caption marks the access key, and "&&" shows one "&"; what a
+// caption says never makes an item a separator: a separator is declared so.
 class MenuItem {
 public:
-    MenuItem(std::wstring name, std::wstring caption, bool visible = true, bool enabled = true)
+    enum class Kind { Command, Separator };
+    MenuItem(std::wstring name, std::wstring caption, bool visible = true, bool enabled = true,
+             Kind kind = Kind::Command)
         : name_(std::move(name)),
+          kind_(kind),
           initialCaption_(std::move(caption)),
           initialVisible_(visible),
           initialEnabled_(enabled),
@@ -77,7 +81,7 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
-    bool IsSeparator() const { return caption_ == L"-"; }
+    bool IsSeparator() const { return kind_ == Kind::Separator; }
     const std::vector<MenuItem*>& Items() const { return items_; }
     void Add(MenuItem& item) { items_.push_back(&item); }
 
@@ -91,12 +95,30 @@ public:
 
 private:
     std::wstring name_;
+    Kind kind_;
     std::wstring initialCaption_;
     bool initialVisible_, initialEnabled_;
     std::wstring caption_;
     bool visible_, enabled_;
     std::vector<MenuItem*> items_;
 };
+
+// A text as a menu caption that shows it as it is: each "&" doubled, so that
+// none marks an access key.
+std::wstring MenuCaptionOf(const std::wstring& text);
+
+// A menu as the system is to build it, in order: the shown items only, each
+// a separator line, a command, or a submenu opening (its items follow, then
+// its end). Commands are numbered from 1 in order; the default item is
+// marked.
+struct MenuEntry {
+    enum class Kind { Separator, Command, SubmenuBegin, SubmenuEnd };
+    Kind kind;
+    MenuItem* item = nullptr;  // none for a submenu's end
+    unsigned command = 0;            // for a command
+    bool isDefault = false;
+};
+std::vector<MenuEntry> MenuEntries(const MenuItem& menu, const MenuItem* defaultItem);
 
 class ControlPeer {
 public:
@@ -117,6 +139,8 @@ public:
     // A timer of the window that fires every `milliseconds` until stopped.
     virtual void StartTimer(unsigned id, unsigned milliseconds) = 0;
     virtual void StopTimer(unsigned id) = 0;
+    // A disabled window takes no input from the user: no click, no key.
+    virtual void Enable(bool enabled) = 0;
 };
 
 // Message box buttons and icon, as the system numbers them.
@@ -145,23 +169,29 @@ public:
     // button, with a default item shown in bold; returns when it closes,
     // with the chosen item or none.
     virtual MenuItem* PopupMenu(Window& owner, MenuItem& menu, MenuItem* defaultItem) = 0;
-    // A modal prompt for a line of text, with OK and Cancel; none for Cancel.
+    // A prompt for a line of text, with OK and Cancel, the focus in the
+    // input line; none for Cancel. Modal to its owner, as the system's
+    // dialogs are: Window::InputBox makes it modal to the whole program.
     virtual std::optional<std::wstring> InputBox(Window* owner, const std::wstring& prompt,
                                                  const std::wstring& title, const std::wstring& initial) = 0;
     virtual platform::FileSystem& FileSystem() = 0;
 
-    // The program ends when none of its windows stays loaded.
-    void WindowLoaded() { ++loadedWindows_; }
-    void WindowUnloaded() {
-        if (--loadedWindows_ == 0) AllWindowsUnloaded();
-    }
-    int LoadedWindows() const { return loadedWindows_; }
+    // The program's loaded windows; it ends when none of them stays loaded.
+    void WindowLoaded(Window& window) { loaded_.push_back(&window); }
+    void WindowUnloaded(Window& window);
+    int LoadedWindows() const { return static_cast<int>(loaded_.size()); }
+    const std::vector<Window*>& Windows() const { return loaded_; }
+    // Whether a name prompt is open: until it closes, no window of the
+    // program takes the user's input.
+    bool PromptOpen() const { return promptsOpen_ > 0; }
 
 protected:
     virtual void AllWindowsUnloaded() = 0;
 
 private:
-    int loadedWindows_ = 0;
+    friend class Window;
+    std::vector<Window*> loaded_;
+    int promptsOpen_ = 0;
 };
 
 class Control {
@@ -424,6 +454,14 @@ public:
     void Hide();
     // Runs the Unload event and destroys the window.
     void Unload();
+    // A disabled window takes no input from the user. Every load enables it.
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Asks for a line of text (none for Cancel), modal to every window of
+    // the program: while the prompt is open, none of them takes input, so
+    // nothing can change or unload a window underneath it.
+    std::optional<std::wstring> InputBox(const std::wstring& prompt, const std::wstring& title,
+                                         const std::wstring& initial);
     void Refresh();
     // Sets the window state; raises Resize when it changes.
     void SetWindowState(WindowState state);
@@ -492,6 +530,7 @@ private:
     bool shownDuringLoad_ = false;
     bool focusPending_ = false;
     bool visible_ = false;
+    bool enabled_ = true;
     WindowState state_ = WindowState::Normal;
 };
 

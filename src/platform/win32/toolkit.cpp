@@ -41,6 +41,7 @@ public:
     void Focus(ui::Control& control) override;
     void StartTimer(unsigned id, unsigned milliseconds) override { SetTimer(hwnd_, id, milliseconds, nullptr); }
     void StopTimer(unsigned id) override { KillTimer(hwnd_, id); }
+    void Enable(bool enabled) override { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
 
     HWND Hwnd() const { return hwnd_; }
     Win32Ui& Ui() const { return ui_; }
@@ -571,27 +572,27 @@ void Win32Ui::MessageBox(ui::Window* owner, const std::wstring& text, const std:
 
 namespace {
 
-// Builds a real menu from the model: hidden items are left out, "-" is a
-// separator, greyed items are disabled. Each command gets its number.
-void BuildMenu(HMENU target, const ui::MenuItem& menu, ui::MenuItem* defaultItem,
+// Builds a real menu from the model's entries: hidden items are left out,
+// greyed items are disabled, each command carries its entry's number.
+void BuildMenu(HMENU target, const std::vector<ui::MenuEntry>& entries, std::size_t& at,
                std::vector<ui::MenuItem*>& commands) {
-    for (ui::MenuItem* item : menu.Items()) {
-        if (!item->Visible()) continue;
-        if (item->IsSeparator()) {
+    while (at < entries.size()) {
+        const ui::MenuEntry& entry = entries[at++];
+        if (entry.kind == ui::MenuEntry::Kind::SubmenuEnd) return;
+        if (entry.kind == ui::MenuEntry::Kind::Separator) {
             AppendMenuW(target, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        const UINT state = item->Enabled() ? MF_ENABLED : MF_GRAYED;
-        if (!item->Items().empty()) {
+        const UINT state = entry.item->Enabled() ? MF_ENABLED : MF_GRAYED;
+        if (entry.kind == ui::MenuEntry::Kind::SubmenuBegin) {
             HMENU sub = CreatePopupMenu();
-            BuildMenu(sub, *item, defaultItem, commands);
-            AppendMenuW(target, MF_POPUP | state, reinterpret_cast<UINT_PTR>(sub), item->Caption().c_str());
+            BuildMenu(sub, entries, at, commands);
+            AppendMenuW(target, MF_POPUP | state, reinterpret_cast<UINT_PTR>(sub), entry.item->Caption().c_str());
             continue;
         }
-        commands.push_back(item);
-        const UINT id = static_cast<UINT>(commands.size());
-        AppendMenuW(target, MF_STRING | state, id, item->Caption().c_str());
-        if (item == defaultItem) SetMenuDefaultItem(target, id, FALSE);
+        commands.push_back(entry.item);
+        AppendMenuW(target, MF_STRING | state, entry.command, entry.item->Caption().c_str());
+        if (entry.isDefault) SetMenuDefaultItem(target, entry.command, FALSE);
     }
 }
 
@@ -600,7 +601,9 @@ void BuildMenu(HMENU target, const ui::MenuItem& menu, ui::MenuItem* defaultItem
 ui::MenuItem* Win32Ui::PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) {
     HMENU popup = CreatePopupMenu();
     std::vector<ui::MenuItem*> commands;
-    BuildMenu(popup, menu, defaultItem, commands);
+    const std::vector<ui::MenuEntry> entries = ui::MenuEntries(menu, defaultItem);
+    std::size_t next = 0;
+    BuildMenu(popup, entries, next, commands);
     POINT at;
     GetCursorPos(&at);
     HWND hwnd = ToHwnd(owner.hWnd());
@@ -682,10 +685,12 @@ std::optional<std::wstring> Win32Ui::InputBox(ui::Window* owner, const std::wstr
     Append(t, title);
     t.push_back(8);
     Append(t, L"MS Shell Dlg");
+    // The input line is the first tab stop, so the dialog manager gives it
+    // the focus when the prompt opens and whenever it is activated again.
     AddItem(t, SS_LEFT, 7, 7, 170, 48, kPromptText, 0x0082, L"");
+    AddItem(t, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 62, 226, 13, kPromptEdit, 0x0081, L"");
     AddItem(t, BS_DEFPUSHBUTTON | WS_TABSTOP, 186, 7, 48, 14, IDOK, 0x0080, L"OK");
     AddItem(t, BS_PUSHBUTTON | WS_TABSTOP, 186, 25, 48, 14, IDCANCEL, 0x0080, L"Cancel");
-    AddItem(t, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 62, 226, 13, kPromptEdit, 0x0081, L"");
     PromptState state{&prompt, initial};
     HWND hwnd = owner && owner->IsLoaded() && owner->IsVisible() ? ToHwnd(owner->hWnd()) : nullptr;
     const INT_PTR result = DialogBoxIndirectParamW(instance_, reinterpret_cast<const DLGTEMPLATE*>(t.data()), hwnd,
