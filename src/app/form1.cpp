@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <string>
 
+#include "launch/folder_check.h"
 #include "launch/launcher.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
@@ -191,6 +192,13 @@ void Form1::ShowFavoriteItem(int slot, const std::wstring& name) {
 }
 
 void Form1::ReportStartFailure(const StartFailure& failure) {
+    if (failure.folder) {
+        GetBackend().MessageBox(this,
+                                L"Explorer was not started, because this folder cannot be opened:\n\n" +
+                                    *failure.folder + L"\n\n" + failure.reason,
+                                kMessageCaption, ui::kIconExclamation);
+        return;
+    }
     const wchar_t* what = failure.shellVerb ? L"Explorer could not be started on this folder:\n\n"
                                             : L"Explorer could not be started with this command line:\n\n";
     GetBackend().MessageBox(this, what + failure.commandLine + L"\n\n" + failure.reason, kMessageCaption,
@@ -352,8 +360,12 @@ void Form1::ExitFromTray() {
 void Form1::Launch() {
     const LaunchSettings settings = ReadLaunchSettings();
     if (!FolderFitsTheCodePage(settings.Folder, L"Explorer cannot be started on this folder:")) return;
-    const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
-    if (auto failure = RunLaunchPlan(program_.os.processes, program_.os.shell, plan)) ReportStartFailure(*failure);
+    LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
+    // Explorer opens another folder, without a word, for one that is not
+    // there: the folder is looked at first.
+    auto failure = CheckPlanFolder(program_.os.folders, plan);
+    if (!failure) failure = RunLaunchPlan(program_.os.processes, program_.os.shell, plan);
+    if (failure) ReportStartFailure(*failure);
 }
 
 void Form1::DriveChanged() {

@@ -74,10 +74,28 @@ std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine)
     return found;
 }
 
-std::optional<std::wstring> FolderOfPlan(const LaunchPlan& plan) {
-    if (!plan.UseCommandLine) return plan.Folder;
-    if (FolderOfCommandLine(plan.CommandLine)) return plan.Folder;
+std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, bool shellVerb, std::wstring& target) {
+    if (shellVerb) {
+        const FolderCheck check = CheckFolder(probe, target);
+        if (!check.ok) return StartFailure{target, check.reason, true, target};
+        target = check.folder;
+        return std::nullopt;
+    }
+    const auto inLine = FolderOfCommandLine(target);
+    if (!inLine) return std::nullopt;
+    const FolderCheck check = CheckFolder(probe, inLine->folder);
+    if (!check.ok) return StartFailure{target, check.reason, false, inLine->folder};
+    if (check.folder != inLine->folder) target = target.substr(0, inLine->begin) + ExplorerField(check.folder);
     return std::nullopt;
+}
+
+std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan) {
+    if (!plan.UseCommandLine) {
+        auto failure = CheckLaunchFolder(probe, true, plan.Folder);
+        plan.CommandLine = plan.Folder;
+        return failure;
+    }
+    return CheckLaunchFolder(probe, false, plan.CommandLine);
 }
 
 }  // namespace pk

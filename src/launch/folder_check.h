@@ -8,6 +8,7 @@
 #include <string>
 
 #include "launch/launch_plan.h"
+#include "launch/launcher.h"
 #include "platform/services.h"
 
 namespace pk {
@@ -35,7 +36,14 @@ struct FolderInLine {
 };
 std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine);
 
-// The folder a plan opens; none when it names none.
-std::optional<std::wstring> FolderOfPlan(const LaunchPlan& plan);
+// Checks the folder a launch names before it starts: on the shell-verb route
+// `target` is the folder, on the command-line route the command line, whose
+// folder follows "/root," (a line that names none checks nothing). Gives
+// the failure when the folder cannot be opened; otherwise the target holds
+// the folder in the form Explorer takes.
+std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, bool shellVerb, std::wstring& target);
+
+// The same for a plan: its folder or its command line.
+std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan);
 
 }  // namespace pk

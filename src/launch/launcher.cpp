@@ -28,14 +28,15 @@ std::optional<StartFailure> StartCommandLine(platform::Processes& processes,
                                              const std::wstring& windowStateCode) {
     const auto showWindow = ParseWholeNumber(windowStateCode);
     if (!showWindow)
-        return StartFailure{commandLine, L"The window state \"" + windowStateCode + L"\" is not a number."};
+        return StartFailure{commandLine, L"The window state \"" + windowStateCode + L"\" is not a number.", false, {}};
     const auto parts = SplitCommandLine(commandLine);
     if (!parts)
-        return StartFailure{commandLine, L"The command line does not begin with a program (a file ending in .exe)."};
+        return StartFailure{commandLine, L"The command line does not begin with a program (a file ending in .exe).",
+                            false, {}};
     platform::SystemError error;
     if (!processes.CreateProcessA(parts->program, L"\"" + parts->program + L"\"" + parts->arguments,
                                   *showWindow, error))
-        return StartFailure{commandLine, error.reason};
+        return StartFailure{commandLine, error.reason, false, {}};
     return std::nullopt;
 }
 
@@ -62,10 +63,10 @@ std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstr
                                          const std::wstring& winState, const std::wstring& InitialDirectory) {
     const auto showCommand = ParseWholeNumber(winState);
     if (!showCommand)
-        return StartFailure{InitialDirectory, L"The window state \"" + winState + L"\" is not a number.", true};
+        return StartFailure{InitialDirectory, L"The window state \"" + winState + L"\" is not a number.", true, {}};
     const std::intptr_t result =
         shell.ShellExecuteA(0, winStyle, InitialDirectory, std::nullopt, std::nullopt, *showCommand);
-    if (auto reason = ShellFailureReason(result)) return StartFailure{InitialDirectory, *reason, true};
+    if (auto reason = ShellFailureReason(result)) return StartFailure{InitialDirectory, *reason, true, {}};
     return std::nullopt;
 }
 

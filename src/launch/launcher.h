@@ -15,6 +15,9 @@ struct StartFailure {
     std::wstring commandLine;  // on the shell-verb route, the folder
     std::wstring reason;
     bool shellVerb = false;
+    // The folder the launch names, when it is the folder that cannot be
+    // opened: then nothing was started at all.
+    std::optional<std::wstring> folder;
 };
 
 // The program at the head of a command line: everything up to and including

@@ -1,5 +1,6 @@
 #include "storage/favorites.h"
 
+#include "launch/folder_check.h"
 #include "launch/number_text.h"
 #include "storage/registry_text.h"
 
@@ -67,8 +68,13 @@ std::optional<StartFailure> OpenFavorite(Program& program, int slot) {
     // Values that do not form a launch are ignored here, on purpose: a slot
     // cleared while its menu item still shows it, or values changed from outside.
     if (path.empty() || !ParseWholeNumber(dat)) return std::nullopt;
-    if (isNew == L"True") return OpenExplorer(program.os.shell, state, dat, path);
-    return StartCommandLine(program.os.processes, path, dat);
+    // The folder it names is looked at first: Explorer would open another
+    // one, without a word, for a folder that is not there.
+    const bool shellVerb = isNew == L"True";
+    std::wstring target = path;
+    if (auto failure = CheckLaunchFolder(program.os.folders, shellVerb, target)) return failure;
+    if (shellVerb) return OpenExplorer(program.os.shell, state, dat, target);
+    return StartCommandLine(program.os.processes, target, dat);
 }
 
 }  // namespace pk

@@ -245,14 +245,14 @@ TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
 
 TEST_F(FavoritesTest, AFavoriteTheShellWillNotOpenIsReported) {
     const std::pair<const wchar_t*, const char*> values[] = {
-        {L"name", "Gone"}, {L"path", "D:\\Gone"}, {L"dat", "1"}, {L"new", "True"}, {L"state", "Explore"}};
+        {L"name", "Refused"}, {L"path", "C:\\WINDOWS\\Fonts"}, {L"dat", "1"}, {L"new", "True"}, {L"state", "Explore"}};
     for (const auto& [suffix, text] : values)
         machine.registry.Set(kProgramKey, FavoriteValueName(6, suffix), platform::kRegSz, text);
     Start();
     machine.faults.FailOnce("ShellExecuteA", headless::PathNotFound());
     form.menu.mnuFav[6]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
-    EXPECT_NE(machine.ui.messages[0].text.find(L"D:\\Gone"), std::wstring::npos);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\Fonts"), std::wstring::npos);
     EXPECT_NE(machine.ui.messages[0].text.find(headless::PathNotFound().reason), std::wstring::npos);
 }
 

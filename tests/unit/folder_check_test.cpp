@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/form1.h"
 #include "launch/folder_check.h"
 #include "platform/headless/headless.h"
+#include "storage/favorites.h"
 
 namespace pk {
 namespace {
@@ -73,6 +75,131 @@ TEST(FolderCheck, FindsTheFolderACommandLineOpens) {
         const auto found = FolderOfCommandLine(c.line);
         EXPECT_EQ(found ? std::optional(found->folder) : std::nullopt, c.folder) << testing::PrintToString(c.line);
     }
+}
+
+// Every launch looks at its folder first: from the options window by both
+// routes, and a favourite by both routes. A folder that cannot be opened
+// starts nothing and is told once; a long one is handed on in its short form.
+struct LaunchFolders : testing::Test {
+    LaunchFolders() {
+        machine.fileSystem.AddDrive(L"d:", L"DATA");
+        machine.fileSystem.AddDrive(L"e:", L"MEDIA");
+        machine.fileSystem.AddFolder(L"E:\\Films");
+        machine.fileSystem.AddFolder(L"C:\\WINDOWS\\Work");
+        machine.fileSystem.AddFolder(LongFolder());
+        machine.fileSystem.AddFolder(L"D:\\" + std::wstring(290, L'x'));
+    }
+    enum class Route { Shell, CommandLine, FavoriteShell, FavoriteCommandLine };
+    // Opens the folder in the folder list, lets `spoil` change the disk, and
+    // launches it by the route.
+    void Launch(const std::wstring& folder, Route route) {
+        form.Show();
+        ASSERT_TRUE(form.Dir1.SetPath(folder));
+        if (route == Route::CommandLine || route == Route::FavoriteCommandLine) form.onlyCheck.UserClick();
+        const LaunchPlan plan = BuildLaunchPlan(form.ReadLaunchSettings(), program.WinDir);
+        ASSERT_TRUE(WriteFavoriteSlot(program, 0, FavoriteFromPlan(L"Fav", plan)));
+        if (spoil) spoil();
+        if (route == Route::Shell || route == Route::CommandLine)
+            form.launchCmd.Click();
+        else
+            OpenFavorite(program, 0) ? void(reported = true) : void();
+    }
+    std::function<void()> spoil;
+    bool reported = false;
+    HeadlessPlatform machine;
+    Program program{machine.os};
+    Form1 form{program};
+};
+
+TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
+    const struct {
+        const char* name;
+        std::wstring folder;
+        std::function<void(HeadlessPlatform&)> spoil;
+        std::wstring reason;     // empty: it launches
+        std::wstring handedOn;   // the folder Explorer gets
+    } cases[] = {
+        {"present", L"C:\\WINDOWS\\Work", nullptr, L"", L"C:\\WINDOWS\\Work"},
+        {"gone", L"C:\\WINDOWS\\Work", [](HeadlessPlatform& m) { m.fileSystem.RemoveFolder(L"C:\\WINDOWS\\Work"); },
+         L"It does not exist.", L""},
+        {"a file", L"C:\\WINDOWS\\Work",
+         [](HeadlessPlatform& m) {
+             m.fileSystem.RemoveFolder(L"C:\\WINDOWS\\Work");
+             m.files.Put(L"C:\\WINDOWS\\Work", "");
+         },
+         L"It is a file, not a folder.", L""},
+        {"drive not ready", L"E:\\Films", [](HeadlessPlatform& m) { m.fileSystem.SetReady(L"e:", false); },
+         L"Its drive is not ready.", L""},
+        {"share times out", L"E:\\Films", [](HeadlessPlatform& m) { m.folders.unanswering = {L"E:\\"}; },
+         L"Its drive or network share did not answer within 2 seconds.", L""},
+        {"long, with a short form", LongFolder(),
+         [](HeadlessPlatform& m) { m.folders.shortForms[LongFolder()] = L"D:\\DEEP\\AFOLDE~1"; }, L"",
+         L"D:\\DEEP\\AFOLDE~1"},
+        {"long, without", L"D:\\" + std::wstring(290, L'x'), nullptr,
+         L"Its path is longer than the 259 characters Explorer takes, and the file system keeps no short form of "
+         L"it.",
+         L""},
+    };
+    using Route = LaunchFolders::Route;
+    for (const auto& c : cases) {
+        for (Route route : {Route::Shell, Route::CommandLine, Route::FavoriteShell, Route::FavoriteCommandLine}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", route " << static_cast<int>(route));
+            struct Run : LaunchFolders {
+                void TestBody() override {}
+            } run;
+            run.machine.fileSystem.AddFolder(c.folder);
+            if (c.spoil) run.spoil = [&] { c.spoil(run.machine); };
+            run.Launch(c.folder, route);
+            const bool shell = route == Route::Shell || route == Route::FavoriteShell;
+            const bool favorite = route == Route::FavoriteShell || route == Route::FavoriteCommandLine;
+            if (c.reason.empty()) {
+                EXPECT_FALSE(run.reported);
+                EXPECT_TRUE(run.machine.ui.messages.empty());
+                if (shell) {
+                    ASSERT_EQ(run.machine.shell.requests.size(), 1u);
+                    EXPECT_EQ(run.machine.shell.requests[0].file, c.handedOn);
+                } else {
+                    ASSERT_EQ(run.machine.processes.started.size(), 1u);
+                    const std::wstring& line = run.machine.processes.started[0].commandLine;
+                    EXPECT_EQ(line.substr(line.size() - c.handedOn.size()), c.handedOn);
+                }
+                continue;
+            }
+            // Nothing starts, and the user hears it once, with the folder and why.
+            EXPECT_TRUE(run.machine.shell.requests.empty());
+            EXPECT_TRUE(run.machine.processes.started.empty());
+            if (favorite) {
+                EXPECT_TRUE(run.reported);
+                const auto failure = OpenFavorite(run.program, 0);
+                ASSERT_TRUE(failure && failure->folder);
+                EXPECT_EQ(*failure->folder, c.folder);
+                EXPECT_EQ(failure->reason, c.reason);
+            } else {
+                ASSERT_EQ(run.machine.ui.messages.size(), 1u);
+                EXPECT_NE(run.machine.ui.messages[0].text.find(c.folder), std::wstring::npos);
+                EXPECT_NE(run.machine.ui.messages[0].text.find(c.reason), std::wstring::npos);
+            }
+        }
+    }
+}
+
+TEST_F(LaunchFolders, ALaunchThatNamesNoFolderChecksNothingAndAFavoriteIsToldOnce) {
+    form.Show();
+    // "/select,c:\" names no folder: the one in the list is not looked at.
+    machine.fileSystem.AddFolder(L"C:\\WINDOWS\\Work");
+    ASSERT_TRUE(form.Dir1.SetPath(L"C:\\WINDOWS\\Work"));
+    machine.fileSystem.RemoveFolder(L"C:\\WINDOWS\\Work");
+    form.allCheck.UserClick();
+    form.launchCmd.Click();
+    EXPECT_EQ(machine.processes.started.size(), 1u);
+    EXPECT_TRUE(machine.folders.asked.empty());
+    // A favourite from the tray menu whose folder is gone: one message.
+    ASSERT_TRUE(WriteFavoriteSlot(program, 3, {L"Gone", L"D:\\Gone", L"1", L"True", L"Open"}));
+    form.menu.mnuFav[3]->Click();
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"D:\\Gone"), std::wstring::npos);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"It does not exist."), std::wstring::npos);
+    EXPECT_TRUE(machine.shell.requests.empty());
 }
 
 }  // namespace

@@ -502,7 +502,8 @@ bool HeadlessFolderProbe::GetFileAttributesW(const std::wstring& path, unsigned 
     const std::wstring key = Lowered(TrimSeparator(path));
     for (const std::wstring& share : unanswering) {
         const std::wstring prefix = Lowered(TrimSeparator(share));
-        if (key == prefix || key.rfind(prefix + L"\\", 0) == 0) {
+        const std::wstring below = prefix.back() == L'\\' ? prefix : prefix + L'\\';
+        if (key == prefix || key.rfind(below, 0) == 0) {
             error = {platform::kErrorTimeout, L"This operation returned because the timeout period expired."};
             return false;
         }
