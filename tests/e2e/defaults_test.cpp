@@ -96,20 +96,123 @@ TEST_F(Defaults, WithoutTheFileTheWindowStaysOnTheWindowsDirectory) {
     EXPECT_EQ(TextOf(StateEdit()), L"");
 }
 
-TEST_F(Defaults, AFolderThatVanishedIsReportedWhenLaunched) {
+// Chooses the n-th item of the tray menu's Favorites submenu.
+void ChooseFavorite(HWND window, DWORD pid, int n) {
+    PostTrayNotify(window, WM_RBUTTONUP);
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus(pid).size() == 1; }));
+    Xdotool(L"key Up");
+    Xdotool(L"key Right");
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus(pid).size() == 2; }));
+    for (int i = 0; i < n; ++i) Xdotool(L"key Down");
+    Xdotool(L"key Return");
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus(pid).empty(); }));
+}
+
+// A folder removed after it was opened: on both routes of Launch Now, and
+// as a favourite on both routes, one message and no Explorer.
+TEST_F(Defaults, AFolderThatVanishedStartsNothingAndIsTold) {
     const std::wstring folder = L"C:\\pathkite-gone";
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     ASSERT_TRUE(PutFile(kFile, "\"C:\\pathkite-gone\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
+    const struct {
+        const wchar_t* path;
+        const wchar_t* isNew;
+    } favorites[] = {{L"C:\\pathkite-gone", L"True"},
+                     {L"C:\\windows\\explorer.exe /e,/root,C:\\pathkite-gone", L"False"}};
+    for (int n = 0; n < 2; ++n) {
+        const std::wstring slot = L" " + std::to_wstring(n);
+        WriteRegText(slot + L"name", L"Gone " + std::to_wstring(n));
+        WriteRegText(slot + L"path", favorites[n].path);
+        WriteRegText(slot + L"dat", L"1");
+        WriteRegText(slot + L"new", favorites[n].isNew);
+        WriteRegText(slot + L"state", L"Explore");
+    }
     StartProgram();
     ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
+    const auto ids = ProcessIds();
+    auto expectToldOnce = [&](const char* what) {
+        SCOPED_TRACE(what);
+        HWND box = WaitForMessageBox(running_.pid);
+        ASSERT_NE(box, nullptr);
+        const std::wstring text = MessageBoxText(box);
+        EXPECT_NE(text.find(L"cannot be opened"), std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_NE(Lowered(text).find(L"c:\\pathkite-gone"), std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_NE(text.find(L"It does not exist."), std::wstring::npos) << testing::PrintToString(text);
+        CloseMessageBox(box);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        // One message for the launch, not a second one for a failed start.
+        EXPECT_EQ(WaitForMessageBox(running_.pid, 1000), nullptr);
+    };
     Click(Control(kLaunch));
-    HWND box = WaitForMessageBox(running_.pid);
-    ASSERT_NE(box, nullptr);
-    const std::wstring text = MessageBoxText(box);
-    EXPECT_NE(text.find(L"could not be started on this folder"), std::wstring::npos) << testing::PrintToString(text);
-    EXPECT_NE(Lowered(text).find(L"c:\\pathkite-gone"), std::wstring::npos) << testing::PrintToString(text);
-    CloseMessageBox(box);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    expectToldOnce("the shell route");
+    Click(Control(kOnly));
+    ASSERT_TRUE(WaitUntil([&] { return Checked(kOnly) == BST_CHECKED; }));
+    Click(Control(kLaunch));
+    expectToldOnce("the command-line route");
+    ChooseFavorite(window_, running_.pid, 0);
+    expectToldOnce("a favourite by the shell");
+    ChooseFavorite(window_, running_.pid, 1);
+    expectToldOnce("a favourite by its command line");
+    EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
+}
+
+// A folder of some 300 characters on the command-line route: Explorer gets a
+// line it can open (the folder's short form), or the user is told.
+TEST_F(Defaults, AFolderTooLongForExplorersLineGoesByItsShortForm) {
+    std::vector<std::wstring> made;
+    std::wstring folder = L"C:\\pathkite-long";
+    while (folder.size() < 300) {
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        made.push_back(folder);
+        folder += L"\\a folder name of some length, repeated";
+    }
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    made.push_back(folder);
+    ASSERT_GT(folder.size(), 300u);
+    WriteRegText(L" 0name", L"Deep");
+    WriteRegText(L" 0path", L"C:\\windows\\explorer.exe /e,/root," + folder);
+    WriteRegText(L" 0dat", L"1");
+    WriteRegText(L" 0new", L"False");
+    WriteRegText(L" 0state", L"Explore");
+    StartProgram();
+    const auto ids = ProcessIds();
+    ChooseFavorite(window_, running_.pid, 0);
+    bool told = false;
+    std::vector<ProcInfo> started;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            started = NewProcesses(ids, L"explorer.exe");
+            if (!started.empty() && started[0].paramsRead) return true;
+            if (HWND box = FindTopWindow(L"Pathkite", running_.pid); box && ClassOf(box) == L"#32770") told = true;
+            return told;
+        },
+        15000));
+    if (told) {
+        HWND box = WaitForMessageBox(running_.pid);
+        const std::wstring text = MessageBoxText(box);
+        EXPECT_NE(text.find(L"longer than"), std::wstring::npos) << testing::PrintToString(text);
+        CloseMessageBox(box);
+    } else {
+        const std::wstring line = started[0].commandLine;
+        const std::size_t at = line.find(L"/root,");
+        ASSERT_NE(at, std::wstring::npos) << testing::PrintToString(line);
+        const std::wstring given = line.substr(at + 6);
+        EXPECT_LE(given.size(), 259u) << testing::PrintToString(line);
+        // The short form names the same folder.
+        auto identity = [](const std::wstring& path) {
+            BY_HANDLE_FILE_INFORMATION info{};
+            HANDLE h = CreateFileW((L"\\\\?\\" + path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            if (h == INVALID_HANDLE_VALUE) return std::wstring(L"none");
+            GetFileInformationByHandle(h, &info);
+            CloseHandle(h);
+            return std::to_wstring(info.dwVolumeSerialNumber) + L":" + std::to_wstring(info.nFileIndexHigh) + L":" +
+                   std::to_wstring(info.nFileIndexLow);
+        };
+        EXPECT_NE(identity(given), L"none") << testing::PrintToString(given);
+        EXPECT_EQ(identity(given), identity(folder));
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryW((L"\\\\?\\" + *it).c_str());
 }
 
 TEST_F(Defaults, AFolderWithACommaOrABlankIsExplorersRootWhole) {

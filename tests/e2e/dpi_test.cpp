@@ -34,6 +34,8 @@ protected:
     void SetUp() override {
         before_ = ProcessIds();
         SetDpi(static_cast<DWORD>(GetParam()));
+        // With every favourite place used, the window stays on the screen.
+        UseAllFavoriteSlots();
         Running running = StartPathkite(BuiltProgram());
         program_ = running.proc;
         window_ = running.window;
@@ -44,6 +46,7 @@ protected:
         Xdotool(L"key Escape Escape");
         Kill(program_);
         KillNewProcesses(before_);
+        RemoveProgramKey();
         SetDpi(96);
     }
     std::set<DWORD> before_;

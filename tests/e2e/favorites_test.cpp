@@ -68,7 +68,7 @@ protected:
     }
     // Brings the options window back from the tray, as a user does.
     void ShowOptions() {
-        PostMessageW(window_, WM_MOUSEMOVE, 1, WM_RBUTTONUP);
+        PostTrayNotify(window_, WM_RBUTTONUP);
         ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
         Xdotool(L"key o");
         ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
