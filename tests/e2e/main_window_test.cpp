@@ -233,9 +233,12 @@ TEST_F(MainWindow, MinimizeMinimizesTheWindow) {
     EXPECT_TRUE(WaitUntil([&] { return IsIconic(window_) != FALSE; }));
 }
 
-TEST_F(MainWindow, ExitEndsTheProgram) {
+TEST_F(MainWindow, ExitEndsTheProgramAndTakesItsIconAlong) {
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     Click(Control(kExit));
     EXPECT_TRUE(WaitExit(program_, 10000));
+    // No icon left behind until the pointer passes over it.
+    EXPECT_FALSE(IconExists(window_));
 }
 
 TEST_F(MainWindow, EnterOnTheFocusedExitEndsTheProgram) {
