@@ -11,8 +11,9 @@ Each icon file holds two kinds of images:
     256 px, for every display scaling. The 16 and 32 px ones are the pixel
     maps again, pixel for pixel; the other sizes are drawn from the same
     design given as shapes on a 32-unit grid, each at its own size with
-    smooth edges. The 256 px image is stored PNG-compressed, as Windows
-    allows for that size; the others are BI_RGB bitmaps with their AND mask.
+    smooth edges. They are stored PNG-compressed, as Windows Vista and later
+    read at any size: as bitmaps they would make the program some 130 KB
+    larger.
 
     pathkite.ico  the program icon
     about16.ico   the About window's small icon: the program icon's pictures
@@ -361,24 +362,6 @@ def encode_image(rows):
     return size, header + palette + bytes(xor_bits) + bytes(and_bits)
 
 
-def encode_rgba_bmp(pixels):
-    """A 32-bit icon image: BITMAPINFOHEADER, BGRA rows and the AND mask."""
-    size = len(pixels)
-    and_stride = row_stride(size, 1)
-    xor_bits = bytearray()
-    and_bits = bytearray()
-    for row in reversed(pixels):  # bottom row first
-        and_row = bytearray(and_stride)
-        for x, (r, g, b, a) in enumerate(row):
-            xor_bits += bytes((b, g, r, a))
-            if a == 0:
-                and_row[x // 8] |= 0x80 >> (x % 8)
-        and_bits += and_row
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0,
-                         len(xor_bits) + len(and_bits), 0, 0, 0, 0)
-    return header + bytes(xor_bits) + bytes(and_bits)
-
-
 def encode_png(pixels):
     """A PNG file of the pixels: 8-bit RGBA, not interlaced."""
     size = len(pixels)
@@ -414,8 +397,7 @@ def icon_images(maps, shapes):
         images.append((size, 16, 4, encode_image(maps[size])[1]))
     for size in TRUE_COLOUR_SIZES:
         pixels = map_to_rgba(maps[size]) if size in maps else render(shapes, size)
-        data = encode_png(pixels) if size >= 256 else encode_rgba_bmp(pixels)
-        images.append((size, 0, 32, data))
+        images.append((size, 0, 32, encode_png(pixels)))
     return images
 
 

@@ -238,21 +238,32 @@ std::vector<IconImage> IconResourceImages(const std::wstring& exe, int id) {
     return images;
 }
 
-// A 32-bit BI_RGB icon image as ARGB values, top row first; empty for any
-// other kind.
+// An icon image (a bitmap or a PNG file) as ARGB values, top row first, as
+// the system reads it; empty when it cannot.
 std::vector<unsigned> Argb(const IconImage& image) {
     std::vector<unsigned> pixels;
-    if (image.bits != 32 || image.data.size() < 40 || image.data.compare(1, 3, "PNG") == 0) return pixels;
     const int n = image.size;
-    if (image.data.size() < 40 + 4u * n * n) return pixels;
-    for (int y = 0; y < n; ++y) {
-        const char* row = image.data.data() + 40 + 4 * n * (n - 1 - y);
-        for (int x = 0; x < n; ++x) {
-            unsigned v;
-            std::memcpy(&v, row + 4 * x, 4);
-            pixels.push_back(v);
-        }
+    HICON icon = CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(image.data.data())),
+                                          static_cast<DWORD>(image.data.size()), TRUE, 0x00030000, n, n,
+                                          LR_DEFAULTCOLOR);
+    if (!icon) return pixels;
+    ICONINFO info{};
+    if (GetIconInfo(icon, &info) && info.hbmColor) {
+        BITMAPINFO bmi{};
+        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+        bmi.bmiHeader.biWidth = n;
+        bmi.bmiHeader.biHeight = -n;  // top row first
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        pixels.resize(static_cast<std::size_t>(n) * n);
+        HDC dc = GetDC(nullptr);
+        if (GetDIBits(dc, info.hbmColor, 0, n, pixels.data(), &bmi, DIB_RGB_COLORS) != n) pixels.clear();
+        ReleaseDC(nullptr, dc);
     }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
     return pixels;
 }
 
@@ -401,12 +412,9 @@ TEST(Looks, TheIconsHoldAnImageForEveryScaling) {
         std::vector<std::pair<int, int>> found;
         for (const IconImage& image : IconResourceImages(BuiltProgram(), want.id)) {
             found.push_back({image.size, image.bits});
-            if (image.bits == 32 && image.size < 256) {
+            if (image.bits == 32) {
                 EXPECT_EQ(Argb(image).size(), static_cast<std::size_t>(image.size * image.size))
-                    << "icon " << want.id << ", " << image.size << " px: not a 32-bit bitmap";
-            }
-            if (image.size == 256) {
-                EXPECT_EQ(image.data.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << "icon " << want.id << ", 256 px";
+                    << "icon " << want.id << ", " << image.size << " px: not an image of that size";
             }
         }
         EXPECT_EQ(found, want.images) << "icon " << want.id;
