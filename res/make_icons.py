@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
-"""Draw Pathkite's pictures and write them as 16-colour Windows icon files.
+"""Draw Pathkite's pictures and write them as Windows icon files.
 
-The pictures are pixel maps: one string per row, one character per pixel,
-each character naming a colour of the standard 16-colour VGA palette ('.'
-is transparent). Each map becomes a 4-bit BI_RGB device-independent bitmap
-with its AND mask, and the bitmaps are packed into .ico files:
+Each icon file holds two kinds of images:
 
-    pathkite.ico  the program icon: 32x32 and 16x16
-    about16.ico   the About window's small icon: 16x16
-    about32.ico   the About window's product picture: 32x32
+  - 16-colour images at 16 and 32 px, from pixel maps: one string per row,
+    one character per pixel, each character naming a colour of the standard
+    16-colour VGA palette ('.' is transparent). Each map becomes a 4-bit
+    BI_RGB device-independent bitmap with its AND mask.
+  - 32-bit images with an alpha channel at 16, 20, 24, 32, 40, 48, 64 and
+    256 px, for every display scaling. The 16 and 32 px ones are the pixel
+    maps again, pixel for pixel; the other sizes are drawn from the same
+    design given as shapes on a 32-unit grid, each at its own size with
+    smooth edges. They are stored PNG-compressed, as Windows Vista and later
+    read at any size: as bitmaps they would make the program some 130 KB
+    larger.
+
+    pathkite.ico  the program icon
+    about16.ico   the About window's small icon: the program icon's pictures
+    about32.ico   the About window's product picture: the kite flown from
+                  the folder
 
 Usage: make_icons.py [output-directory]   (default: next to this script)
 
@@ -19,6 +29,7 @@ any machine with Python 3.
 import os
 import struct
 import sys
+import zlib
 
 # The standard 16-colour VGA palette in its usual Windows order, with the
 # letter that stands for each colour in the pixel maps below.
@@ -143,6 +154,148 @@ ABOUT_32 = [
 ]
 
 
+# The same pictures as shapes on a 32-unit grid (a unit is a pixel of the
+# 32 px maps above, (0, 0) its top left corner), drawn in order, later ones
+# over earlier ones. Each shape is ("poly", colour, points) or ("line",
+# colour, width, points) for a polyline of that width.
+
+
+def _bow(cx, cy):
+    """A bow of the kite's tail: two red wings and a black knot."""
+    return [
+        ("poly", "R", [(cx - 2.5, cy - 1.5), (cx, cy - 0.2), (cx, cy + 0.2), (cx - 2.5, cy + 1.5)]),
+        ("poly", "R", [(cx + 2.5, cy - 1.5), (cx, cy - 0.2), (cx, cy + 0.2), (cx + 2.5, cy + 1.5)]),
+        ("poly", "r", [(cx - 1.2, cy - 0.5), (cx + 1.2, cy - 0.5), (cx + 1.2, cy + 0.5), (cx - 1.2, cy + 0.5)]),
+        ("poly", "k", [(cx - 0.6, cy - 0.6), (cx + 0.6, cy - 0.6), (cx + 0.6, cy + 0.6), (cx - 0.6, cy + 0.6)]),
+    ]
+
+
+def _rect(colour, left, top, right, bottom):
+    return ("poly", colour, [(left, top), (right, top), (right, bottom), (left, bottom)])
+
+
+FOLDER_SHAPES = [
+    # Outline, then the white edge, the yellow back, the olive fold, the front.
+    ("poly", "k", [(0, 14), (1, 13), (9, 13), (11, 16), (19, 16), (20, 17), (20, 30), (19, 31), (1, 31), (0, 30)]),
+    ("poly", "W", [(1, 14), (9, 14), (10.5, 17), (19, 17), (19, 30), (1, 30)]),
+    ("poly", "Y", [(2, 15), (8.5, 15), (10, 18), (18, 18), (18, 19), (2, 19)]),
+    _rect("o", 18, 17, 19, 30),
+    _rect("o", 1, 19, 19, 20),
+    _rect("W", 1, 20, 18, 21),
+    _rect("W", 1, 21, 2, 29),
+    _rect("Y", 2, 21, 18, 29),
+    _rect("o", 1, 29, 19, 30),
+]
+
+KITE_SHAPES = [
+    # The kite: a black outline and spars, four coloured quarters.
+    ("poly", "k", [(22.5, -0.2), (29.2, 6.5), (22.5, 18), (15.8, 6.5)]),
+    ("poly", "R", [(22, 1.6), (22, 6), (17.6, 6)]),
+    ("poly", "Y", [(23, 1.6), (27.4, 6), (23, 6)]),
+    ("poly", "B", [(17.6, 7), (22, 7), (22, 15.8)]),
+    ("poly", "R", [(23, 7), (27.4, 7), (23, 15.8)]),
+    # The bowed tail.
+    ("line", "k", 1.0, [(22.5, 17), (22.5, 21.5), (23.5, 22.5), (26.5, 26.5), (28.5, 30.5), (28.5, 31.5)]),
+] + _bow(23.5, 22.5) + _bow(26.5, 26.5) + _bow(28.5, 30.5)
+
+# The program icon: the kite beside the folder.
+KITE_SHAPES_ALL = FOLDER_SHAPES + KITE_SHAPES
+
+# The About window's picture: the kite's line runs down to the folder.
+ABOUT_SHAPES_ALL = FOLDER_SHAPES + [
+    ("line", "d", 0.9, [(14.5, 15.5), (17.6, 10.2)]),
+] + KITE_SHAPES
+
+
+# ---------------------------------------------------------------------------
+# Drawing
+# ---------------------------------------------------------------------------
+
+RGB = {letter: rgb for letter, rgb in PALETTE}
+
+
+def _line_polygons(width, points):
+    """The polyline as quadrilaterals, one a segment, with square joints."""
+    polys = []
+    half = width / 2.0
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        dx, dy = x1 - x0, y1 - y0
+        length = (dx * dx + dy * dy) ** 0.5 or 1.0
+        ux, uy = dx / length * half, dy / length * half  # along, half a width
+        nx, ny = -uy, ux                                  # across
+        polys.append([(x0 - ux + nx, y0 - uy + ny), (x1 + ux + nx, y1 + uy + ny),
+                      (x1 + ux - nx, y1 + uy - ny), (x0 - ux - nx, y0 - uy - ny)])
+    return polys
+
+
+def _fill(canvas, side, polygon, value):
+    """Sets every sample of canvas (side x side) whose centre is inside."""
+    edges = list(zip(polygon, polygon[1:] + polygon[:1]))
+    top = max(0, int(min(y for _, y in polygon)))
+    bottom = min(side, int(max(y for _, y in polygon)) + 1)
+    for row in range(top, bottom):
+        cy = row + 0.5
+        xs = []
+        for (x0, y0), (x1, y1) in edges:
+            if (y0 <= cy < y1) or (y1 <= cy < y0):
+                xs.append(x0 + (cy - y0) * (x1 - x0) / (y1 - y0))
+        xs.sort()
+        base = row * side
+        for left, right in zip(xs[0::2], xs[1::2]):
+            start = max(0, int(left + 0.5))
+            stop = min(side, int(right + 0.5))
+            if stop > start:
+                canvas[base + start:base + stop] = bytes([value]) * (stop - start)
+
+
+def render(shapes, size):
+    """The shapes drawn at size x size px: rows of (r, g, b, a), top first.
+
+    Each pixel is the average of a grid of samples, so edges are smooth.
+    """
+    samples = max(4, min(8, 2048 // size))
+    side = size * samples
+    scale = side / 32.0
+    letters = [TRANSPARENT] + [letter for letter, _ in PALETTE]
+    code = {letter: i for i, letter in enumerate(letters)}
+    canvas = bytearray(side * side)  # 0: nothing drawn
+    for shape in shapes:
+        if shape[0] == "poly":
+            polys = [shape[2]]
+        else:
+            polys = _line_polygons(shape[2], shape[3])
+        for poly in polys:
+            _fill(canvas, side, [(x * scale, y * scale) for x, y in poly], code[shape[1]])
+    colours = [None] + [RGB[letter] for letter in letters[1:]]
+    rows = []
+    per_pixel = samples * samples
+    for py in range(size):
+        row = []
+        for px in range(size):
+            r = g = b = n = 0
+            for sy in range(py * samples, py * samples + samples):
+                base = sy * side + px * samples
+                for value in canvas[base:base + samples]:
+                    if value:
+                        cr, cg, cb = colours[value]
+                        r += cr
+                        g += cg
+                        b += cb
+                        n += 1
+            if n:
+                row.append((r // n, g // n, b // n, (255 * n + per_pixel // 2) // per_pixel))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+
+def map_to_rgba(rows):
+    """A pixel map as rows of (r, g, b, a), pixel for pixel."""
+    check_map(rows)
+    return [[(0, 0, 0, 0) if ch == TRANSPARENT else RGB[ch] + (255,) for ch in row] for row in rows]
+
+
 # ---------------------------------------------------------------------------
 # Icon encoding
 # ---------------------------------------------------------------------------
@@ -209,32 +362,70 @@ def encode_image(rows):
     return size, header + palette + bytes(xor_bits) + bytes(and_bits)
 
 
-def build_ico(maps):
-    """Return the bytes of an .ico file holding one image per pixel map."""
-    images = [encode_image(rows) for rows in maps]
+def encode_png(pixels):
+    """A PNG file of the pixels: 8-bit RGBA, not interlaced."""
+    size = len(pixels)
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)  # no filter
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
+
+
+# The sizes of the 32-bit images.
+TRUE_COLOUR_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+
+
+def icon_images(maps, shapes):
+    """The images of one icon file: (size, colour count, bits, data) each.
+
+    maps: the 16-colour pixel maps, {16: rows, 32: rows}, written in the
+    order of 32 then 16 and reused pixel for pixel at 32 bits; shapes: the
+    design the other sizes are drawn from.
+    """
+    images = []
+    for size in sorted(maps, reverse=True):
+        images.append((size, 16, 4, encode_image(maps[size])[1]))
+    for size in TRUE_COLOUR_SIZES:
+        pixels = map_to_rgba(maps[size]) if size in maps else render(shapes, size)
+        images.append((size, 0, 32, encode_png(pixels)))
+    return images
+
+
+def build_ico(images):
+    """Return the bytes of an .ico file holding the images."""
     directory = struct.pack("<HHH", 0, 1, len(images))  # reserved, icon, count
     offset = 6 + 16 * len(images)
     entries = b""
-    for size, data in images:
+    for size, colours, bits, data in images:
         entries += struct.pack(
             "<BBBBHHII",
-            size,       # bWidth
-            size,       # bHeight
-            16,         # bColorCount
-            0,          # bReserved
-            1,          # wPlanes
-            4,          # wBitCount
-            len(data),  # dwBytesInRes
-            offset,     # dwImageOffset
+            size % 256,  # bWidth: 0 stands for 256
+            size % 256,  # bHeight
+            colours,     # bColorCount: 0 for more than 256 colours
+            0,           # bReserved
+            1,           # wPlanes
+            bits,        # wBitCount
+            len(data),   # dwBytesInRes
+            offset,      # dwImageOffset
         )
         offset += len(data)
-    return directory + entries + b"".join(data for _, data in images)
+    return directory + entries + b"".join(image[3] for image in images)
 
 
 OUTPUTS = [
-    ("pathkite.ico", [KITE_32, KITE_16]),
-    ("about16.ico", [KITE_16]),
-    ("about32.ico", [ABOUT_32]),
+    ("pathkite.ico", {32: KITE_32, 16: KITE_16}, KITE_SHAPES_ALL),
+    ("about16.ico", {32: KITE_32, 16: KITE_16}, KITE_SHAPES_ALL),
+    ("about32.ico", {32: ABOUT_32}, ABOUT_SHAPES_ALL),
 ]
 
 
@@ -245,12 +436,13 @@ def main(argv):
     out_dir = argv[1] if len(argv) == 2 else os.path.dirname(
         os.path.abspath(__file__))
     os.makedirs(out_dir, exist_ok=True)
-    for name, maps in OUTPUTS:
+    for name, maps, shapes in OUTPUTS:
         path = os.path.join(out_dir, name)
+        images = icon_images(maps, shapes)
         with open(path, "wb") as f:
-            f.write(build_ico(maps))
+            f.write(build_ico(images))
         print("wrote %s (%s)" % (path, ", ".join(
-            "%dx%d" % (len(m), len(m)) for m in maps)))
+            "%dx%d %d-bit" % (size, size, bits) for size, _, bits, _ in images)))
     return 0
 
 

@@ -3,11 +3,12 @@
 # machine lacks: the host compiler and GoogleTest, clang with libFuzzer and
 # the sanitizers, the MinGW-w64 cross compiler, NSIS for the installer, Wine
 # (32-bit included), a virtual X display and the tools the end-to-end tests
-# drive it with.
+# drive it with, and a free font with the metrics of MS Sans Serif for Wine
+# to show the program's captions in.
 set -euo pipefail
 
 packages=(cmake make g++ googletest clang libclang-rt-14-dev g++-mingw-w64-i686 nsis
-          wine wine32:i386 wine64 xvfb x11-utils xdotool imagemagick)
+          wine wine32:i386 wine64 xvfb x11-utils xdotool imagemagick fonts-dejavu-extra)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -24,6 +24,11 @@
 #     stalls 2 s whenever a visible top-level window is hidden or destroyed.
 #     On the current display the value is removed (Wine's default, managed).
 #     PATHKITE_WINE_MANAGED=Y or N chooses otherwise.
+#   - In the prefix, HKCU\Software\Wine\Fonts\Replacements "MS Sans Serif" =
+#     "DejaVu Sans Condensed" (Debian's fonts-dejavu-extra), which has MS Sans
+#     Serif's height and average width at 8 pt. Wine has no MS Sans Serif
+#     that scales, and without this falls back to DejaVu Sans, which is wider
+#     and cuts captions laid out for MS Sans Serif short.
 #
 # Ending it: wine_session_end runs "wineserver -k" for the prefix (ending
 # only that prefix's processes), stops the Xvfb started here by its process
@@ -97,6 +102,9 @@ _wine_session_boot_prefix() {
     else
         wine reg delete "$key" /v Managed /f >/dev/null 2>&1
     fi
+    # Captions laid out for MS Sans Serif in a face with its widths.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
+        /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1
     wineserver -w
     if ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null; then
         _wine_session_log "wineboot left no 32-bit prefix in $WINEPREFIX"

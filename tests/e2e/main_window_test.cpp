@@ -121,8 +121,9 @@ TEST_F(MainWindow, ShowsItsControlsInPlaceInTabOrder) {
     EXPECT_EQ(FocusOf(window_), Control(kExit));
 }
 
-// The window's icon is the program's icon 1: a 32x32 and a 16x16 image of 16
-// colours. (Under Wine another process cannot read a window's icon handle.)
+// The window's icon is the program's icon 1: among its images a 32x32 and a
+// 16x16 one of 16 colours. (Under Wine another process cannot read a
+// window's icon handle.)
 TEST(ProgramIcon, HoldsA32And16PixelImageOf16Colours) {
     HMODULE exe = LoadLibraryExW(BuiltProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
@@ -137,7 +138,8 @@ TEST(ProgramIcon, HoldsA32And16PixelImageOf16Colours) {
         const BYTE* entry = bytes + 6 + 14 * i;
         images.insert({entry[0], entry[2]});
     }
-    EXPECT_EQ(images, (std::set<std::pair<int, int>>{{16, 16}, {32, 16}}));
+    EXPECT_EQ(images.count({16, 16}), 1u);
+    EXPECT_EQ(images.count({32, 16}), 1u);
     for (int size : {32, 16}) {
         HICON icon = static_cast<HICON>(LoadImageW(exe, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
         EXPECT_NE(icon, nullptr) << size;

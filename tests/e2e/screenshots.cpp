@@ -28,6 +28,21 @@ bool Shoot(HWND window, const std::wstring& name, int margin = 0) {
     return rc == 0;
 }
 
+// Waits until the control has been drawn on the screen: until the face
+// just inside its top left corner is no longer the black of an X window
+// that nothing has painted yet.
+void WaitDrawn(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    const std::wstring at = L"1x1+" + std::to_wstring(r.left + 4) + L"+" + std::to_wstring(r.top + 4);
+    WaitUntil([&] {
+        std::string rgb;
+        return RunUnix(L"import -window root png:- | convert png:- -crop " + at + L" -depth 8 rgb:-", 10000, &rgb) ==
+                   0 &&
+               rgb.size() == 3 && rgb != std::string(3, '\0');
+    }, 20000);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -60,6 +75,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     WaitForInputIdle(program.handle, 10000);
+    for (HWND control : ChildrenInZOrder(window)) WaitDrawn(control);
     failed += !Shoot(window, L"options-window.png");
 
     // The tray menu, opened as a right click on the icon opens it, with its Favorites.

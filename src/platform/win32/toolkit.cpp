@@ -5,6 +5,7 @@
 
 #include "platform/win32/win32.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,19 @@ namespace {
 
 const wchar_t kWindowClass[] = L"PathkiteWindow";
 constexpr int kFirstControlId = 100;
+
+// An icon resource at cx x cy pixels: the image of that size, else one
+// scaled down from a larger image, which stays sharper than one scaled up.
+// LoadIconWithScaleDown is in version 6 of the common controls, which the
+// manifest asks for; it is looked up, as the import library lacks it.
+HICON LoadIconAtSize(HINSTANCE instance, const wchar_t* resource, int cx, int cy) {
+    using ScaleDown = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+    static const auto scaleDown = reinterpret_cast<ScaleDown>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+    HICON icon = nullptr;
+    if (scaleDown && SUCCEEDED(scaleDown(instance, resource, cx, cy, &icon)) && icon) return icon;
+    return static_cast<HICON>(LoadImageW(instance, resource, IMAGE_ICON, cx, cy, 0));
+}
 
 std::wstring TextOfWindow(HWND hwnd) {
     const int n = GetWindowTextLengthW(hwnd);
@@ -105,11 +119,13 @@ Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), win
     // new taskbar, and its tray icon would not come back.
     if (ui.TaskbarCreatedMessage()) ChangeWindowMessageFilterEx(hwnd_, ui.TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
     if (window.IconResource()) {
+        // At the system's icon sizes for the screen's DPI (the program is
+        // DPI aware), each from the image of that size or scaled down from a
+        // larger one; the small one is also the tray icon.
         const auto resource = MAKEINTRESOURCEW(window.IconResource());
-        bigIcon_ = static_cast<HICON>(LoadImageW(ui.Instance(), resource, IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                 GetSystemMetrics(SM_CYICON), 0));
-        smallIcon_ = static_cast<HICON>(LoadImageW(ui.Instance(), resource, IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        bigIcon_ = LoadIconAtSize(ui.Instance(), resource, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+        smallIcon_ =
+            LoadIconAtSize(ui.Instance(), resource, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
         SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     }
@@ -469,13 +485,15 @@ void Win32ControlPeer::SyncHighlight() {
 
 void Win32ControlPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     if (control_.GetKind() == ui::Kind::PictureBox) {
-        // The picture at the box's top left, at its own size.
+        // The picture at the box's top left, at the system's large icon
+        // size for the screen's DPI (a third of an inch: 32 px at 96 DPI),
+        // loaded at that size rather than stretched.
         FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
         const int id = static_cast<ui::PictureBox&>(control_).PictureResource();
-        HICON picture = static_cast<HICON>(
-            LoadImageW(parent_.Ui().Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0));
-        if (picture) {
-            DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, picture, 32, 32, 0, nullptr, DI_NORMAL);
+        const int box = std::min(item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top);
+        const int size = std::min(box, GetSystemMetrics(SM_CXICON));
+        if (HICON picture = LoadIconAtSize(parent_.Ui().Instance(), MAKEINTRESOURCEW(id), size, size)) {
+            DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, picture, size, size, 0, nullptr, DI_NORMAL);
             DestroyIcon(picture);
         }
         return;
