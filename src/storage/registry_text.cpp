@@ -29,8 +29,11 @@ Read ReadValue(platform::Registry& registry, const platform::CodePage& codePage,
         std::uint32_t ignoredType = 0;
         std::uint32_t filled = size;
         if (registry.RegQueryValueExA(key, valueName, ignoredType, &buffer, filled) == 0) {
-            // Bytes the call left alone keep their blanks; the text ends
-            // before the first NUL.
+            // The text is as long as the read says it filled (a value that
+            // shrank since the probe leaves blanks behind it), and it ends
+            // before the first NUL: the one that closes a value stored as
+            // Windows documents it, or one inside.
+            if (filled < buffer.size()) buffer.resize(filled);
             const std::size_t nul = buffer.find('\0');
             if (nul != std::string::npos) buffer.resize(nul);
             read.text = codePage.FromAnsi(buffer);
@@ -61,7 +64,12 @@ bool StoreRegText(platform::Registry& registry, const platform::CodePage& codePa
                   const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text) {
     platform::RegKey key = 0;
     if (registry.RegCreateKeyA(root, subKey, key) != 0) return false;
-    const bool stored = registry.RegSetValueExA(key, valueName, platform::kRegSz, codePage.ToAnsi(text)) == 0;
+    // A REG_SZ holds its terminating NUL, and its size counts it: the empty
+    // text is one NUL byte, not a value of no bytes, which some readers of the
+    // registry do not take.
+    std::string data = codePage.ToAnsi(text);
+    data.push_back('\0');
+    const bool stored = registry.RegSetValueExA(key, valueName, platform::kRegSz, data) == 0;
     registry.RegCloseKey(key);
     return stored;
 }

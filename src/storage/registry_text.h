@@ -13,8 +13,10 @@ namespace pk {
 // favourites.
 inline const std::wstring kProgramKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pathkite.exe";
 
-// Reads a REG_SZ value as text, up to its first NUL. Anything that cannot be
-// read (no key, no value, another type, a failed read) is the empty text.
+// Reads a REG_SZ value as text: the bytes the read filled, up to the first
+// NUL, so that a value stored with its terminating NUL and one stored
+// without read the same. Anything that cannot be read (no key, no value,
+// another type, a failed read) is the empty text.
 std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
                           platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName);
 
@@ -26,8 +28,9 @@ std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry,
                                                    platform::RegKey root, const std::wstring& subKey,
                                                    const std::wstring& valueName);
 
-// Stores a text as a REG_SZ value of its ANSI bytes, without a terminating
-// NUL, creating the key when it is missing. True when the value was stored.
+// Stores a text as a REG_SZ value of its ANSI bytes and a terminating NUL,
+// the NUL counted in its size, creating the key when it is missing. True
+// when the value was stored.
 bool StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
                   const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text);
 

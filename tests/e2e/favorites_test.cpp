@@ -89,6 +89,9 @@ TEST_F(Favorites, SavedThroughThePromptListedAfterARestartAndLaunched) {
     ASSERT_TRUE(WaitUntil([&] { return ReadRegText(L" 0name") == std::wstring(L"Work"); }));
     EXPECT_EQ(Slot(0), (std::vector<std::wstring>{L"Work", L"C:\\windows\\explorer.exe /n,/root,C:\\windows", L"1",
                                                    L"False", L"Open"}));
+    // Stored as Windows documents a REG_SZ: the terminating NUL counted.
+    EXPECT_EQ(ReadRegBytes(HKEY_LOCAL_MACHINE, kProgramKey, L" 0name"),
+              (RegBytes{REG_SZ, std::string("Work\0", 5)}));
     EXPECT_FALSE(IsWindow(prompt));
 
     StartProgram();
@@ -124,6 +127,8 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     Click(children[1]);
     ASSERT_TRUE(WaitUntil([&] { return ListItems(list).size() == 9; }));
     EXPECT_EQ(Slot(0), std::vector<std::wstring>(5, L""));
+    // The empty text is one NUL byte, not a value of no bytes.
+    EXPECT_EQ(ReadRegBytes(HKEY_LOCAL_MACHINE, kProgramKey, L" 0state"), (RegBytes{REG_SZ, std::string(1, '\0')}));
     EXPECT_EQ(ReadRegText(L" 1name"), std::wstring(L"System"));
 
     const HWND old = window_;

@@ -69,6 +69,25 @@ bool WriteRegText(const std::wstring& name, const std::wstring& text) {
     return ok;
 }
 
+std::optional<RegBytes> ReadRegBytes(HKEY root, const std::wstring& path, const std::wstring& name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
+    std::string ansiName(name.size(), '\0');
+    for (std::size_t i = 0; i < name.size(); ++i) ansiName[i] = static_cast<char>(name[i]);
+    std::optional<RegBytes> value;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key, ansiName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        std::string bytes(size, '\0');
+        if (RegQueryValueExA(key, ansiName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size) ==
+            ERROR_SUCCESS) {
+            bytes.resize(size);
+            value = RegBytes{type, bytes};
+        }
+    }
+    RegCloseKey(key);
+    return value;
+}
+
 std::optional<std::string> FileBytes(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, 0, nullptr);

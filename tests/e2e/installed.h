@@ -28,6 +28,14 @@ void Uninstall(const std::wstring& folder);
 std::optional<std::wstring> ReadRegText(const std::wstring& name);  // under the program's key
 bool WriteRegText(const std::wstring& name, const std::wstring& text);
 
+// A value as the ANSI calls see it: its type and its bytes, all of them.
+struct RegBytes {
+    DWORD type = 0;
+    std::string bytes;
+    bool operator==(const RegBytes&) const = default;
+};
+std::optional<RegBytes> ReadRegBytes(HKEY root, const std::wstring& path, const std::wstring& name);
+
 std::optional<std::string> FileBytes(const std::wstring& path);
 bool PutFile(const std::wstring& path, const std::string& bytes);
 

@@ -41,7 +41,7 @@ struct Machine {
         SlotValues v;
         for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"}) {
             auto value = m.registry.Get(kProgramKey, FavoriteValueName(n, suffix));
-            v.push_back(value ? value->data : "");
+            v.push_back(value ? value->data.substr(0, value->data.find('\0')) : "");
         }
         return v;
     }

@@ -32,8 +32,9 @@ protected:
         machine.registry.Set(kProgramKey, FavoriteValueName(slot, L"name"), platform::kRegSz, name);
     }
     std::string Value(int slot, const wchar_t* suffix) {
+        // The text a value holds: its bytes before the NUL that ends them.
         auto v = machine.registry.Get(kProgramKey, FavoriteValueName(slot, suffix));
-        return v ? v->data : "<missing>";
+        return v ? v->data.substr(0, v->data.find('\0')) : "<missing>";
     }
     std::vector<std::string> Slot(int slot) {
         return {Value(slot, L"name"), Value(slot, L"path"), Value(slot, L"dat"), Value(slot, L"new"),
