@@ -60,16 +60,17 @@ std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry,
     return read.text;
 }
 
-bool StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+long StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
                   const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text) {
     platform::RegKey key = 0;
-    if (registry.RegCreateKeyA(root, subKey, key) != 0) return false;
+    if (const long created = registry.RegCreateKeyA(root, subKey, key); created != 0) return created;
     // A REG_SZ holds its terminating NUL, and its size counts it: the empty
     // text is one NUL byte, not a value of no bytes, which some readers of the
     // registry do not take.
     std::string data = codePage.ToAnsi(text);
     data.push_back('\0');
-    const bool stored = registry.RegSetValueExA(key, valueName, platform::kRegSz, data) == 0;
+    const long stored = registry.RegSetValueExA(key, valueName, platform::kRegSz, data);
+    // The value is set or not whatever the close says.
     registry.RegCloseKey(key);
     return stored;
 }

@@ -29,9 +29,10 @@ std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry,
                                                    const std::wstring& valueName);
 
 // Stores a text as a REG_SZ value of its ANSI bytes and a terminating NUL,
-// the NUL counted in its size, creating the key when it is missing. True
-// when the value was stored.
-bool StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+// the NUL counted in its size, creating the key when it is missing. Gives
+// the registry's error number: 0 when the value was stored; otherwise the
+// value is as it was.
+long StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
                   const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text);
 
 }  // namespace pk

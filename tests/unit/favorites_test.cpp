@@ -18,7 +18,7 @@ TEST(FavoriteValueName, IsASpaceTheDigitAndTheSuffix) {
 }
 
 class FavoritesTest : public testing::Test {
-protected:
+public:  // the fault sweeps below drive it from outside
     FavoritesTest() {
         machine.registry.Set(kProgramKey, L"", platform::kRegSz, "C:\\Program Files\\Pathkite\\pathkite.exe");
         machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
@@ -191,6 +191,129 @@ TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
         // No half-written favourite: the slot reads free.
         EXPECT_EQ(ReadFavoriteName(program, 0), L"") << failing;
     }
+}
+
+// The registry calls a save or a Delete makes, each failing at every call
+// number the operation reaches, once or from there on.
+const char* const kRegistryCalls[] = {"RegOpenKeyA", "RegQueryValueExA", "RegCreateKeyA", "RegSetValueExA",
+                                      "RegCloseKey"};
+
+template <typename Fixture, typename Act, typename Check>
+void SweepRegistryFaults(Act act, Check check) {
+    for (const char* call : kRegistryCalls) {
+        int calls = 0;
+        {
+            Fixture clean;
+            clean.Prepare();
+            const int before = clean.machine.faults.Calls(call);
+            act(clean);
+            calls = clean.machine.faults.Calls(call) - before;
+        }
+        for (int nth = 1; nth <= calls; ++nth) {
+            for (bool from : {false, true}) {
+                SCOPED_TRACE(testing::Message() << call << (from ? " failing from call " : " failing at call ") << nth);
+                Fixture x;
+                x.Prepare();
+                if (from) {
+                    x.machine.faults.FailFrom(call, headless::AccessDenied(), nth);
+                } else {
+                    x.machine.faults.FailOnce(call, headless::AccessDenied(), nth);
+                }
+                act(x);
+                x.machine.faults.Clear();
+                check(x);
+            }
+        }
+    }
+}
+
+class SaveSweep : public FavoritesTest {
+public:
+    void TestBody() override {}
+    void Prepare() {
+        Name(0, "used");
+        Start();
+        form.Dir1.SetPath(L"D:\\Work");
+        form.singleOpt.UserClick();
+        machine.ui.messages.clear();
+    }
+};
+
+TEST(FavoriteFaults, ASaveThatFailsAnywhereSaysWhatItLeft) {
+    SweepRegistryFaults<SaveSweep>([](SaveSweep& x) { x.SaveAs(L"Work"); },
+                                   [](SaveSweep& x) {
+        const std::vector<std::string> stored{"Work", "D:\\Work", "1", "True", "Open"};
+        const std::wstring name = ReadFavoriteName(x.program, 1);
+        if (x.machine.ui.messages.empty()) {
+            // Saved whole, and listed at once.
+            EXPECT_EQ(x.Slot(1), stored);
+            EXPECT_EQ(x.Item(1).Caption(), L"Work");
+            return;
+        }
+        ASSERT_EQ(x.machine.ui.messages.size(), 1u);
+        const std::wstring& text = x.machine.ui.messages[0].text;
+        EXPECT_NE(text.find(L"could not be saved"), std::wstring::npos);
+        EXPECT_TRUE(text.find(L"Access is denied.") != std::wstring::npos ||
+                    text.find(L"Nothing was written.") != std::wstring::npos)
+            << testing::PrintToString(text);
+        EXPECT_FALSE(x.Item(1).Visible());
+        // The message says a half-written favourite stays exactly when one does.
+        const bool half = text.find(L"half-written") != std::wstring::npos;
+        EXPECT_EQ(half, name == L"Work") << testing::PrintToString(text);
+        if (!half) {
+            EXPECT_EQ(name, L"");
+        }
+        EXPECT_EQ(ReadFavoriteName(x.program, 0), L"used");
+    });
+}
+
+class DeleteSweep : public FavoritesTest {
+public:
+    void TestBody() override {}
+    void Prepare() {
+        WithDefaults();
+        for (int n = 0; n < 3; ++n)
+            for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"})
+                machine.registry.Set(kProgramKey, FavoriteValueName(n, suffix), platform::kRegSz,
+                                     "fav " + std::to_string(n));
+        Start();
+        form.Command3.Click();
+        form.form2.List1.UserSelect(1);
+        machine.ui.messages.clear();
+    }
+    std::vector<std::wstring> Rows() {
+        std::vector<std::wstring> rows;
+        for (const auto& row : form.form2.List1.Rows()) rows.push_back(row.text);
+        return rows;
+    }
+};
+
+TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
+    SweepRegistryFaults<DeleteSweep>([](DeleteSweep& x) { x.form.form2.Command1.Click(); },
+                                     [](DeleteSweep& x) {
+        const std::vector<std::string> before(5, "fav 1");
+        const bool free = ReadFavoriteName(x.program, 1).empty();
+        const bool rowGone = x.Rows().size() == 9;
+        // The list shows what the slots hold: the row goes exactly when the slot reads free.
+        EXPECT_EQ(rowGone, free);
+        EXPECT_TRUE(free || x.Slot(1) == before) << "a kept favourite was changed";
+        if (x.machine.ui.messages.empty()) {
+            EXPECT_EQ(x.Slot(1), std::vector<std::string>(5, ""));
+            return;
+        }
+        ASSERT_EQ(x.machine.ui.messages.size(), 1u);
+        const std::wstring& text = x.machine.ui.messages[0].text;
+        EXPECT_NE(text.find(L"fav 1"), std::wstring::npos);
+        EXPECT_NE(text.find(L"Access is denied."), std::wstring::npos);
+        if (free) {
+            EXPECT_NE(text.find(L"was deleted, but some of its values could not be cleared"), std::wstring::npos);
+        } else {
+            EXPECT_NE(text.find(L"could not be deleted"), std::wstring::npos);
+            EXPECT_NE(text.find(L"kept as it was"), std::wstring::npos);
+        }
+        EXPECT_EQ(ReadFavoriteName(x.program, 0), L"fav 0");
+        EXPECT_EQ(ReadFavoriteName(x.program, 2), L"fav 2");
+    });
 }
 
 class EditFavoritesTest : public FavoritesTest {

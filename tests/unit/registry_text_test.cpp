@@ -15,7 +15,7 @@ protected:
         return QueryRegText(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, name);
     }
     bool Store(const std::wstring& name, const std::wstring& text) {
-        return StoreRegText(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, name, text);
+        return StoreRegText(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, name, text) == 0;
     }
     void TearDown() override { EXPECT_EQ(machine.registry.OpenHandles(), 0) << "a key was left open"; }
     HeadlessPlatform machine;
