@@ -9,6 +9,7 @@ namespace pk {
 namespace {
 
 using headless::HeadlessPlatform;
+using namespace std::string_view_literals;
 
 TEST(DefaultsFilePath, DropsTheLast12CharactersOfTheProgramsPath) {
     EXPECT_EQ(DefaultsFilePath(L"C:\\Program Files\\Pathkite\\pathkite.exe"),
@@ -108,7 +109,8 @@ TEST_F(DefaultsTest, TheWindowStateIsSavedAsItsCodeAndRestoredAsItsText) {
         EXPECT_EQ(File().substr(File().size() - 5), ending) << text;
     }
     const std::pair<const char*, const wchar_t*> restored[] = {
-        {"3", L"Maximized"}, {"2", L"Minimized"}, {"1", L"Normal"}, {"0", L"Normal"}, {"9", L"Normal"}};
+        {"3", L"Maximized"}, {"2", L"Minimized"}, {"1", L"Normal"}, {"0", L"Normal"}, {"9", L"Normal"},
+        {"99999999999999", L"Normal"}, {"4294967299", L"Normal"}};
     for (const auto& [code, text] : restored) {
         machine.files.Put(kFile, std::string("\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"") + code + "\"\r\n");
         Restart();
@@ -145,7 +147,7 @@ TEST_F(DefaultsTest, AFolderOnAnotherDriveMovesTheFolderListToThatDrivesCurrentF
 // What a start-up restores before a failure stops it.
 struct Partial {
     const char* what;
-    const char* line;  // nullptr: no file
+    std::string_view line;  // empty: no file
     const wchar_t* folder;
     int only, all;
     bool single, dual;
@@ -158,7 +160,7 @@ class DefaultsFailure : public DefaultsTest, public testing::WithParamInterface<
 
 TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     const Partial& p = GetParam();
-    if (p.line) machine.files.Put(kFile, p.line);
+    if (!p.line.empty()) machine.files.Put(kFile, std::string(p.line));
     machine.fileSystem.AddFolder(L"\\\\server\\share");
     Start();
     EXPECT_EQ(form.Dir1.Path(), p.folder);
@@ -178,9 +180,11 @@ const wchar_t* const S = L"C:\\WINDOWS\\system32";
 INSTANTIATE_TEST_SUITE_P(
     Rows, DefaultsFailure,
     testing::Values(
-        Partial{"no_file", nullptr, W, 0, 0, false, false, L""},
+        Partial{"no_file", {}, W, 0, 0, false, false, L""},
         Partial{"ends_before_item_6", "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#\r\n", W, 0, 0, false, false, L""},
         Partial{"folder_gone", "\"C:\\Gone\",1,1,#TRUE#,#FALSE#,\"3\"\r\n", W, 0, 0, false, false, L""},
+        Partial{"nul_inside_the_folder",
+                "\"C:\\WINDOWS\\system32\0\\..\\Fonts\",1,1,#TRUE#,#FALSE#,\"3\"\r\n"sv, W, 0, 0, false, false, L""},
         Partial{"item_2_not_a_state", "\"C:\\WINDOWS\\system32\",5,1,#TRUE#,#FALSE#,\"3\"\r\n", S, 0, 0, false, false, L""},
         Partial{"item_3_not_a_number", "\"C:\\WINDOWS\\system32\",1,x,#TRUE#,#FALSE#,\"3\"\r\n", S, 1, 0, false, false, L""},
         Partial{"item_4_not_a_truth", "\"C:\\WINDOWS\\system32\",1,2,maybe,#FALSE#,\"3\"\r\n", S, 1, 2, false, false, L""},

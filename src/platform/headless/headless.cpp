@@ -171,7 +171,9 @@ std::wstring HeadlessFileSystem::DriveCurrentFolder(const std::wstring& drive) {
     return it->second.currentFolder;
 }
 
-std::wstring HeadlessFileSystem::FullPath(const std::wstring& path) {
+std::wstring HeadlessFileSystem::FullPath(const std::wstring& given) {
+    // The system takes the path as a C string: it ends at its first NUL.
+    const std::wstring path = given.substr(0, given.find(L'\0'));
     // Resolves "." and ".." parts; the rest stays as given.
     std::vector<std::wstring> parts;
     std::wstring head;
