@@ -137,8 +137,11 @@ public:
     virtual bool DeleteFileA(const std::wstring& path) = 0;
     // The file's attributes; kNoFile when it does not exist.
     virtual std::uint32_t GetFileAttributesA(const std::wstring& path) = 0;
+    virtual bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) = 0;
     static constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
     static constexpr std::uint32_t kReadOnly = 0x1;
+    static constexpr std::uint32_t kDirectory = 0x10;
+    static constexpr std::uint32_t kNormal = 0x80;
 };
 
 // What the drive list and the folder list read of the file system.

@@ -13,6 +13,29 @@ std::wstring ProgramPath(Program& program) {
     return QueryRegText(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine, kProgramKey, L"");
 }
 
+// What is wrong with the program's path in the registry, in the user's words.
+std::wstring ProgramPathProblem(Program& program) {
+    const std::wstring value = L"the default value of HKEY_LOCAL_MACHINE\\" + kProgramKey;
+    const RegTextRead read =
+        ReadRegTextValue(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine, kProgramKey, L"");
+    switch (read.outcome) {
+        case RegTextRead::NotText:
+            return L"The program's own path in the registry (" + value + L") is of type " + RegTypeName(read.type) +
+                   L", not text (REG_SZ), so its folder is not known.";
+        case RegTextRead::Refused:
+            return L"The program's own path in the registry (" + value + L") could not be read, so its folder is "
+                   L"not known.";
+        case RegTextRead::Text:
+            if (!read.text.empty())
+                return L"The program's own path in the registry (" + value + L") is \"" + read.text +
+                       L"\", too short for the path of pathkite.exe, so its folder is not known.";
+            break;
+        case RegTextRead::Missing:
+            break;
+    }
+    return L"The program's own path is not recorded in the registry (" + value + L"), so its folder is not known.";
+}
+
 std::string Trimmed(const std::string& text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
@@ -115,9 +138,7 @@ std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& 
     if (settings.Folder.find(L'"') != std::wstring::npos)
         return SaveFailure{path ? Shown(*path) : L"", L"The folder's path holds a double quote, which the defaults "
                                                      L"file cannot hold."};
-    if (!path)
-        return SaveFailure{L"", L"The program's own path is not recorded in the registry (the default value of "
-                                L"HKEY_LOCAL_MACHINE\\" + kProgramKey + L"), so its folder is not known."};
+    if (!path) return SaveFailure{L"", ProgramPathProblem(program)};
 
     auto& files = program.os.files;
     // Windows does not replace a read-only file, and neither does the save,
@@ -126,6 +147,13 @@ std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& 
     if (attributes != platform::Files::kNoFile && (attributes & platform::Files::kReadOnly))
         return SaveFailure{Shown(*path), program.os.system.FormatMessageA(platform::kErrorAccessDenied)};
     const std::wstring fresh = *path + L".new";
+    // A save cut short may have left its new file behind, read-only even:
+    // it goes first, so that nothing of it carries over to the defaults
+    // file. (When it cannot go, making it anew fails and says why.)
+    if (files.GetFileAttributesA(fresh) != platform::Files::kNoFile) {
+        files.SetFileAttributesA(fresh, platform::Files::kNormal);
+        files.DeleteFileA(fresh);
+    }
     platform::SystemError error;
     platform::FileHandle file = 0;
     if (!files.CreateFileA(fresh, platform::FileMode::Write, file, error)) return SaveFailure{Shown(*path), error.reason};

@@ -1,29 +1,28 @@
 #include "storage/registry_text.h"
 
+#include "launch/number_text.h"
+
 namespace pk {
 
 namespace {
 
 constexpr long kNotFound = 2, kMoreData = 234;
 
-struct Read {
-    std::wstring text;
-    bool refused = false;  // a call failed for another reason than a missing key or value
-};
+}  // namespace
 
-Read ReadValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
-               const std::wstring& subKey, const std::wstring& valueName) {
-    Read read;
+RegTextRead ReadRegTextValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+                             const std::wstring& subKey, const std::wstring& valueName) {
+    RegTextRead read;
     platform::RegKey key = 0;
     if (const long opened = registry.RegOpenKeyA(root, subKey, key); opened != 0) {
-        read.refused = opened != kNotFound;
+        read.outcome = opened == kNotFound ? RegTextRead::Missing : RegTextRead::Refused;
         return read;
     }
     // Probe for the type and the size: the result is the empty text unless
     // the type is REG_SZ, whatever the probe's result code.
     std::uint32_t type = 0, size = 0;
     const long probed = registry.RegQueryValueExA(key, valueName, type, nullptr, size);
-    read.refused = probed != 0 && probed != kNotFound && probed != kMoreData;
+    read.type = type;
     if (type == platform::kRegSz) {
         std::string buffer(size, ' ');
         std::uint32_t ignoredType = 0;
@@ -37,27 +36,49 @@ Read ReadValue(platform::Registry& registry, const platform::CodePage& codePage,
             const std::size_t nul = buffer.find('\0');
             if (nul != std::string::npos) buffer.resize(nul);
             read.text = codePage.FromAnsi(buffer);
+            read.outcome = RegTextRead::Text;
         } else {
-            read.refused = true;
+            read.outcome = RegTextRead::Refused;
         }
+    } else if (probed == kNotFound) {
+        read.outcome = RegTextRead::Missing;
+    } else if (probed != 0 && probed != kMoreData) {
+        read.outcome = RegTextRead::Refused;
+    } else {
+        read.outcome = RegTextRead::NotText;
     }
     registry.RegCloseKey(key);
     return read;
 }
 
-}  // namespace
-
 std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
                           platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName) {
-    return ReadValue(registry, codePage, root, subKey, valueName).text;
+    return ReadRegTextValue(registry, codePage, root, subKey, valueName).text;
 }
 
 std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry, const platform::CodePage& codePage,
                                                    platform::RegKey root, const std::wstring& subKey,
                                                    const std::wstring& valueName) {
-    Read read = ReadValue(registry, codePage, root, subKey, valueName);
-    if (read.refused) return std::nullopt;
+    RegTextRead read = ReadRegTextValue(registry, codePage, root, subKey, valueName);
+    if (read.outcome == RegTextRead::Refused) return std::nullopt;
     return read.text;
+}
+
+std::wstring RegTypeName(std::uint32_t type) {
+    static const wchar_t* const kNames[] = {L"REG_NONE",
+                                            L"REG_SZ",
+                                            L"REG_EXPAND_SZ",
+                                            L"REG_BINARY",
+                                            L"REG_DWORD",
+                                            L"REG_DWORD_BIG_ENDIAN",
+                                            L"REG_LINK",
+                                            L"REG_MULTI_SZ",
+                                            L"REG_RESOURCE_LIST",
+                                            L"REG_FULL_RESOURCE_DESCRIPTOR",
+                                            L"REG_RESOURCE_REQUIREMENTS_LIST",
+                                            L"REG_QWORD"};
+    if (type < sizeof kNames / sizeof kNames[0]) return kNames[type];
+    return L"number " + WholeNumberText(type);
 }
 
 long StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,

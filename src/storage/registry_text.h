@@ -20,6 +20,20 @@ inline const std::wstring kProgramKey = L"Software\\Microsoft\\Windows\\CurrentV
 std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
                           platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName);
 
+// The same read, with what it found: a text, no key or no value, a value of
+// another type (which the two reads above give as the empty text), or a
+// registry that refused the read.
+struct RegTextRead {
+    enum Outcome { Text, Missing, NotText, Refused } outcome = Missing;
+    std::wstring text;       // empty unless the outcome is Text
+    std::uint32_t type = 0;  // the type the probe found
+};
+RegTextRead ReadRegTextValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+                             const std::wstring& subKey, const std::wstring& valueName);
+
+// "REG_SZ", "REG_EXPAND_SZ", "REG_DWORD" and so on.
+std::wstring RegTypeName(std::uint32_t type);
+
 // The same read, telling apart a value that is not there (or not text),
 // which reads as the empty text, from a registry that refused the read: no
 // text at all. For a caller that would otherwise write over a value it

@@ -208,6 +208,45 @@ TEST_F(DefaultsTest, WithoutTheProgramsPathNothingIsRestoredAndASaveSaysWhy) {
     }
 }
 
+TEST_F(DefaultsTest, AProgramPathOfAnotherTypeIsNamedForWhatItIs) {
+    const struct {
+        std::uint32_t type;
+        std::string data;
+        const wchar_t* said;
+    } cases[] = {
+        {platform::kRegExpandSz, std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39),
+         L"is of type REG_EXPAND_SZ, not text (REG_SZ)"},
+        {4, std::string("\x01\0\0\0", 4), L"is of type REG_DWORD, not text (REG_SZ)"},
+        {platform::kRegSz, "athkite.exe", L"is \"athkite.exe\", too short"},
+        {platform::kRegSz, "", L"is not recorded in the registry"},
+    };
+    Start();
+    for (const auto& c : cases) {
+        machine.registry.Set(kProgramKey, L"", c.type, c.data);
+        machine.ui.messages.clear();
+        form.applyCmd.Click();
+        ASSERT_EQ(machine.ui.messages.size(), 1u);
+        EXPECT_NE(machine.ui.messages[0].text.find(c.said), std::wstring::npos)
+            << testing::PrintToString(machine.ui.messages[0].text);
+    }
+}
+
+TEST_F(DefaultsTest, AStaleReadOnlyNewFileDoesNotStopTheSaveNorCarryOver) {
+    // Left by a save that was cut short, and made read-only since.
+    machine.files.Put(std::wstring(kFile) + L".new", "\"C:\\Old\"", /*readOnly=*/true);
+    Start();
+    form.maxCombo.UserEdit(L"Maximized");
+    form.applyCmd.Click();
+    EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"3\"\r\n");
+    EXPECT_EQ(machine.files.GetFileAttributesA(kFile) & platform::Files::kReadOnly, 0u);
+    EXPECT_EQ(machine.files.FileNames().size(), 1u);
+    // And every later save works.
+    form.maxCombo.UserEdit(L"Minimized");
+    form.applyCmd.Click();
+    EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"2\"\r\n");
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+}
+
 TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
     const std::string old = "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n";
     struct Fault {

@@ -477,9 +477,23 @@ std::uint32_t HeadlessFiles::GetFileAttributesA(const std::wstring& path) {
     return folders_.count(TrimSeparator(key)) ? 0x10 : kNoFile;            // FILE_ATTRIBUTE_DIRECTORY
 }
 
+bool HeadlessFiles::SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) {
+    if (faults_.Check("SetFileAttributesA")) return false;
+    auto it = files_.find(Key(path));
+    if (it == files_.end()) return false;
+    it->second.readOnly = (attributes & kReadOnly) != 0;
+    return true;
+}
+
 bool HeadlessFiles::DeleteFileA(const std::wstring& path) {
     if (faults_.Check("DeleteFileA")) return false;
-    return files_.erase(Key(path)) > 0;
+    auto it = files_.find(Key(path));
+    // A read-only file is not deleted, nor one in a folder without the right to write.
+    if (it == files_.end() || it->second.readOnly) return false;
+    auto folder = folders_.find(FolderOf(it->first));
+    if (folder != folders_.end() && folder->second) return false;
+    files_.erase(it);
+    return true;
 }
 
 // ---- toolkit ---------------------------------------------------------------------
@@ -542,7 +556,7 @@ const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {
         "GetWindowsDirectoryA", "CreateProcessA", "ShellExecuteA", "Shell_NotifyIconA", "ListSubfolders",
         "RegOpenKeyA", "RegQueryValueExA", "RegCreateKeyA", "RegSetValueExA", "RegCloseKey",
         "CreateFileA", "ReadFile", "WriteFile", "FlushFileBuffers", "CloseHandle", "MoveFileExA", "DeleteFileA",
-        "GetFileAttributesA"};
+        "GetFileAttributesA", "SetFileAttributesA"};
     return calls;
 }
 

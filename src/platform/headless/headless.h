@@ -158,7 +158,8 @@ private:
 
 // Files in memory, with the folders that hold them. A path's doubled
 // backslashes count as one. Folders can be made read-only (no file can be
-// made or replaced in them), files too (they cannot be replaced).
+// made or replaced in them), files too (they cannot be opened for writing,
+// replaced or deleted, as Windows refuses them with "access denied").
 class HeadlessFiles : public platform::Files {
 public:
     explicit HeadlessFiles(Faults& faults) : faults_(faults) {}
@@ -172,6 +173,7 @@ public:
     bool MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
     bool DeleteFileA(const std::wstring& path) override;
     std::uint32_t GetFileAttributesA(const std::wstring& path) override;
+    bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) override;
 
     void AddFolder(const std::wstring& path, bool readOnly = false);
     void Put(const std::wstring& path, const std::string& bytes, bool readOnly = false);

@@ -211,6 +211,10 @@ std::uint32_t Win32Files::GetFileAttributesA(const std::wstring& path) {
     return ::GetFileAttributesA(ToAnsi(path).c_str());
 }
 
+bool Win32Files::SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) {
+    return ::SetFileAttributesA(ToAnsi(path).c_str(), attributes) != FALSE;
+}
+
 std::vector<std::wstring> Win32FileSystem::LogicalDrives() {
     std::vector<std::wstring> roots;
     wchar_t buffer[512];

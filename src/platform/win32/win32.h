@@ -93,6 +93,7 @@ public:
     bool MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
     bool DeleteFileA(const std::wstring& path) override;
     std::uint32_t GetFileAttributesA(const std::wstring& path) override;
+    bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) override;
 };
 
 class Win32FileSystem : public platform::FileSystem {
