@@ -90,9 +90,16 @@ TEST_F(FavoritesTest, FillsTheFirstFreeSlotAndWithNoneFreeSavesNothing) {
     EXPECT_TRUE(Item(2).Visible());
     EXPECT_EQ(Value(3, L"name"), "used");
 
+    // Only the last slot free: it takes the favourite.
+    for (int n = 0; n < 9; ++n) Name(n, "used");
+    SaveAs(L"Tenth");
+    EXPECT_EQ(Value(9, L"name"), "Tenth");
+    EXPECT_EQ(Item(9).Caption(), L"Tenth");
+    EXPECT_TRUE(Item(9).Visible());
+
     for (int n = 0; n < 10; ++n) Name(n, "used");
     SaveAs(L"Eleventh");
-    EXPECT_EQ(machine.ui.prompts.size(), 2u);  // asked all the same
+    EXPECT_EQ(machine.ui.prompts.size(), 3u);  // asked all the same
     for (int n = 0; n < 10; ++n) EXPECT_EQ(Value(n, L"name"), "used");
     EXPECT_TRUE(machine.ui.messages.empty());
 }
@@ -316,6 +323,15 @@ TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
     });
 }
 
+TEST_F(FavoritesTest, TheAboutLinksWorkingFolderIsTheDriveRootForAProgramThere) {
+    machine.system.modulePath = L"C:\\pathkite.exe";
+    Start();
+    form.menu.mnuAbout.Click();
+    form.form3.Label3.Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].directory, std::optional<std::wstring>(L"C:\\"));
+}
+
 class EditFavoritesTest : public FavoritesTest {
 protected:
     void Open() {
@@ -408,6 +424,7 @@ TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     EXPECT_TRUE(form.form3.Font().underline);
     EXPECT_EQ(form.form3.Label1.Font()->face, L"Comic Sans MS");
     EXPECT_EQ(form.form3.Label1.Font()->points, 12);
+    EXPECT_EQ(form.form3.Label1.Font()->weight, 400);  // regular, not bold
     EXPECT_FALSE(form.form3.Label1.Font()->underline);
     EXPECT_FALSE(form.form3.Label2.Font()->underline);
     EXPECT_FALSE(form.form3.Command1.Font()->underline);
