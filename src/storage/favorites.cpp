@@ -9,13 +9,30 @@ std::wstring FavoriteValueName(int slot, const std::wstring& suffix) {
     return std::wstring(1, L' ') + static_cast<wchar_t>(L'0' + slot) + suffix;
 }
 
+namespace {
+
+// A favourite value as the user sees it: their own value where they have one
+// (an empty one included, which is how a cleared slot hides the machine's),
+// otherwise the value put in the program's key for every user. None when a
+// read was refused.
+std::optional<std::wstring> ReadFavoriteValue(Program& program, const std::wstring& valueName) {
+    auto& os = program.os;
+    const RegTextRead own = ReadRegTextValue(os.registry, os.codePage, platform::kHKeyCurrentUser, kUserKey, valueName);
+    if (own.outcome == RegTextRead::Refused) return std::nullopt;
+    if (own.outcome != RegTextRead::Missing) return own.text;
+    return QueryRegTextIfReadable(os.registry, os.codePage, platform::kHKeyLocalMachine, kProgramKey, valueName);
+}
+
+}  // namespace
+
 std::wstring ReadFavoriteText(Program& program, int slot, const std::wstring& suffix) {
-    return QueryRegText(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine, kProgramKey,
-                        FavoriteValueName(slot, suffix));
+    return ReadFavoriteValue(program, FavoriteValueName(slot, suffix)).value_or(L"");
 }
 
 long StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, const std::wstring& text) {
-    return StoreRegText(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine, kProgramKey,
+    // Only the user's own key is written: the program's key is the
+    // machine's, which a standard user cannot change.
+    return StoreRegText(program.os.registry, program.os.codePage, platform::kHKeyCurrentUser, kUserKey,
                         FavoriteValueName(slot, suffix), text);
 }
 
@@ -23,8 +40,7 @@ std::wstring ReadFavoriteName(Program& program, int slot) { return ReadFavoriteT
 
 int FirstFreeSlot(Program& program) {
     for (int n = 0; n < kFavoriteSlots; ++n) {
-        const auto name = QueryRegTextIfReadable(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine,
-                                                 kProgramKey, FavoriteValueName(n, L"name"));
+        const auto name = ReadFavoriteValue(program, FavoriteValueName(n, L"name"));
         if (!name) return kSlotsUnreadable;
         if (name->empty()) return n;
     }

@@ -1,6 +1,9 @@
 #pragma once
-// The ten favourite slots: five REG_SZ values each, directly in the
-// program's key, named with a space, the slot's digit and a suffix.
+// The ten favourite slots: five REG_SZ values each, named with a space, the
+// slot's digit and a suffix. The user's own values, in HKEY_CURRENT_USER's
+// Software\Pathkite, come first; a value the user does not have is read from
+// the program's key under HKEY_LOCAL_MACHINE, where favourites for every
+// user can be put. Saving and clearing write the user's values only.
 
 #include <optional>
 #include <string>
@@ -16,8 +19,10 @@ constexpr int kFavoriteSlots = 10;
 // " 0name", " 9state": a space, the digit, the suffix.
 std::wstring FavoriteValueName(int slot, const std::wstring& suffix);
 
+// A value of the slot as the user sees it; the empty text when it cannot be read.
 std::wstring ReadFavoriteText(Program& program, int slot, const std::wstring& suffix);
-// The registry's error number; 0 when the value was stored.
+// Writes one of the user's values. The registry's error number; 0 when the
+// value was stored.
 long StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, const std::wstring& text);
 
 // The slot's name; the empty text for a free slot.

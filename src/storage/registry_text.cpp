@@ -1,7 +1,5 @@
 #include "storage/registry_text.h"
 
-#include "launch/number_text.h"
-
 namespace pk {
 
 namespace {
@@ -62,23 +60,6 @@ std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry,
     RegTextRead read = ReadRegTextValue(registry, codePage, root, subKey, valueName);
     if (read.outcome == RegTextRead::Refused) return std::nullopt;
     return read.text;
-}
-
-std::wstring RegTypeName(std::uint32_t type) {
-    static const wchar_t* const kNames[] = {L"REG_NONE",
-                                            L"REG_SZ",
-                                            L"REG_EXPAND_SZ",
-                                            L"REG_BINARY",
-                                            L"REG_DWORD",
-                                            L"REG_DWORD_BIG_ENDIAN",
-                                            L"REG_LINK",
-                                            L"REG_MULTI_SZ",
-                                            L"REG_RESOURCE_LIST",
-                                            L"REG_FULL_RESOURCE_DESCRIPTOR",
-                                            L"REG_RESOURCE_REQUIREMENTS_LIST",
-                                            L"REG_QWORD"};
-    if (type < sizeof kNames / sizeof kNames[0]) return kNames[type];
-    return L"number " + WholeNumberText(type);
 }
 
 long StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,

@@ -10,8 +10,12 @@ namespace pk {
 
 // The program's key under HKEY_LOCAL_MACHINE. Its default value holds the
 // program's full path (the installer writes it); its named values hold the
-// favourites.
+// favourites put there for every user.
 inline const std::wstring kProgramKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pathkite.exe";
+
+// The user's own key under HKEY_CURRENT_USER: their favourites, under the
+// same value names as in the program's key.
+inline const std::wstring kUserKey = L"Software\\Pathkite";
 
 // Reads a REG_SZ value as text: the bytes the read filled, up to the first
 // NUL, so that a value stored with its terminating NUL and one stored
@@ -30,9 +34,6 @@ struct RegTextRead {
 };
 RegTextRead ReadRegTextValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
                              const std::wstring& subKey, const std::wstring& valueName);
-
-// "REG_SZ", "REG_EXPAND_SZ", "REG_DWORD" and so on.
-std::wstring RegTypeName(std::uint32_t type);
 
 // The same read, telling apart a value that is not there (or not text),
 // which reads as the empty text, from a registry that refused the read: no

@@ -57,7 +57,11 @@ TEST(DefaultsLine, TheReaderTakesOtherFormsToo) {
 }
 
 constexpr wchar_t kProgram[] = L"C:\\Program Files\\Pathkite\\pathkite.exe";
-constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+// The file beside the program, put there for every user.
+constexpr wchar_t kMachineFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+// The user's own, which Save as Default writes and the start-up reads first.
+constexpr wchar_t kFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
+constexpr wchar_t kUserFolder[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite";
 
 class DefaultsTest : public testing::Test {
 protected:
@@ -70,6 +74,7 @@ protected:
         machine.fileSystem.AddFolder(L"D:\\Data");
         machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
     }
+    void WithUserFolder() { machine.files.AddFolder(kUserFolder); }
     void Start() { form.Show(); }
     void Restart() {
         form.Unload();
@@ -83,7 +88,7 @@ protected:
     Form1 form{program};
 };
 
-TEST_F(DefaultsTest, SaveWritesTheOneLineBesideTheProgramAndReplacesIt) {
+TEST_F(DefaultsTest, SaveWritesTheOneLineToTheUsersOwnFileAndReplacesIt) {
     Start();
     form.singleOpt.UserClick();
     form.allCheck.UserClick();
@@ -94,7 +99,9 @@ TEST_F(DefaultsTest, SaveWritesTheOneLineBesideTheProgramAndReplacesIt) {
     form.maxCombo.UserEdit(L"Normal ");
     form.applyCmd.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,1,#FALSE#,#TRUE#,\"1\"\r\n");
-    EXPECT_EQ(machine.files.FileNames(), std::vector<std::wstring>{L"c:\\program files\\pathkite\\pathkite.dat"});
+    EXPECT_EQ(machine.files.FileNames(),
+              std::vector<std::wstring>{L"c:\\users\\user\\appdata\\roaming\\pathkite\\pathkite.dat"});
+    EXPECT_TRUE(machine.files.FolderExists(kUserFolder));
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
@@ -132,6 +139,7 @@ TEST_F(DefaultsTest, ARestartRestoresEveryControl) {
 }
 
 TEST_F(DefaultsTest, AFolderOnAnotherDriveMovesTheFolderListToThatDrivesCurrentFolder) {
+    WithUserFolder();
     machine.files.Put(kFile, "\"D:\\Work\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
     Start();
     EXPECT_EQ(form.Drive1.Drive(), L"d:");
@@ -160,6 +168,7 @@ class DefaultsFailure : public DefaultsTest, public testing::WithParamInterface<
 
 TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     const Partial& p = GetParam();
+    WithUserFolder();
     if (!p.line.empty()) machine.files.Put(kFile, std::string(p.line));
     machine.fileSystem.AddFolder(L"\\\\server\\share");
     Start();
@@ -193,46 +202,59 @@ INSTANTIATE_TEST_SUITE_P(
         Partial{"item_6_empty", "\"C:\\WINDOWS\\system32\",0,1,#TRUE#,#FALSE#,\"\"\r\n", S, 0, 1, true, false, L""}),
     [](const testing::TestParamInfo<Partial>& info) { return std::string(info.param.what); });
 
-TEST_F(DefaultsTest, WithoutTheProgramsPathNothingIsRestoredAndASaveSaysWhy) {
-    for (const std::string& p : {std::string(), std::string("athkite.exe")}) {
-        machine.registry.Set(kProgramKey, L"", platform::kRegSz, p);
-        machine.files.Put(L"\\pathkite.dat", "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
-        Restart();
-        EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
-        EXPECT_EQ(form.onlyCheck.Value(), 0);
-        machine.ui.messages.clear();
-        form.applyCmd.Click();
-        ASSERT_EQ(machine.ui.messages.size(), 1u);
-        EXPECT_NE(machine.ui.messages[0].text.find(L"could not be saved"), std::wstring::npos);
-        EXPECT_NE(machine.ui.messages[0].text.find(kProgramKey), std::wstring::npos);
-    }
+TEST_F(DefaultsTest, TheFileBesideTheProgramIsReadWhereTheUserHasNone) {
+    const std::string machineLine = "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n";
+    machine.files.Put(kMachineFile, machineLine);
+    Start();
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
+    // The user's own file, once saved, comes first; the machine's stays.
+    form.maxCombo.UserEdit(L"Minimized");
+    form.applyCmd.Click();
+    Restart();
+    EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
+    EXPECT_EQ(machine.files.Contents(kMachineFile), machineLine);
 }
 
-TEST_F(DefaultsTest, AProgramPathOfAnotherTypeIsNamedForWhatItIs) {
+TEST_F(DefaultsTest, ACopyWithoutItsPathInTheRegistryLooksInItsOwnFolder) {
+    // Where the program runs from, not where the registry says.
+    machine.system.modulePath = L"D:\\Tools\\pk.exe";
+    machine.files.AddFolder(L"D:\\Tools");
+    machine.files.Put(L"D:\\Tools\\pathkite.dat", "\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
     const struct {
+        const char* what;
         std::uint32_t type;
         std::string data;
-        const wchar_t* said;
+        bool restored;
     } cases[] = {
-        {platform::kRegExpandSz, std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39),
-         L"is of type REG_EXPAND_SZ, not text (REG_SZ)"},
-        {4, std::string("\x01\0\0\0", 4), L"is of type REG_DWORD, not text (REG_SZ)"},
-        {platform::kRegSz, "athkite.exe", L"is \"athkite.exe\", too short"},
-        {platform::kRegSz, "", L"is not recorded in the registry"},
+        {"missing", 0, "", true},
+        {"empty", platform::kRegSz, std::string(1, '\0'), true},
+        {"of another type", platform::kRegExpandSz, std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39),
+         true},
+        {"shorter than pathkite.exe", platform::kRegSz, "athkite.exe", false},
     };
-    Start();
     for (const auto& c : cases) {
-        machine.registry.Set(kProgramKey, L"", c.type, c.data);
-        machine.ui.messages.clear();
-        form.applyCmd.Click();
-        ASSERT_EQ(machine.ui.messages.size(), 1u);
-        EXPECT_NE(machine.ui.messages[0].text.find(c.said), std::wstring::npos)
-            << testing::PrintToString(machine.ui.messages[0].text);
+        if (c.type) {
+            machine.registry.Set(kProgramKey, L"", c.type, c.data);
+        } else {
+            machine.registry.Remove(platform::kHKeyLocalMachine, kProgramKey, L"");
+        }
+        Restart();
+        EXPECT_EQ(form.Dir1.Path(), c.restored ? L"C:\\WINDOWS\\system32" : L"C:\\WINDOWS") << c.what;
+        EXPECT_EQ(form.onlyCheck.Value(), c.restored ? 1 : 0) << c.what;
     }
+    // Its saves go to the user's own file and restore from there.
+    machine.ui.messages.clear();
+    form.maxCombo.UserEdit(L"Maximized");
+    form.applyCmd.Click();
+    EXPECT_TRUE(machine.ui.messages.empty());
+    Restart();
+    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
 }
 
 TEST_F(DefaultsTest, AStaleReadOnlyNewFileDoesNotStopTheSaveNorCarryOver) {
     // Left by a save that was cut short, and made read-only since.
+    WithUserFolder();
     machine.files.Put(std::wstring(kFile) + L".new", "\"C:\\Old\"", /*readOnly=*/true);
     Start();
     form.maxCombo.UserEdit(L"Maximized");
@@ -258,6 +280,7 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
         {"FlushFileBuffers", headless::DiskFull()},
         {"MoveFileExA", headless::AccessDenied()},
     };
+    WithUserFolder();
     machine.files.Put(kFile, old);
     Start();
     form.maxCombo.UserEdit(L"Minimized");
@@ -276,13 +299,14 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
     form.applyCmd.Click();
     EXPECT_EQ(File(), old);
     machine.files.Put(kFile, old);
-    machine.files.AddFolder(L"C:\\Program Files\\Pathkite", /*readOnly=*/true);
+    machine.files.AddFolder(kUserFolder, /*readOnly=*/true);
     form.applyCmd.Click();
     EXPECT_EQ(File(), old);
     EXPECT_EQ(machine.ui.messages.size(), 3u);
 }
 
 TEST_F(DefaultsTest, AFailedReadLeavesNothingSetAndTheFileClosed) {
+    WithUserFolder();
     machine.files.Put(kFile, "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
     machine.faults.FailOnce("ReadFile", headless::NotReady());
     Start();

@@ -28,12 +28,19 @@ public:  // the fault sweeps below drive it from outside
     void WithDefaults() {
         machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     }
+    // A name of the user's own, or one put in the program's key for every user.
     void Name(int slot, const std::string& name) {
+        machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, L"name"), platform::kRegSz,
+                             name);
+    }
+    void MachineName(int slot, const std::string& name) {
         machine.registry.Set(kProgramKey, FavoriteValueName(slot, L"name"), platform::kRegSz, name);
     }
     std::string Value(int slot, const wchar_t* suffix) {
-        // The text a value holds: its bytes before the NUL that ends them.
-        auto v = machine.registry.Get(kProgramKey, FavoriteValueName(slot, suffix));
+        // The text a value holds, as the user sees it: their own value, or
+        // else the machine's; its bytes before the NUL that ends them.
+        auto v = machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix));
+        if (!v) v = machine.registry.Get(kProgramKey, FavoriteValueName(slot, suffix));
         return v ? v->data.substr(0, v->data.find('\0')) : "<missing>";
     }
     std::vector<std::string> Slot(int slot) {
@@ -409,6 +416,92 @@ TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {
     EXPECT_EQ(Value(0, L"name"), "fav 0");
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"fav 0"), std::wstring::npos);
+}
+
+// A standard user (or an administrator without elevation): Windows refuses
+// every write under HKEY_LOCAL_MACHINE and in the program's folder.
+class StandardUserTest : public FavoritesTest {
+public:
+    StandardUserTest() { machine.ActAsStandardUser(); }
+    void PutMachineSlot(int slot, const std::string& name) {
+        const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+        const std::string values[] = {name, "C:\\WINDOWS\\Fonts", "2", "True", "Open"};
+        for (int i = 0; i < 5; ++i)
+            machine.registry.Set(kProgramKey, FavoriteValueName(slot, suffixes[i]), platform::kRegSz, values[i]);
+    }
+    void PutUserSlot(int slot, const std::vector<std::string>& values) {
+        const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+        for (int i = 0; i < 5; ++i)
+            machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffixes[i]),
+                                 platform::kRegSz, values[i]);
+    }
+    std::vector<std::wstring> Rows() {
+        std::vector<std::wstring> rows;
+        for (const auto& row : form.form2.List1.Rows()) rows.push_back(row.text);
+        return rows;
+    }
+};
+
+TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
+    Start();
+    form.Dir1.SetPath(L"C:\\WINDOWS\\system32");
+    form.singleOpt.UserClick();
+    form.maxCombo.UserSelect(0);  // Maximized
+    form.applyCmd.Click();
+    SaveAs(L"Work");
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+    EXPECT_EQ(machine.files.Contents(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat"),
+              "\"C:\\WINDOWS\\system32\",0,0,#TRUE#,#FALSE#,\"3\"\r\n");
+    EXPECT_FALSE(machine.files.Contents(L"C:\\Program Files\\Pathkite\\pathkite.dat").has_value());
+    EXPECT_TRUE(machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, L" 0name").has_value());
+    EXPECT_FALSE(machine.registry.Get(kProgramKey, L" 0name").has_value());
+
+    form.Unload();
+    form.Show();
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
+    EXPECT_EQ(Item(0).Caption(), L"Work");
+    EXPECT_TRUE(Item(0).Enabled());
+
+    form.Command3.Click();
+    form.form2.List1.UserSelect(0);
+    form.form2.Command1.Click();
+    EXPECT_EQ(Rows().size(), 9u);
+    form.form2.Command2.Click();
+    EXPECT_FALSE(Item(0).Enabled());
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+}
+
+TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing) {
+    machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\\Fonts\",1,0,#FALSE#,#TRUE#,\"2\"\r\n");
+    PutMachineSlot(0, "Everyone");
+    PutMachineSlot(1, "Hidden");
+    PutUserSlot(1, std::vector<std::string>(5, std::string(1, '\0')));  // cleared by this user
+    PutUserSlot(2, {"Mine", "C:\\WINDOWS", "3", "True", "Explore"});
+    Start();
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\Fonts");
+    EXPECT_EQ(form.onlyCheck.Value(), 1);
+    EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
+    EXPECT_EQ(Item(0).Caption(), L"Everyone");
+    EXPECT_FALSE(Item(1).Visible());
+    EXPECT_EQ(Item(2).Caption(), L"Mine");
+    // The machine's favourite opens with the machine's values.
+    form.menu.mnuFav[0]->Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS\\Fonts");
+    EXPECT_EQ(machine.shell.requests[0].showCommand, 2);
+
+    // The next save takes the slot the user cleared.
+    SaveAs(L"Next");
+    EXPECT_EQ(Item(1).Caption(), L"Next");
+    // Deleting the machine's favourite hides it for this user only.
+    form.Command3.Click();
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Everyone", L"Next", L"Mine", L"", L"", L"", L"", L"", L"", L""}));
+    form.form2.List1.UserSelect(0);
+    form.form2.Command1.Click();
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+    EXPECT_EQ(ReadFavoriteName(program, 0), L"");
+    EXPECT_EQ(machine.registry.Get(kProgramKey, L" 0name")->data, "Everyone");
 }
 
 TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
