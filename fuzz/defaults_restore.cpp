@@ -26,6 +26,8 @@ namespace {
 using namespace pk;
 
 constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+// Where Save as Default writes: the user's own file.
+constexpr wchar_t kUserFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
 
 void CheckControls(const headless::HeadlessPlatform& machine, const Form1& form) {
     PK_FUZZ_CHECK(machine.files.OpenHandles() == 0);
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t told = machine.ui.messages.size();
         form.applyCmd.Click();
         if (machine.ui.messages.size() == told) {
-            const auto saved = machine.files.Contents(kFile);
+            const auto saved = machine.files.Contents(kUserFile);
             PK_FUZZ_CHECK(saved.has_value());
             const auto items = ReadDefaultsItems(*saved);
             PK_FUZZ_CHECK(items.has_value());

@@ -14,8 +14,9 @@
 ;
 ; The uninstaller's command line:
 ;   /S            silent
-;   /REMOVEDATA   choose "Settings and favourites": remove pathkite.dat and
-;                 the favourites too (kept otherwise)
+;   /REMOVEDATA   choose "Settings and favourites": remove the defaults and
+;                 favourites too (kept otherwise): those of the user who
+;                 uninstalls, and those put beside the program for every user
 
 Unicode true
 
@@ -33,14 +34,14 @@ Unicode true
 !endif
 
 ; The program's own key: its default value is the installed program's full
-; path, which Pathkite reads to find itself; its named values are the user's
-; favourites.
+; path, which Pathkite reads to find itself; its named values are favourites
+; put there for every user.
 !define APP_KEY "Software\Microsoft\Windows\CurrentVersion\App Paths\pathkite.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pathkite"
-; Where UAC virtualization keeps a user's own copy of that key (32-bit and
-; 64-bit Windows; see docs/elevation.md).
-!define VIRTUAL_KEY "Software\Classes\VirtualStore\MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\pathkite.exe"
-!define VIRTUAL_KEY_WOW "Software\Classes\VirtualStore\MACHINE\SOFTWARE\WOW6432Node\Microsoft\Windows\CurrentVersion\App Paths\pathkite.exe"
+; A user's own favourites (under HKEY_CURRENT_USER) and defaults (in
+; %APPDATA%), which Pathkite saves; see docs/elevation.md.
+!define USER_KEY "Software\Pathkite"
+!define USER_FOLDER "Pathkite"
 !define UNINSTALLER "uninstall.exe"
 !define SHORTCUT "Pathkite.lnk"
 
@@ -85,7 +86,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 Pathkite"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
-!define MUI_COMPONENTSPAGE_TEXT_TOP "Pathkite will be removed. Your settings (pathkite.dat) and favourites are kept unless you tick them here."
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Pathkite will be removed. Your default settings and favourites are kept unless you tick them here."
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -166,7 +167,8 @@ Section "Pathkite" SecProgram
   File "/oname=pathkite.exe" "${PATHKITE_EXE}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
-  ; Pathkite finds itself, and so its pathkite.dat, through this value.
+  ; Pathkite finds itself, and so the pathkite.dat put beside it for every
+  ; user, through this value.
   WriteRegStr HKLM "${APP_KEY}" "" "$INSTDIR\pathkite.exe"
 
   ; The Start menu shortcut for every user; the shortcut starts the program
@@ -250,17 +252,15 @@ Section "un.Pathkite" UnSecProgram
 SectionEnd
 
 Section /o "un.Settings and favourites" UnSecData
+  ; Those put there for every user: beside the program and in its key.
   Delete "$INSTDIR\pathkite.dat"
   DeleteRegKey HKLM "${APP_KEY}"
-  ; This user's own copies, which Windows keeps for a program run without
-  ; administrator rights.
+  ; The uninstalling user's own: their favourites and their defaults file.
   SetShellVarContext current
-  StrCpy $0 "$INSTDIR" "" 3
-  Delete "$LOCALAPPDATA\VirtualStore\$0\pathkite.dat"
-  Delete "$LOCALAPPDATA\VirtualStore\$0\pathkite.dat.new"
-  RMDir "$LOCALAPPDATA\VirtualStore\$0"
-  DeleteRegKey HKCU "${VIRTUAL_KEY}"
-  DeleteRegKey HKCU "${VIRTUAL_KEY_WOW}"
+  DeleteRegKey HKCU "${USER_KEY}"
+  Delete "$APPDATA\${USER_FOLDER}\pathkite.dat"
+  Delete "$APPDATA\${USER_FOLDER}\pathkite.dat.new"
+  RMDir "$APPDATA\${USER_FOLDER}"
   SetShellVarContext all
 SectionEnd
 
@@ -273,7 +273,7 @@ SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${UnSecProgram} "Pathkite, its shortcuts (Start menu and Startup) and its uninstall entry."
-  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecData} "Also your default settings (pathkite.dat) and your favourites."
+  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecData} "Also your default settings and your favourites, and those set up for every user."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
 Function un.onInit

@@ -241,11 +241,17 @@ void Form1::SaveAsFavorite() {
         ReportNoFreeSlot();
         return;
     }
-    if (slot == kSlotsUnreadable || !WriteFavoriteSlot(program_, slot, FavoriteFromPlan(name, plan))) {
+    if (slot == kSlotsUnreadable) {
         GetBackend().MessageBox(this,
                                 L"The favorite \"" + name +
-                                    L"\" could not be saved: the registry refused the change.",
+                                    L"\" could not be saved: the registry could not be read to find a free "
+                                    L"slot. Nothing was written.",
                                 kMessageCaption, ui::kIconExclamation);
+        return;
+    }
+    if (const auto failure = WriteFavoriteSlot(program_, slot, FavoriteFromPlan(name, plan))) {
+        GetBackend().MessageBox(this, SaveFailureText(program_, name, *failure), kMessageCaption,
+                                ui::kIconExclamation);
         return;
     }
     ShowFavoriteItem(slot, name);

@@ -39,12 +39,12 @@ void Form2::Delete() {
     const int row = List1.ListIndex();
     if (row < 0) return;  // no row chosen: no slot named
     const int slot = List1.Rows()[row].data;
-    if (!ClearFavoriteSlot(program_, slot)) {
-        GetBackend().MessageBox(this,
-                                L"The favorite \"" + List1.Rows()[row].text +
-                                    L"\" could not be deleted: the registry refused the change.",
-                                L"Pathkite", ui::kIconExclamation);
-        return;
+    if (const auto failure = ClearFavoriteSlot(program_, slot)) {
+        GetBackend().MessageBox(this, DeleteFailureText(program_, List1.Rows()[row].text, *failure), L"Pathkite",
+                                ui::kIconExclamation);
+        // A slot whose name was cleared reads free: its row goes, as the
+        // next load of the list would show it.
+        if (failure->value == 0) return;
     }
     List1.RemoveItem(row);
 }

@@ -12,10 +12,11 @@ std::wstring WindowStateCodeFromText(const std::wstring& text) {
 }
 
 std::optional<std::wstring> WindowStateTextFromCode(const std::wstring& code) {
+    // Any number other than 2 or 3 is a normal window, one beyond 32 bits too.
+    if (!IsWholeNumberText(code)) return std::nullopt;
     const auto number = ParseWholeNumber(code);
-    if (!number) return std::nullopt;
-    if (*number == 3) return L"Maximized";
-    if (*number == 2) return L"Minimized";
+    if (number == 3) return L"Maximized";
+    if (number == 2) return L"Minimized";
     return L"Normal";
 }
 

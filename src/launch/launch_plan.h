@@ -23,7 +23,9 @@ struct LaunchSettings {
 
 // "1" normal, "2" minimized, "3" maximized.
 std::wstring WindowStateCodeFromText(const std::wstring& text);
-// The drop-down text of a stored code; no value when the code is not a number.
+// The drop-down text of a stored code: "Maximized" for 3, "Minimized" for 2,
+// "Normal" for any other number, however large; no value when the code is
+// not a number.
 std::optional<std::wstring> WindowStateTextFromCode(const std::wstring& code);
 
 struct LaunchPlan {

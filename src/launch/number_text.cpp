@@ -23,6 +23,17 @@ std::optional<std::int32_t> ParseWholeNumber(const std::wstring& text) {
     return static_cast<std::int32_t>(value);
 }
 
+bool IsWholeNumberText(const std::wstring& text) {
+    std::size_t i = 0, end = text.size();
+    while (i < end && text[i] == L' ') ++i;
+    while (end > i && text[end - 1] == L' ') --end;
+    if (i < end && (text[i] == L'+' || text[i] == L'-')) ++i;
+    if (i == end) return false;
+    for (; i < end; ++i)
+        if (text[i] < L'0' || text[i] > L'9') return false;
+    return true;
+}
+
 std::wstring WholeNumberText(std::int64_t number) {
     const bool negative = number < 0;
     std::uint64_t rest = negative ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);

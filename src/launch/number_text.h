@@ -12,6 +12,9 @@ namespace pk {
 // Numbers beyond the 32-bit range are not numbers either.
 std::optional<std::int32_t> ParseWholeNumber(const std::wstring& text);
 
+// Whether a text spells a whole number as above, of any size.
+bool IsWholeNumberText(const std::wstring& text);
+
 // The decimal digits of a whole number, with a minus sign when it is below
 // zero. (The C++ library's conversions bring the whole of printf along.)
 std::wstring WholeNumberText(std::int64_t number);

@@ -44,7 +44,14 @@ public:
     virtual std::string GetModuleFileNameA() = 0;
     // FormatMessage of a system error number: the system's words for it.
     virtual std::wstring FormatMessageA(std::uint32_t code) = 0;
+    // SHGetFolderPathA of a folder of the user's (a CSIDL, kCsidlFlagCreate
+    // added to have the system make it): its path, in bytes. The result is
+    // the call's HRESULT, 0 for success.
+    virtual long SHGetFolderPathA(int folder, std::string& path) = 0;
 };
+
+constexpr int kCsidlAppData = 0x1A;  // the user's roaming application data, %APPDATA%
+constexpr int kCsidlFlagCreate = 0x8000;
 
 constexpr std::uint32_t kErrorAccessDenied = 5;
 
@@ -97,6 +104,7 @@ public:
 // The registry through its ANSI calls. Key handles are 32 bits; the result of
 // each call is the system's error number, 0 for success.
 using RegKey = std::uint32_t;
+constexpr RegKey kHKeyCurrentUser = 0x80000001;
 constexpr RegKey kHKeyLocalMachine = 0x80000002;
 constexpr std::uint32_t kRegSz = 1;
 constexpr std::uint32_t kRegExpandSz = 2;
@@ -135,10 +143,17 @@ public:
     // the file takes the place of `to` in one step.
     virtual bool MoveFileExA(const std::wstring& from, const std::wstring& to, SystemError& error) = 0;
     virtual bool DeleteFileA(const std::wstring& path) = 0;
+    // CreateDirectoryA: one folder, in a folder that exists. A folder that is
+    // there already fails with kErrorAlreadyExists.
+    virtual bool CreateDirectoryA(const std::wstring& path, SystemError& error) = 0;
+    static constexpr std::uint32_t kErrorAlreadyExists = 183;
     // The file's attributes; kNoFile when it does not exist.
     virtual std::uint32_t GetFileAttributesA(const std::wstring& path) = 0;
+    virtual bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) = 0;
     static constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
     static constexpr std::uint32_t kReadOnly = 0x1;
+    static constexpr std::uint32_t kDirectory = 0x10;
+    static constexpr std::uint32_t kNormal = 0x80;
 };
 
 // What the drive list and the folder list read of the file system.

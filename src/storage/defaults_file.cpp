@@ -20,19 +20,37 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// The path as the user reads it: the doubled separator shown as one.
-std::wstring Shown(const std::wstring& path) {
-    std::wstring shown;
-    for (std::size_t i = 0; i < path.size(); ++i)
-        if (!(i > 1 && path[i] == L'\\' && path[i - 1] == L'\\')) shown += path[i];
-    return shown;
-}
-
 }  // namespace
 
 std::optional<std::wstring> DefaultsFilePath(const std::wstring& programPath) {
     if (programPath.size() < kProgramNameLength) return std::nullopt;
     return programPath.substr(0, programPath.size() - kProgramNameLength) + L"\\pathkite.dat";
+}
+
+std::optional<std::wstring> UserDataFolder(Program& program) {
+    std::string bytes;
+    if (program.os.system.SHGetFolderPathA(platform::kCsidlAppData | platform::kCsidlFlagCreate, bytes) != 0)
+        return std::nullopt;
+    std::wstring folder = program.os.codePage.FromAnsi(bytes);
+    while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    if (folder.empty()) return std::nullopt;
+    return folder + L"\\Pathkite";
+}
+
+std::optional<std::wstring> UserDefaultsFilePath(Program& program) {
+    const auto folder = UserDataFolder(program);
+    if (!folder) return std::nullopt;
+    return *folder + L"\\pathkite.dat";
+}
+
+std::optional<std::wstring> MachineDefaultsFilePath(Program& program) {
+    const std::wstring programPath = ProgramPath(program);
+    if (!programPath.empty()) return DefaultsFilePath(programPath);
+    // A copy that was not installed (a portable one) looks beside itself.
+    const std::wstring module = program.os.codePage.FromAnsi(program.os.system.GetModuleFileNameA());
+    const std::size_t cut = module.find_last_of(L'\\');
+    if (cut == std::wstring::npos) return std::nullopt;
+    return module.substr(0, cut) + L"\\pathkite.dat";
 }
 
 std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::CodePage& codePage) {
@@ -108,41 +126,54 @@ void CloseFileNumber1(Program& program) {
 
 std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& settings) {
     const std::string line = FormatDefaultsLine(settings, program.os.codePage);
-    const std::wstring programPath = ProgramPath(program);
-    const auto path = DefaultsFilePath(programPath);
+    const auto folder = UserDataFolder(program);
+    const std::wstring path = folder ? *folder + L"\\pathkite.dat" : L"";
     // The folder stands between quotes: a quote of its own would end it
     // early, and the next start would restore another folder.
     if (settings.Folder.find(L'"') != std::wstring::npos)
-        return SaveFailure{path ? Shown(*path) : L"", L"The folder's path holds a double quote, which the defaults "
-                                                     L"file cannot hold."};
-    if (!path)
-        return SaveFailure{L"", L"The program's own path is not recorded in the registry (the default value of "
-                                L"HKEY_LOCAL_MACHINE\\" + kProgramKey + L"), so its folder is not known."};
+        return SaveFailure{path, L"The folder's path holds a double quote, which the defaults file cannot hold."};
+    if (!folder)
+        return SaveFailure{L"", L"The system did not tell where your application data folder (%APPDATA%) is."};
 
     auto& files = program.os.files;
+    platform::SystemError error;
+    if (!files.CreateDirectoryA(*folder, error) && error.code != platform::Files::kErrorAlreadyExists)
+        return SaveFailure{path, error.reason};
     // Windows does not replace a read-only file, and neither does the save,
     // whatever the file system below would allow.
-    const std::uint32_t attributes = files.GetFileAttributesA(*path);
+    const std::uint32_t attributes = files.GetFileAttributesA(path);
     if (attributes != platform::Files::kNoFile && (attributes & platform::Files::kReadOnly))
-        return SaveFailure{Shown(*path), program.os.system.FormatMessageA(platform::kErrorAccessDenied)};
-    const std::wstring fresh = *path + L".new";
-    platform::SystemError error;
+        return SaveFailure{path, program.os.system.FormatMessageA(platform::kErrorAccessDenied)};
+    const std::wstring fresh = path + L".new";
+    // A save cut short may have left its new file behind, read-only even:
+    // it goes first, so that nothing of it carries over to the defaults
+    // file. (When it cannot go, making it anew fails and says why.)
+    if (files.GetFileAttributesA(fresh) != platform::Files::kNoFile) {
+        files.SetFileAttributesA(fresh, platform::Files::kNormal);
+        files.DeleteFileA(fresh);
+    }
     platform::FileHandle file = 0;
-    if (!files.CreateFileA(fresh, platform::FileMode::Write, file, error)) return SaveFailure{Shown(*path), error.reason};
+    if (!files.CreateFileA(fresh, platform::FileMode::Write, file, error)) return SaveFailure{path, error.reason};
     program.fileNumber1 = file;
     const bool written = files.WriteFile(file, line, error) && files.FlushFileBuffers(file, error);
     CloseFileNumber1(program);
-    if (!written || !files.MoveFileExA(fresh, *path, error)) {
+    if (!written || !files.MoveFileExA(fresh, path, error)) {
         files.DeleteFileA(fresh);
-        return SaveFailure{Shown(*path), error.reason};
+        return SaveFailure{path, error.reason};
     }
     return std::nullopt;
 }
 
 std::optional<DefaultsItems> LoadDefaults(Program& program) {
-    const auto path = DefaultsFilePath(ProgramPath(program));
-    if (!path) return std::nullopt;
     auto& files = program.os.files;
+    // The user's own file when there is one; else the one beside the program.
+    std::optional<std::wstring> path = UserDefaultsFilePath(program);
+    if (path) {
+        const std::uint32_t attributes = files.GetFileAttributesA(*path);
+        if (attributes == platform::Files::kNoFile || (attributes & platform::Files::kDirectory)) path.reset();
+    }
+    if (!path) path = MachineDefaultsFilePath(program);
+    if (!path) return std::nullopt;
     platform::SystemError error;
     platform::FileHandle file = 0;
     if (!files.CreateFileA(*path, platform::FileMode::Read, file, error)) return std::nullopt;

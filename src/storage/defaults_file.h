@@ -1,5 +1,8 @@
 #pragma once
-// The defaults file: "pathkite.dat" beside the program, one line of six items.
+// The defaults file, one line of six items: the user's own
+// "%APPDATA%\Pathkite\pathkite.dat", which Save as Default writes; where
+// the user has none, the start-up reads "pathkite.dat" beside the program,
+// put there for every user.
 
 #include <array>
 #include <optional>
@@ -15,6 +18,16 @@ namespace pk {
 // keeps its own closing backslash, so the path holds two in a row; the file
 // system reads them as one. No path when P is shorter than 12 characters.
 std::optional<std::wstring> DefaultsFilePath(const std::wstring& programPath);
+
+// "%APPDATA%\Pathkite": the user's own data folder; none when the system
+// does not tell where %APPDATA% is.
+std::optional<std::wstring> UserDataFolder(Program& program);
+// The user's own defaults file in it.
+std::optional<std::wstring> UserDefaultsFilePath(Program& program);
+// The file beside the program: found through the program's path in the
+// registry (DefaultsFilePath); when that is missing or empty, as for a copy
+// that was never installed, in the folder of the running program itself.
+std::optional<std::wstring> MachineDefaultsFilePath(Program& program);
 
 // The line as it is written: the folder in quotes, the two check states, the
 // two pane options as #TRUE# or #FALSE#, the window-state code in quotes, then
@@ -43,11 +56,13 @@ struct SaveFailure {
     std::wstring reason;
 };
 
-// Writes the line beside the old file and then moves it over the old one in
-// one step, so that a failed save leaves the previous defaults whole.
+// Writes the line to the user's own file, making its folder when needed:
+// beside the old file first, then moved over it in one step, so that a
+// failed save leaves the previous defaults whole.
 std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& settings);
 
-// Steps 1 to 4 of the restore: the path, the file opened as file number 1,
+// Steps 1 to 4 of the restore: the path (the user's file when it exists,
+// else the one beside the program), the file opened as file number 1,
 // the six items read, the file closed. None on any failure; file number 1
 // may then still be open, for the start-up's end to close.
 std::optional<DefaultsItems> LoadDefaults(Program& program);

@@ -10,13 +10,30 @@ std::wstring FavoriteValueName(int slot, const std::wstring& suffix) {
     return std::wstring(1, L' ') + static_cast<wchar_t>(L'0' + slot) + suffix;
 }
 
-std::wstring ReadFavoriteText(Program& program, int slot, const std::wstring& suffix) {
-    return QueryRegText(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine, kProgramKey,
-                        FavoriteValueName(slot, suffix));
+namespace {
+
+// A favourite value as the user sees it: their own value where they have one
+// (an empty one included, which is how a cleared slot hides the machine's),
+// otherwise the value put in the program's key for every user. None when a
+// read was refused.
+std::optional<std::wstring> ReadFavoriteValue(Program& program, const std::wstring& valueName) {
+    auto& os = program.os;
+    const RegTextRead own = ReadRegTextValue(os.registry, os.codePage, platform::kHKeyCurrentUser, kUserKey, valueName);
+    if (own.outcome == RegTextRead::Refused) return std::nullopt;
+    if (own.outcome != RegTextRead::Missing) return own.text;
+    return QueryRegTextIfReadable(os.registry, os.codePage, platform::kHKeyLocalMachine, kProgramKey, valueName);
 }
 
-bool StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, const std::wstring& text) {
-    return StoreRegText(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine, kProgramKey,
+}  // namespace
+
+std::wstring ReadFavoriteText(Program& program, int slot, const std::wstring& suffix) {
+    return ReadFavoriteValue(program, FavoriteValueName(slot, suffix)).value_or(L"");
+}
+
+long StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, const std::wstring& text) {
+    // Only the user's own key is written: the program's key is the
+    // machine's, which a standard user cannot change.
+    return StoreRegText(program.os.registry, program.os.codePage, platform::kHKeyCurrentUser, kUserKey,
                         FavoriteValueName(slot, suffix), text);
 }
 
@@ -24,8 +41,7 @@ std::wstring ReadFavoriteName(Program& program, int slot) { return ReadFavoriteT
 
 int FirstFreeSlot(Program& program) {
     for (int n = 0; n < kFavoriteSlots; ++n) {
-        const auto name = QueryRegTextIfReadable(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine,
-                                                 kProgramKey, FavoriteValueName(n, L"name"));
+        const auto name = ReadFavoriteValue(program, FavoriteValueName(n, L"name"));
         if (!name) return kSlotsUnreadable;
         if (name->empty()) return n;
     }
@@ -37,27 +53,50 @@ FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan
                           plan.UseCommandLine ? L"False" : L"True", plan.Verb};
 }
 
-bool WriteFavoriteSlot(Program& program, int slot, const FavoriteValues& values) {
-    const std::pair<const wchar_t*, const std::wstring*> writes[] = {
-        {L"name", &values.name}, {L"path", &values.path}, {L"dat", &values.dat},
-        {L"new", &values.isNew}, {L"state", &values.state},
-    };
-    for (const auto& [suffix, text] : writes) {
-        if (!StoreFavoriteText(program, slot, suffix, *text)) {
+namespace {
+const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+}  // namespace
+
+std::optional<SlotFailure> WriteFavoriteSlot(Program& program, int slot, const FavoriteValues& values) {
+    const std::wstring* texts[] = {&values.name, &values.path, &values.dat, &values.isNew, &values.state};
+    for (int i = 0; i < 5; ++i) {
+        if (const long error = StoreFavoriteText(program, slot, kSuffixes[i], *texts[i]); error != 0) {
+            SlotFailure failure{i, error};
             // No half-written favourite: a slot whose name is empty is free.
-            StoreFavoriteText(program, slot, L"name", L"");
-            return false;
+            if (i > 0) failure.cleanUpError = StoreFavoriteText(program, slot, L"name", L"");
+            return failure;
         }
     }
-    return true;
+    return std::nullopt;
 }
 
-bool ClearFavoriteSlot(Program& program, int slot) {
-    // The name goes first: once it is empty the slot is free. When even that
-    // fails, the favourite stays whole.
-    for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"})
-        if (!StoreFavoriteText(program, slot, suffix, L"")) return false;
-    return true;
+std::optional<SlotFailure> ClearFavoriteSlot(Program& program, int slot) {
+    for (int i = 0; i < 5; ++i)
+        if (const long error = StoreFavoriteText(program, slot, kSuffixes[i], L""); error != 0)
+            return SlotFailure{i, error};
+    return std::nullopt;
+}
+
+std::wstring SaveFailureText(Program& program, const std::wstring& name, const SlotFailure& failure) {
+    auto& system = program.os.system;
+    std::wstring text = L"The favorite \"" + name + L"\" could not be saved: the registry refused the change.\n\n" +
+                        system.FormatMessageA(static_cast<std::uint32_t>(failure.error));
+    if (failure.value > 0 && failure.cleanUpError != 0)
+        text += L"\n\nIts name could not be taken back either (" +
+                system.FormatMessageA(static_cast<std::uint32_t>(failure.cleanUpError)) +
+                L"), so a half-written favorite \"" + name +
+                L"\" stays and shows in the Favorites menu from the next start. Delete it in Edit Favorites.";
+    return text;
+}
+
+std::wstring DeleteFailureText(Program& program, const std::wstring& name, const SlotFailure& failure) {
+    const std::wstring reason = program.os.system.FormatMessageA(static_cast<std::uint32_t>(failure.error));
+    if (failure.value == 0)
+        return L"The favorite \"" + name + L"\" could not be deleted: the registry refused the change.\n\n" + reason +
+               L"\n\nThe favorite is kept as it was.";
+    return L"The favorite \"" + name + L"\" was deleted, but some of its values could not be cleared: the registry "
+           L"refused the change.\n\n" + reason +
+           L"\n\nIts slot is free all the same, and the next Save as Favorite writes over it.";
 }
 
 std::optional<StartFailure> OpenFavorite(Program& program, int slot) {

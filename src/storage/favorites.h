@@ -1,6 +1,9 @@
 #pragma once
-// The ten favourite slots: five REG_SZ values each, directly in the
-// program's key, named with a space, the slot's digit and a suffix.
+// The ten favourite slots: five REG_SZ values each, named with a space, the
+// slot's digit and a suffix. The user's own values, in HKEY_CURRENT_USER's
+// Software\Pathkite, come first; a value the user does not have is read from
+// the program's key under HKEY_LOCAL_MACHINE, where favourites for every
+// user can be put. Saving and clearing write the user's values only.
 
 #include <optional>
 #include <string>
@@ -16,8 +19,11 @@ constexpr int kFavoriteSlots = 10;
 // " 0name", " 9state": a space, the digit, the suffix.
 std::wstring FavoriteValueName(int slot, const std::wstring& suffix);
 
+// A value of the slot as the user sees it; the empty text when it cannot be read.
 std::wstring ReadFavoriteText(Program& program, int slot, const std::wstring& suffix);
-bool StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, const std::wstring& text);
+// Writes one of the user's values. The registry's error number; 0 when the
+// value was stored.
+long StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, const std::wstring& text);
 
 // The slot's name; the empty text for a free slot.
 std::wstring ReadFavoriteName(Program& program, int slot);
@@ -35,14 +41,32 @@ struct FavoriteValues {
 };
 FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan);
 
-// Writes the five values in their order: name, path, dat, new, state. False
-// when a write failed; the slot then reads as free again where the registry
-// lets its name be cleared.
-bool WriteFavoriteSlot(Program& program, int slot, const FavoriteValues& values);
+// Where a write of a slot's five values stopped, in their order name, path,
+// dat, new, state: the value that could not be written (0 for the name) and
+// the registry's error number. The values before it were written, the ones
+// from it on were not.
+struct SlotFailure {
+    int value = 0;
+    long error = 0;
+    // After a failed save whose name was written: the error number of
+    // clearing that name again, 0 when it was cleared and the slot reads free.
+    long cleanUpError = 0;
+};
 
-// Writes the empty text to the five values, in the same order; false, with
-// the writes after it left alone, when a write failed.
-bool ClearFavoriteSlot(Program& program, int slot);
+// Writes the five values in their order: name, path, dat, new, state. When
+// one fails after the name was written, the name is cleared again, so that
+// no half-written favourite stays; the failure says whether that worked.
+std::optional<SlotFailure> WriteFavoriteSlot(Program& program, int slot, const FavoriteValues& values);
+
+// Writes the empty text to the five values, in the same order, and stops at
+// the first that fails. The name goes first: when it could be cleared, the
+// slot reads free whatever the other values hold.
+std::optional<SlotFailure> ClearFavoriteSlot(Program& program, int slot);
+
+// The user's words for a save or a Delete that failed: what was refused,
+// the system's reason, and the state the slot is left in.
+std::wstring SaveFailureText(Program& program, const std::wstring& name, const SlotFailure& failure);
+std::wstring DeleteFailureText(Program& program, const std::wstring& name, const SlotFailure& failure);
 
 // Starts a stored favourite by its stored route: "True" (exactly) for the
 // shell verb, anything else for the command line. A slot whose values do not

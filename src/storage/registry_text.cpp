@@ -6,62 +6,73 @@ namespace {
 
 constexpr long kNotFound = 2, kMoreData = 234;
 
-struct Read {
-    std::wstring text;
-    bool refused = false;  // a call failed for another reason than a missing key or value
-};
+}  // namespace
 
-Read ReadValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
-               const std::wstring& subKey, const std::wstring& valueName) {
-    Read read;
+RegTextRead ReadRegTextValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+                             const std::wstring& subKey, const std::wstring& valueName) {
+    RegTextRead read;
     platform::RegKey key = 0;
     if (const long opened = registry.RegOpenKeyA(root, subKey, key); opened != 0) {
-        read.refused = opened != kNotFound;
+        read.outcome = opened == kNotFound ? RegTextRead::Missing : RegTextRead::Refused;
         return read;
     }
     // Probe for the type and the size: the result is the empty text unless
     // the type is REG_SZ, whatever the probe's result code.
     std::uint32_t type = 0, size = 0;
     const long probed = registry.RegQueryValueExA(key, valueName, type, nullptr, size);
-    read.refused = probed != 0 && probed != kNotFound && probed != kMoreData;
+    read.type = type;
     if (type == platform::kRegSz) {
         std::string buffer(size, ' ');
         std::uint32_t ignoredType = 0;
         std::uint32_t filled = size;
         if (registry.RegQueryValueExA(key, valueName, ignoredType, &buffer, filled) == 0) {
-            // Bytes the call left alone keep their blanks; the text ends
-            // before the first NUL.
+            // The text is as long as the read says it filled (a value that
+            // shrank since the probe leaves blanks behind it), and it ends
+            // before the first NUL: the one that closes a value stored as
+            // Windows documents it, or one inside.
+            if (filled < buffer.size()) buffer.resize(filled);
             const std::size_t nul = buffer.find('\0');
             if (nul != std::string::npos) buffer.resize(nul);
             read.text = codePage.FromAnsi(buffer);
+            read.outcome = RegTextRead::Text;
         } else {
-            read.refused = true;
+            read.outcome = RegTextRead::Refused;
         }
+    } else if (probed == kNotFound) {
+        read.outcome = RegTextRead::Missing;
+    } else if (probed != 0 && probed != kMoreData) {
+        read.outcome = RegTextRead::Refused;
+    } else {
+        read.outcome = RegTextRead::NotText;
     }
     registry.RegCloseKey(key);
     return read;
 }
 
-}  // namespace
-
 std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
                           platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName) {
-    return ReadValue(registry, codePage, root, subKey, valueName).text;
+    return ReadRegTextValue(registry, codePage, root, subKey, valueName).text;
 }
 
 std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry, const platform::CodePage& codePage,
                                                    platform::RegKey root, const std::wstring& subKey,
                                                    const std::wstring& valueName) {
-    Read read = ReadValue(registry, codePage, root, subKey, valueName);
-    if (read.refused) return std::nullopt;
+    RegTextRead read = ReadRegTextValue(registry, codePage, root, subKey, valueName);
+    if (read.outcome == RegTextRead::Refused) return std::nullopt;
     return read.text;
 }
 
-bool StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+long StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
                   const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text) {
     platform::RegKey key = 0;
-    if (registry.RegCreateKeyA(root, subKey, key) != 0) return false;
-    const bool stored = registry.RegSetValueExA(key, valueName, platform::kRegSz, codePage.ToAnsi(text)) == 0;
+    if (const long created = registry.RegCreateKeyA(root, subKey, key); created != 0) return created;
+    // A REG_SZ holds its terminating NUL, and its size counts it: the empty
+    // text is one NUL byte, not a value of no bytes, which some readers of the
+    // registry do not take.
+    std::string data = codePage.ToAnsi(text);
+    data.push_back('\0');
+    const long stored = registry.RegSetValueExA(key, valueName, platform::kRegSz, data);
+    // The value is set or not whatever the close says.
     registry.RegCloseKey(key);
     return stored;
 }

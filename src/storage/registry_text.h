@@ -10,13 +10,30 @@ namespace pk {
 
 // The program's key under HKEY_LOCAL_MACHINE. Its default value holds the
 // program's full path (the installer writes it); its named values hold the
-// favourites.
+// favourites put there for every user.
 inline const std::wstring kProgramKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pathkite.exe";
 
-// Reads a REG_SZ value as text, up to its first NUL. Anything that cannot be
-// read (no key, no value, another type, a failed read) is the empty text.
+// The user's own key under HKEY_CURRENT_USER: their favourites, under the
+// same value names as in the program's key.
+inline const std::wstring kUserKey = L"Software\\Pathkite";
+
+// Reads a REG_SZ value as text: the bytes the read filled, up to the first
+// NUL, so that a value stored with its terminating NUL and one stored
+// without read the same. Anything that cannot be read (no key, no value,
+// another type, a failed read) is the empty text.
 std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
                           platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName);
+
+// The same read, with what it found: a text, no key or no value, a value of
+// another type (which the two reads above give as the empty text), or a
+// registry that refused the read.
+struct RegTextRead {
+    enum Outcome { Text, Missing, NotText, Refused } outcome = Missing;
+    std::wstring text;       // empty unless the outcome is Text
+    std::uint32_t type = 0;  // the type the probe found
+};
+RegTextRead ReadRegTextValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+                             const std::wstring& subKey, const std::wstring& valueName);
 
 // The same read, telling apart a value that is not there (or not text),
 // which reads as the empty text, from a registry that refused the read: no
@@ -26,9 +43,11 @@ std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry,
                                                    platform::RegKey root, const std::wstring& subKey,
                                                    const std::wstring& valueName);
 
-// Stores a text as a REG_SZ value of its ANSI bytes, without a terminating
-// NUL, creating the key when it is missing. True when the value was stored.
-bool StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
+// Stores a text as a REG_SZ value of its ANSI bytes and a terminating NUL,
+// the NUL counted in its size, creating the key when it is missing. Gives
+// the registry's error number: 0 when the value was stored; otherwise the
+// value is as it was.
+long StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
                   const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text);
 
 }  // namespace pk

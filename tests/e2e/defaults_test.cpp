@@ -1,5 +1,6 @@
-// The defaults file of the real program: saved beside the installed
-// pathkite.exe, restored at the next start.
+// The defaults file of the real program: saved in the user's own
+// %APPDATA%\Pathkite, restored at the next start; where the user has none,
+// the file beside the installed pathkite.exe is read.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace {
 using namespace e2e;
 
 const std::wstring kFolder = L"C:\\pathkite";
+// Beside the program, put there by hand for every user.
 const std::wstring kFile = L"C:\\pathkite\\pathkite.dat";
 
 std::wstring Lowered(std::wstring s) {
@@ -40,7 +42,7 @@ protected:
 
 };
 
-TEST_F(Defaults, SaveWritesTheLineBesideTheProgramAndARestartRestoresIt) {
+TEST_F(Defaults, SaveWritesTheLineToTheUsersOwnFileAndARestartRestoresIt) {
     StartProgram();
     Click(Control(kSingle));
     Click(Control(kOnly));
@@ -48,8 +50,10 @@ TEST_F(Defaults, SaveWritesTheLineBesideTheProgramAndARestartRestoresIt) {
     ASSERT_TRUE(WaitUntil([&] { return TextOf(StateEdit()) == L"Maximized"; }));
     Click(Control(kSaveDefault));
     const std::string expected = "\"C:\\windows\",1,0,#TRUE#,#FALSE#,\"3\"\r\n";
-    EXPECT_TRUE(WaitUntil([&] { return FileBytes(kFile) == expected; })) << FileBytes(kFile).value_or("<none>");
-    EXPECT_FALSE(FileBytes(kFile + L".new").has_value());
+    const std::wstring own = UserDefaultsFile();
+    EXPECT_TRUE(WaitUntil([&] { return FileBytes(own) == expected; })) << FileBytes(own).value_or("<none>");
+    EXPECT_FALSE(FileBytes(own + L".new").has_value());
+    EXPECT_FALSE(FileBytes(kFile).has_value());
 
     Click(Control(kExit));
     ASSERT_TRUE(WaitExit(running_, 10000));
@@ -253,20 +257,66 @@ TEST_F(Defaults, AFolderWithACommaOrABlankIsExplorersRootWhole) {
 
 TEST_F(Defaults, AFileThatCannotBeReplacedGivesAMessageAndKeepsItsContent) {
     const std::string old = "\"C:\\windows\\system32\",0,1,#FALSE#,#TRUE#,\"2\"\r\n";
-    ASSERT_TRUE(PutFile(kFile, old));
-    ASSERT_TRUE(SetFileAttributesW(kFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::wstring own = UserDefaultsFile();
+    CreateDirectoryW(UserDataFolder().c_str(), nullptr);
+    ASSERT_TRUE(PutFile(own, old));
+    ASSERT_TRUE(SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_READONLY));
     StartProgram();
     Click(Control(kSingle));
     Click(Control(kSaveDefault));
     HWND box = WaitForMessageBox(running_.pid);
-    ASSERT_NE(box, nullptr) << FileBytes(kFile).value_or("<none>") << " attr " << GetFileAttributesW(kFile.c_str());
+    ASSERT_NE(box, nullptr) << FileBytes(own).value_or("<none>") << " attr " << GetFileAttributesW(own.c_str());
     const std::wstring text = MessageBoxText(box);
-    EXPECT_NE(Lowered(text).find(L"c:\\pathkite\\pathkite.dat"), std::wstring::npos) << testing::PrintToString(text);
+    EXPECT_NE(Lowered(text).find(Lowered(own)), std::wstring::npos) << testing::PrintToString(text);
     EXPECT_NE(text.find(L"could not be saved"), std::wstring::npos);
     CloseMessageBox(box);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
-    EXPECT_EQ(FileBytes(kFile), old);
-    EXPECT_FALSE(FileBytes(kFile + L".new").has_value());
+    EXPECT_EQ(FileBytes(own), old);
+    EXPECT_FALSE(FileBytes(own + L".new").has_value());
+}
+
+TEST_F(Defaults, AStaleReadOnlyNewFileIsReplacedAndLeavesNoReadOnlyDefaults) {
+    // What a save that was cut short may leave, made read-only since.
+    const std::wstring own = UserDefaultsFile();
+    CreateDirectoryW(UserDataFolder().c_str(), nullptr);
+    ASSERT_TRUE(PutFile(own + L".new", "\"C:\\old\""));
+    ASSERT_TRUE(SetFileAttributesW((own + L".new").c_str(), FILE_ATTRIBUTE_READONLY));
+    StartProgram();
+    for (Row row : {kSingle, kDouble}) {
+        Click(Control(row));
+        ASSERT_TRUE(WaitUntil([&] { return Checked(row) == BST_CHECKED; }));
+        Click(Control(kSaveDefault));
+        const std::string expected = row == kSingle ? "\"C:\\windows\",0,0,#TRUE#,#FALSE#,\"1\"\r\n"
+                                                    : "\"C:\\windows\",0,0,#FALSE#,#TRUE#,\"1\"\r\n";
+        EXPECT_TRUE(WaitUntil([&] { return FileBytes(own) == expected; })) << FileBytes(own).value_or("<none>");
+        EXPECT_EQ(GetFileAttributesW(own.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_FALSE(FileBytes(own + L".new").has_value());
+    }
+    EXPECT_EQ(FindTopWindow(L"Pathkite", running_.pid), nullptr) << "a message box came";
+}
+
+TEST_F(Defaults, ACopyWithoutAnAppPathsValueReadsBesideItselfAndSavesForTheUser) {
+    // A copy that was never installed: no App Paths value at all.
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProgramKey);
+    ASSERT_TRUE(PutFile(kFile, "\"C:\\windows\\system32\",0,1,#FALSE#,#TRUE#,\"2\"\r\n"));
+    StartProgram();
+    EXPECT_EQ(Checked(kAll), BST_CHECKED);
+    EXPECT_EQ(TextOf(StateEdit()), L"Minimized");
+    const auto folders = Folders();
+    ASSERT_GE(folders.size(), 3u);
+    EXPECT_EQ(Lowered(folders[2]), L"system32");
+
+    Click(Control(kAll));
+    ASSERT_TRUE(WaitUntil([&] { return Checked(kAll) == 0; }));
+    Click(Control(kSaveDefault));
+    const std::string expected = "\"C:\\windows\\system32\",0,0,#FALSE#,#TRUE#,\"2\"\r\n";
+    ASSERT_TRUE(WaitUntil([&] { return FileBytes(UserDefaultsFile()) == expected; }))
+        << FileBytes(UserDefaultsFile()).value_or("<none>");
+    Click(Control(kExit));
+    ASSERT_TRUE(WaitExit(running_, 10000));
+    StartProgram();
+    EXPECT_EQ(Checked(kAll), 0);
+    EXPECT_EQ(Checked(kDouble), BST_CHECKED);
 }
 
 }  // namespace

@@ -22,21 +22,26 @@ HWND ChildWithText(HWND parent, const std::wstring& text) {
     return nullptr;
 }
 
-void PutSlot(int slot, const std::wstring& name, const std::wstring& path, const std::wstring& dat,
+// A favourite put by hand for every user, in the program's key, or one of
+// the user's own.
+void PutSlot(HKEY root, int slot, const std::wstring& name, const std::wstring& path, const std::wstring& dat,
              const std::wstring& isNew, const std::wstring& state) {
     const std::wstring digit(1, static_cast<wchar_t>(L'0' + slot));
-    WriteRegText(L" " + digit + L"name", name);
-    WriteRegText(L" " + digit + L"path", path);
-    WriteRegText(L" " + digit + L"dat", dat);
-    WriteRegText(L" " + digit + L"new", isNew);
-    WriteRegText(L" " + digit + L"state", state);
+    const std::wstring key = root == HKEY_LOCAL_MACHINE ? kProgramKey : kUserKey;
+    WriteRegText(root, key, L" " + digit + L"name", name);
+    WriteRegText(root, key, L" " + digit + L"path", path);
+    WriteRegText(root, key, L" " + digit + L"dat", dat);
+    WriteRegText(root, key, L" " + digit + L"new", isNew);
+    WriteRegText(root, key, L" " + digit + L"state", state);
 }
 
-std::vector<std::wstring> Slot(int slot) {
+// A slot's values in one key.
+std::vector<std::wstring> Slot(HKEY root, int slot) {
     const std::wstring digit(1, static_cast<wchar_t>(L'0' + slot));
+    const std::wstring key = root == HKEY_LOCAL_MACHINE ? kProgramKey : kUserKey;
     std::vector<std::wstring> values;
     for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"})
-        values.push_back(ReadRegText(L" " + digit + suffix).value_or(L"<missing>"));
+        values.push_back(ReadRegText(root, key, L" " + digit + suffix).value_or(L"<missing>"));
     return values;
 }
 
@@ -106,9 +111,13 @@ TEST_F(Favorites, SavedThroughThePromptListedAfterARestartAndLaunched) {
     TypeChars(edit, L"Work");
     ASSERT_TRUE(WaitUntil([&] { return TextOf(edit) == L"Work"; }));
     Click(ChildWithText(prompt, L"OK"));
-    ASSERT_TRUE(WaitUntil([&] { return ReadRegText(L" 0name") == std::wstring(L"Work"); }));
-    EXPECT_EQ(Slot(0), (std::vector<std::wstring>{L"Work", L"C:\\windows\\explorer.exe /n,/root,C:\\windows", L"1",
-                                                   L"False", L"Open"}));
+    // In the user's own key, nothing in the program's.
+    ASSERT_TRUE(WaitUntil([&] { return ReadRegText(HKEY_CURRENT_USER, kUserKey, L" 0name") == std::wstring(L"Work"); }));
+    EXPECT_EQ(Slot(HKEY_CURRENT_USER, 0), (std::vector<std::wstring>{L"Work", L"C:\\windows\\explorer.exe /n,/root,C:\\windows",
+                                                                      L"1", L"False", L"Open"}));
+    EXPECT_EQ(ReadRegText(L" 0name"), std::nullopt);
+    // Stored as Windows documents a REG_SZ: the terminating NUL counted.
+    EXPECT_EQ(ReadRegBytes(HKEY_CURRENT_USER, kUserKey, L" 0name"), (RegBytes{REG_SZ, std::string("Work\0", 5)}));
     EXPECT_FALSE(IsWindow(prompt));
 
     StartProgram();
@@ -173,8 +182,9 @@ TEST_F(Favorites, AFavoriteNamedDashIsAnItemThatLaunches) {
 }
 
 TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
-    PutSlot(0, L"Gone", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"3", L"False", L"Explore");
-    PutSlot(1, L"System", L"C:\\windows\\system32", L"2", L"True", L"Open");
+    // Put there by hand for every user: listed, and deleted for this user only.
+    PutSlot(HKEY_LOCAL_MACHINE, 0, L"Gone", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"3", L"False", L"Explore");
+    PutSlot(HKEY_LOCAL_MACHINE, 1, L"System", L"C:\\windows\\system32", L"2", L"True", L"Open");
     StartProgram();
     Click(controls_[kEditFavorites]);
     HWND edit = WaitForWindow(L"Edit Favorites");
@@ -194,7 +204,10 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == 0; }));
     Click(children[1]);
     ASSERT_TRUE(WaitUntil([&] { return ListItems(list).size() == 9; }));
-    EXPECT_EQ(Slot(0), std::vector<std::wstring>(5, L""));
+    EXPECT_EQ(Slot(HKEY_CURRENT_USER, 0), std::vector<std::wstring>(5, L""));
+    EXPECT_EQ(Slot(HKEY_LOCAL_MACHINE, 0)[0], L"Gone");
+    // The empty text is one NUL byte, not a value of no bytes.
+    EXPECT_EQ(ReadRegBytes(HKEY_CURRENT_USER, kUserKey, L" 0state"), (RegBytes{REG_SZ, std::string(1, '\0')}));
     EXPECT_EQ(ReadRegText(L" 1name"), std::wstring(L"System"));
 
     const HWND old = window_;
@@ -209,8 +222,9 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     window_ = reloaded;
     EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     EXPECT_FALSE(IsWindow(old));
-    // The deleted favourite is gone from the menu: below the blank, greyed
-    // line of the free slot 0 comes slot 1's.
+    // The deleted favourite is gone from the menu, the user's cleared slot
+    // hiding the machine's: below the blank, greyed line of the free slot 0
+    // comes slot 1's.
     const auto ids = ProcessIds();
     ChooseFavorite(1);
     const auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);

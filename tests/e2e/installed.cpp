@@ -1,12 +1,14 @@
 #include "installed.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <vector>
 
 namespace e2e {
 
 const wchar_t kProgramKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pathkite.exe";
+const wchar_t kUserKey[] = L"Software\\Pathkite";
 
 std::wstring BuiltProgram() {
     const wchar_t* path = _wgetenv(L"PATHKITE_EXE");
@@ -56,9 +58,9 @@ bool ClickAtMiddle(HWND w) {
                    std::to_wstring((r.top + r.bottom) / 2) + L" click 1");
 }
 
-std::optional<std::wstring> ReadRegText(const std::wstring& name) {
+std::optional<std::wstring> ReadRegText(HKEY root, const std::wstring& path, const std::wstring& name) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProgramKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
     DWORD type = 0, size = 0;
     std::optional<std::wstring> text;
     if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
@@ -71,15 +73,59 @@ std::optional<std::wstring> ReadRegText(const std::wstring& name) {
     return text;
 }
 
-bool WriteRegText(const std::wstring& name, const std::wstring& text) {
+bool WriteRegText(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProgramKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     const bool ok = RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                   static_cast<DWORD>(text.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+                                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
+}
+
+std::optional<std::wstring> ReadRegText(const std::wstring& name) {
+    return ReadRegText(HKEY_LOCAL_MACHINE, kProgramKey, name);
+}
+
+bool WriteRegText(const std::wstring& name, const std::wstring& text) {
+    return WriteRegText(HKEY_LOCAL_MACHINE, kProgramKey, name, text);
+}
+
+std::wstring UserDataFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) return L"";
+    return std::wstring(path) + L"\\Pathkite";
+}
+
+std::wstring UserDefaultsFile() { return UserDataFolder() + L"\\pathkite.dat"; }
+
+void RemoveUserData() {
+    RegDeleteKeyW(HKEY_CURRENT_USER, kUserKey);
+    const std::wstring folder = UserDataFolder();
+    for (const wchar_t* name : {L"\\pathkite.dat", L"\\pathkite.dat.new"}) {
+        SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW((folder + name).c_str());
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+std::optional<RegBytes> ReadRegBytes(HKEY root, const std::wstring& path, const std::wstring& name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
+    std::string ansiName(name.size(), '\0');
+    for (std::size_t i = 0; i < name.size(); ++i) ansiName[i] = static_cast<char>(name[i]);
+    std::optional<RegBytes> value;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key, ansiName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        std::string bytes(size, '\0');
+        if (RegQueryValueExA(key, ansiName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size) ==
+            ERROR_SUCCESS) {
+            bytes.resize(size);
+            value = RegBytes{type, bytes};
+        }
+    }
+    RegCloseKey(key);
+    return value;
 }
 
 std::optional<std::string> FileBytes(const std::wstring& path) {

@@ -30,8 +30,30 @@ void Uninstall(const std::wstring& folder);
 void UseAllFavoriteSlots();
 void RemoveProgramKey();
 
-std::optional<std::wstring> ReadRegText(const std::wstring& name);  // under the program's key
+// The user's own key under HKEY_CURRENT_USER, where the program keeps the
+// favourites it saves.
+extern const wchar_t kUserKey[];
+
+// A REG_SZ value as text, and one written as Windows documents it (with its
+// NUL); by default under the program's key.
+std::optional<std::wstring> ReadRegText(HKEY root, const std::wstring& path, const std::wstring& name);
+bool WriteRegText(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text);
+std::optional<std::wstring> ReadRegText(const std::wstring& name);
 bool WriteRegText(const std::wstring& name, const std::wstring& text);
+
+// %APPDATA%\Pathkite, the user's own data folder, and the defaults file in it.
+std::wstring UserDataFolder();
+std::wstring UserDefaultsFile();
+// Removes the user's own key and data folder, as if the program had never saved.
+void RemoveUserData();
+
+// A value as the ANSI calls see it: its type and its bytes, all of them.
+struct RegBytes {
+    DWORD type = 0;
+    std::string bytes;
+    bool operator==(const RegBytes&) const = default;
+};
+std::optional<RegBytes> ReadRegBytes(HKEY root, const std::wstring& path, const std::wstring& name);
 
 std::optional<std::string> FileBytes(const std::wstring& path);
 bool PutFile(const std::wstring& path, const std::string& bytes);

@@ -1,7 +1,7 @@
 #pragma once
 // A test of pathkite.exe installed into a folder of the prefix and started
 // from there, as its shortcut starts it. The program, whatever it started,
-// and the installation are gone after each test.
+// the installation and the user's own data are gone after each test.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         before_ = ProcessIds();
         Uninstall(folder_);
+        RemoveUserData();
         program_ = InstallProgram(folder_);
     }
     void TearDown() override {
@@ -23,6 +24,7 @@ protected:
         Kill(running_);
         KillNewProcesses(before_);
         Uninstall(folder_);
+        RemoveUserData();
     }
     // Starts (again) and waits until the start-up has ended; the window may
     // be shown or hidden in the tray.

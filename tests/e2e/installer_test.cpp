@@ -1,5 +1,5 @@
 // pathkite-setup.exe and the uninstaller it installs, run silently: what they
-// put where and take away, the installed program saving beside itself, and
+// put where and take away, the installed program saving for its user, and
 // the built program's PE header.
 //
 // Every test leaves the program's key under HKEY_LOCAL_MACHINE as it found
@@ -28,10 +28,6 @@ using namespace e2e;
 
 const std::wstring kInstDir = L"C:\\Program Files\\Pathkite";
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pathkite";
-// The copy of the program's key that UAC virtualization gives a user (on
-// 32-bit Windows, as the test prefix is).
-const wchar_t kVirtualKey[] =
-    L"Software\\Classes\\VirtualStore\\MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\pathkite.exe";
 const wchar_t kWineOverrides[] = L"Software\\Wine\\DllOverrides";
 const wchar_t kMenuBuilder[] = L"winemenubuilder.exe";
 const DWORD kSetupMs = 120000;
@@ -61,10 +57,6 @@ std::wstring ShellFolder(int csidl) {
 }
 std::wstring StartMenuShortcut() { return ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\Pathkite.lnk"; }
 std::wstring StartupShortcut() { return ShellFolder(CSIDL_STARTUP) + L"\\Pathkite.lnk"; }
-std::wstring VirtualFolder() {
-    // C:\Program Files\Pathkite as UAC virtualization keeps it for a user.
-    return ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\VirtualStore\\" + kInstDir.substr(3);
-}
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -174,6 +166,7 @@ class Installer : public testing::Test {
 protected:
     void SetUp() override {
         before_ = ProcessIds();
+        RemoveUserData();
         programKey_ = CopyKey(HKEY_LOCAL_MACHINE, kProgramKey);
         // A shortcut saved in the Start menu makes Wine start winemenubuilder,
         // which adds an entry to the Linux desktop's menus: switched off
@@ -192,9 +185,7 @@ protected:
         DeleteFileW(StartMenuShortcut().c_str());
         DeleteFileW(StartupShortcut().c_str());
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUninstallKey);
-        RegDeleteKeyW(HKEY_CURRENT_USER, kVirtualKey);
-        DeleteFileW((VirtualFolder() + L"\\pathkite.dat").c_str());
-        RemoveDirectoryW(VirtualFolder().c_str());
+        RemoveUserData();
         PutKeyBack(HKEY_LOCAL_MACHINE, kProgramKey, programKey_);
         if (menuBuilder_)
             PutRegText(HKEY_CURRENT_USER, kWineOverrides, kMenuBuilder, *menuBuilder_);
@@ -320,11 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 true, false}),
     [](const testing::TestParamInfo<InstallCase>& info) { return std::string(info.param.name); });
 
-TEST_F(Installer, TheInstalledProgramSavesBesideItselfAndASecondSetupKeepsTheFile) {
+TEST_F(Installer, TheInstalledProgramSavesForItsUserAndASecondSetupKeepsTheFile) {
     ASSERT_EQ(Setup(L"/S"), 0u);
     StartProgram();
     Click(controls_[kSaveDefault]);
-    const std::wstring file = kInstDir + L"\\pathkite.dat";
+    const std::wstring file = UserDefaultsFile();
     const std::string expected = "\"C:\\windows\",0,0,#FALSE#,#FALSE#,\"1\"\r\n";
     ASSERT_TRUE(WaitUntil([&] { return FileBytes(file) == expected; })) << FileBytes(file).value_or("<none>");
 
@@ -332,6 +323,7 @@ TEST_F(Installer, TheInstalledProgramSavesBesideItselfAndASecondSetupKeepsTheFil
     EXPECT_EQ(Setup(L"/S"), 0u);
     EXPECT_TRUE(WaitExit(running_, 10000));
     EXPECT_EQ(FileBytes(file), expected);
+    EXPECT_FALSE(Exists(kInstDir + L"\\pathkite.dat"));
     EXPECT_EQ(FileBytes(kInstDir + L"\\pathkite.exe"), FileBytes(BuiltProgram()));
 }
 
@@ -357,12 +349,11 @@ TEST_P(SilentUninstall, EndsTheProgramAndRemovesItKeepingTheUsersDataUnlessAsked
     const std::wstring file = kInstDir + L"\\pathkite.dat";
     ASSERT_TRUE(PutFile(file, defaults));
     ASSERT_TRUE(WriteRegText(L" 0name", L"Keep"));
-    // A user's own copies, as Windows keeps them for a program without
-    // administrator rights.
-    const int made = SHCreateDirectoryExW(nullptr, VirtualFolder().c_str(), nullptr);
+    // The uninstalling user's own data, as the program saves it.
+    const int made = SHCreateDirectoryExW(nullptr, UserDataFolder().c_str(), nullptr);
     ASSERT_TRUE(made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS) << made;
-    ASSERT_TRUE(PutFile(VirtualFolder() + L"\\pathkite.dat", defaults));
-    ASSERT_TRUE(PutRegText(HKEY_CURRENT_USER, kVirtualKey, L" 0name", L"Mine"));
+    ASSERT_TRUE(PutFile(UserDefaultsFile(), defaults));
+    ASSERT_TRUE(WriteRegText(HKEY_CURRENT_USER, kUserKey, L" 0name", L"Mine"));
 
     // Running, with a second window open or hidden in the tray.
     StartProgram();
@@ -395,13 +386,13 @@ TEST_P(SilentUninstall, EndsTheProgramAndRemovesItKeepingTheUsersDataUnlessAsked
     if (c.removesData) {
         EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProgramKey));
         EXPECT_FALSE(Exists(file));
-        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kVirtualKey));
-        EXPECT_FALSE(Exists(VirtualFolder()));
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kUserKey));
+        EXPECT_FALSE(Exists(UserDataFolder()));
     } else {
         EXPECT_EQ(ReadRegText(L" 0name"), L"Keep");
         EXPECT_EQ(FileBytes(file), defaults);
-        EXPECT_EQ(RegText(HKEY_CURRENT_USER, kVirtualKey, L" 0name"), L"Mine");
-        EXPECT_EQ(FileBytes(VirtualFolder() + L"\\pathkite.dat"), defaults);
+        EXPECT_EQ(RegText(HKEY_CURRENT_USER, kUserKey, L" 0name"), L"Mine");
+        EXPECT_EQ(FileBytes(UserDefaultsFile()), defaults);
     }
 }
 
@@ -499,6 +490,18 @@ TEST(InstallerProgramFile, IsRelocatableNotExecutableDataAndImportsOnlyWindowsDl
     }
     // What every program imports: the list was read.
     EXPECT_TRUE(imported.count("kernel32.dll")) << testing::PrintToString(imports.dlls);
+}
+
+TEST(InstallerProgramFile, ItsManifestAsksToRunAsInvoked) {
+    // As the user who starts it: Windows then redirects none of its writes.
+    HMODULE image = LoadLibraryExW(BuiltProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr);
+    HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+    ASSERT_NE(found, nullptr);
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(image, found)));
+    const std::string manifest(bytes, SizeofResource(image, found));
+    FreeLibrary(image);
+    EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos) << manifest;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace pk {
 namespace {
 
 using headless::HeadlessPlatform;
+using namespace std::string_view_literals;
 
 TEST(DefaultsFilePath, DropsTheLast12CharactersOfTheProgramsPath) {
     EXPECT_EQ(DefaultsFilePath(L"C:\\Program Files\\Pathkite\\pathkite.exe"),
@@ -56,7 +57,11 @@ TEST(DefaultsLine, TheReaderTakesOtherFormsToo) {
 }
 
 constexpr wchar_t kProgram[] = L"C:\\Program Files\\Pathkite\\pathkite.exe";
-constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+// The file beside the program, put there for every user.
+constexpr wchar_t kMachineFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+// The user's own, which Save as Default writes and the start-up reads first.
+constexpr wchar_t kFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
+constexpr wchar_t kUserFolder[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite";
 
 class DefaultsTest : public testing::Test {
 protected:
@@ -69,6 +74,7 @@ protected:
         machine.fileSystem.AddFolder(L"D:\\Data");
         machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
     }
+    void WithUserFolder() { machine.files.AddFolder(kUserFolder); }
     void Start() { form.Show(); }
     void Restart() {
         form.Unload();
@@ -82,7 +88,7 @@ protected:
     Form1 form{program};
 };
 
-TEST_F(DefaultsTest, SaveWritesTheOneLineBesideTheProgramAndReplacesIt) {
+TEST_F(DefaultsTest, SaveWritesTheOneLineToTheUsersOwnFileAndReplacesIt) {
     Start();
     form.singleOpt.UserClick();
     form.allCheck.UserClick();
@@ -93,7 +99,9 @@ TEST_F(DefaultsTest, SaveWritesTheOneLineBesideTheProgramAndReplacesIt) {
     form.maxCombo.UserEdit(L"Normal ");
     form.applyCmd.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,1,#FALSE#,#TRUE#,\"1\"\r\n");
-    EXPECT_EQ(machine.files.FileNames(), std::vector<std::wstring>{L"c:\\program files\\pathkite\\pathkite.dat"});
+    EXPECT_EQ(machine.files.FileNames(),
+              std::vector<std::wstring>{L"c:\\users\\user\\appdata\\roaming\\pathkite\\pathkite.dat"});
+    EXPECT_TRUE(machine.files.FolderExists(kUserFolder));
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
@@ -108,7 +116,8 @@ TEST_F(DefaultsTest, TheWindowStateIsSavedAsItsCodeAndRestoredAsItsText) {
         EXPECT_EQ(File().substr(File().size() - 5), ending) << text;
     }
     const std::pair<const char*, const wchar_t*> restored[] = {
-        {"3", L"Maximized"}, {"2", L"Minimized"}, {"1", L"Normal"}, {"0", L"Normal"}, {"9", L"Normal"}};
+        {"3", L"Maximized"}, {"2", L"Minimized"}, {"1", L"Normal"}, {"0", L"Normal"}, {"9", L"Normal"},
+        {"99999999999999", L"Normal"}, {"4294967299", L"Normal"}};
     for (const auto& [code, text] : restored) {
         machine.files.Put(kFile, std::string("\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"") + code + "\"\r\n");
         Restart();
@@ -132,6 +141,7 @@ TEST_F(DefaultsTest, ARestartRestoresEveryControl) {
 TEST_F(DefaultsTest, AFolderOnAnotherDriveIsRestoredAsSaved) {
     // The drive list shows c: and drive d:'s current folder is D:\Data; the
     // saved folder stays all the same, and the drive list shows its drive.
+    WithUserFolder();
     machine.fileSystem.AddFolder(L"D:\\Work\\Deep");
     machine.files.Put(kFile, "\"D:\\Work\\Deep\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
     Start();
@@ -153,7 +163,7 @@ TEST_F(DefaultsTest, AFolderOnAnotherDriveIsRestoredAsSaved) {
 // What a start-up restores before a failure stops it.
 struct Partial {
     const char* what;
-    const char* line;  // nullptr: no file
+    std::string_view line;  // empty: no file
     const wchar_t* folder;
     int only, all;
     bool single, dual;
@@ -166,7 +176,8 @@ class DefaultsFailure : public DefaultsTest, public testing::WithParamInterface<
 
 TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     const Partial& p = GetParam();
-    if (p.line) machine.files.Put(kFile, p.line);
+    WithUserFolder();
+    if (!p.line.empty()) machine.files.Put(kFile, std::string(p.line));
     machine.fileSystem.AddFolder(L"\\\\server\\share");
     machine.registry.Set(kProgramKey, L" 2name", platform::kRegSz, "Work");
     Start();
@@ -192,9 +203,11 @@ const wchar_t* const S = L"C:\\WINDOWS\\system32";
 INSTANTIATE_TEST_SUITE_P(
     Rows, DefaultsFailure,
     testing::Values(
-        Partial{"no_file", nullptr, W, 0, 0, false, false, L""},
+        Partial{"no_file", {}, W, 0, 0, false, false, L""},
         Partial{"ends_before_item_6", "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#\r\n", W, 0, 0, false, false, L""},
         Partial{"folder_gone", "\"C:\\Gone\",1,1,#TRUE#,#FALSE#,\"3\"\r\n", W, 0, 0, false, false, L""},
+        Partial{"nul_inside_the_folder",
+                "\"C:\\WINDOWS\\system32\0\\..\\Fonts\",1,1,#TRUE#,#FALSE#,\"3\"\r\n"sv, W, 0, 0, false, false, L""},
         Partial{"item_2_not_a_state", "\"C:\\WINDOWS\\system32\",5,1,#TRUE#,#FALSE#,\"3\"\r\n", S, 0, 0, false, false, L""},
         Partial{"item_3_not_a_number", "\"C:\\WINDOWS\\system32\",1,x,#TRUE#,#FALSE#,\"3\"\r\n", S, 1, 0, false, false, L""},
         Partial{"item_4_not_a_truth", "\"C:\\WINDOWS\\system32\",1,2,maybe,#FALSE#,\"3\"\r\n", S, 1, 2, false, false, L""},
@@ -203,19 +216,71 @@ INSTANTIATE_TEST_SUITE_P(
         Partial{"item_6_empty", "\"C:\\WINDOWS\\system32\",0,1,#TRUE#,#FALSE#,\"\"\r\n", S, 0, 1, true, false, L""}),
     [](const testing::TestParamInfo<Partial>& info) { return std::string(info.param.what); });
 
-TEST_F(DefaultsTest, WithoutTheProgramsPathNothingIsRestoredAndASaveSaysWhy) {
-    for (const std::string& p : {std::string(), std::string("athkite.exe")}) {
-        machine.registry.Set(kProgramKey, L"", platform::kRegSz, p);
-        machine.files.Put(L"\\pathkite.dat", "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
+TEST_F(DefaultsTest, TheFileBesideTheProgramIsReadWhereTheUserHasNone) {
+    const std::string machineLine = "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n";
+    machine.files.Put(kMachineFile, machineLine);
+    Start();
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
+    // The user's own file, once saved, comes first; the machine's stays.
+    form.maxCombo.UserEdit(L"Minimized");
+    form.applyCmd.Click();
+    Restart();
+    EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
+    EXPECT_EQ(machine.files.Contents(kMachineFile), machineLine);
+}
+
+TEST_F(DefaultsTest, ACopyWithoutItsPathInTheRegistryLooksInItsOwnFolder) {
+    // Where the program runs from, not where the registry says.
+    machine.system.modulePath = L"D:\\Tools\\pk.exe";
+    machine.files.AddFolder(L"D:\\Tools");
+    machine.files.Put(L"D:\\Tools\\pathkite.dat", "\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
+    const struct {
+        const char* what;
+        std::uint32_t type;
+        std::string data;
+        bool restored;
+    } cases[] = {
+        {"missing", 0, "", true},
+        {"empty", platform::kRegSz, std::string(1, '\0'), true},
+        {"of another type", platform::kRegExpandSz, std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39),
+         true},
+        {"shorter than pathkite.exe", platform::kRegSz, "athkite.exe", false},
+    };
+    for (const auto& c : cases) {
+        if (c.type) {
+            machine.registry.Set(kProgramKey, L"", c.type, c.data);
+        } else {
+            machine.registry.Remove(platform::kHKeyLocalMachine, kProgramKey, L"");
+        }
         Restart();
-        EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
-        EXPECT_EQ(form.onlyCheck.Value(), 0);
-        machine.ui.messages.clear();
-        form.applyCmd.Click();
-        ASSERT_EQ(machine.ui.messages.size(), 1u);
-        EXPECT_NE(machine.ui.messages[0].text.find(L"could not be saved"), std::wstring::npos);
-        EXPECT_NE(machine.ui.messages[0].text.find(kProgramKey), std::wstring::npos);
+        EXPECT_EQ(form.Dir1.Path(), c.restored ? L"C:\\WINDOWS\\system32" : L"C:\\WINDOWS") << c.what;
+        EXPECT_EQ(form.onlyCheck.Value(), c.restored ? 1 : 0) << c.what;
     }
+    // Its saves go to the user's own file and restore from there.
+    machine.ui.messages.clear();
+    form.maxCombo.UserEdit(L"Maximized");
+    form.applyCmd.Click();
+    EXPECT_TRUE(machine.ui.messages.empty());
+    Restart();
+    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
+}
+
+TEST_F(DefaultsTest, AStaleReadOnlyNewFileDoesNotStopTheSaveNorCarryOver) {
+    // Left by a save that was cut short, and made read-only since.
+    WithUserFolder();
+    machine.files.Put(std::wstring(kFile) + L".new", "\"C:\\Old\"", /*readOnly=*/true);
+    Start();
+    form.maxCombo.UserEdit(L"Maximized");
+    form.applyCmd.Click();
+    EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"3\"\r\n");
+    EXPECT_EQ(machine.files.GetFileAttributesA(kFile) & platform::Files::kReadOnly, 0u);
+    EXPECT_EQ(machine.files.FileNames().size(), 1u);
+    // And every later save works.
+    form.maxCombo.UserEdit(L"Minimized");
+    form.applyCmd.Click();
+    EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"2\"\r\n");
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
 }
 
 TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
@@ -229,6 +294,7 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
         {"FlushFileBuffers", headless::DiskFull()},
         {"MoveFileExA", headless::AccessDenied()},
     };
+    WithUserFolder();
     machine.files.Put(kFile, old);
     Start();
     form.maxCombo.UserEdit(L"Minimized");
@@ -247,13 +313,14 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
     form.applyCmd.Click();
     EXPECT_EQ(File(), old);
     machine.files.Put(kFile, old);
-    machine.files.AddFolder(L"C:\\Program Files\\Pathkite", /*readOnly=*/true);
+    machine.files.AddFolder(kUserFolder, /*readOnly=*/true);
     form.applyCmd.Click();
     EXPECT_EQ(File(), old);
     EXPECT_EQ(machine.ui.messages.size(), 3u);
 }
 
 TEST_F(DefaultsTest, AFailedReadLeavesNothingSetAndTheFileClosed) {
+    WithUserFolder();
     machine.files.Put(kFile, "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
     machine.faults.FailOnce("ReadFile", headless::NotReady());
     Start();

@@ -18,30 +18,50 @@ namespace {
 
 using headless::HeadlessPlatform;
 
-constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+// The file beside the program, put there for every user, and the user's own.
+constexpr wchar_t kMachineFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+constexpr wchar_t kFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
+const std::string kMachineLine = "\"C:\\WINDOWS\\Fonts\",0,1,#FALSE#,#TRUE#,\"2\"\r\n";
 const std::string kOldLine = "\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"3\"\r\n";
 using SlotValues = std::vector<std::string>;  // name, path, dat, new, state
 
-// A machine with the program installed, its defaults and three favourites.
+// A machine with the program installed, defaults beside it and the user's
+// own, and three favourites: slots 0 and 1 put there for every user, slot 2
+// the user's. Either run by an administrator or by a standard user.
 struct Machine {
-    Machine() {
+    explicit Machine(bool standardUser = false) {
         m.registry.Set(kProgramKey, L"", platform::kRegSz, "C:\\Program Files\\Pathkite\\pathkite.exe");
         m.files.AddFolder(L"C:\\Program Files\\Pathkite");
+        m.files.Put(kMachineFile, kMachineLine);
+        m.files.AddFolder(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite");
         m.files.Put(kFile, kOldLine);
-        for (int n = 0; n < 3; ++n) Put(n, OldSlot(n));
+        for (int n = 0; n < 3; ++n) Put(n < 2 ? platform::kHKeyLocalMachine : platform::kHKeyCurrentUser, n, OldSlot(n));
+        if (standardUser) m.ActAsStandardUser();
     }
     static SlotValues OldSlot(int n) {
         return {"fav " + std::to_string(n), "C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS", "1", "False", "Explore"};
     }
-    void Put(int n, const SlotValues& v) {
+    void Put(platform::RegKey root, int n, const SlotValues& v) {
         const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
-        for (int i = 0; i < 5; ++i) m.registry.Set(kProgramKey, FavoriteValueName(n, suffixes[i]), platform::kRegSz, v[i]);
+        const std::wstring& key = root == platform::kHKeyLocalMachine ? kProgramKey : kUserKey;
+        for (int i = 0; i < 5; ++i) m.registry.Set(root, key, FavoriteValueName(n, suffixes[i]), platform::kRegSz, v[i]);
+    }
+    // The machine-wide values as they are: no operation of the program changes them.
+    std::vector<std::string> MachineValues() {
+        std::vector<std::string> values;
+        for (int n = 0; n < kFavoriteSlots; ++n)
+            for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"}) {
+                auto value = m.registry.Get(kProgramKey, FavoriteValueName(n, suffix));
+                values.push_back(value ? value->data : "<missing>");
+            }
+        return values;
     }
     SlotValues Slot(int n) {
         SlotValues v;
         for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"}) {
-            auto value = m.registry.Get(kProgramKey, FavoriteValueName(n, suffix));
-            v.push_back(value ? value->data : "");
+            auto value = m.registry.Get(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(n, suffix));
+            if (!value) value = m.registry.Get(kProgramKey, FavoriteValueName(n, suffix));
+            v.push_back(value ? value->data.substr(0, value->data.find('\0')) : "");
         }
         return v;
     }
@@ -104,10 +124,11 @@ std::vector<Operation> Operations() {
 }
 
 // Runs the operation with one fault armed and checks what it left.
-void RunWithFault(const Operation& op, const std::string& call, int nth, bool always) {
-    SCOPED_TRACE(testing::Message() << op.name << ": " << call << (always ? " always from call " : " at call ")
-                                    << nth);
-    Machine x;
+void RunWithFault(const Operation& op, bool standardUser, const std::string& call, int nth, bool always) {
+    SCOPED_TRACE(testing::Message() << op.name << (standardUser ? " as a standard user: " : ": ") << call
+                                    << (always ? " always from call " : " at call ") << nth);
+    Machine x(standardUser);
+    const std::vector<std::string> machineValues = x.MachineValues();
     op.prepare(x);
     if (always) {
         x.m.faults.FailFrom(call, headless::AccessDenied(), nth);
@@ -128,6 +149,9 @@ void RunWithFault(const Operation& op, const std::string& call, int nth, bool al
         EXPECT_EQ(file, op.newLine) << "the defaults file was lost or half-written";
     }
     EXPECT_FALSE(x.m.files.Contents(std::wstring(kFile) + L".new").has_value());
+    // What is there for every user stays as it was.
+    EXPECT_EQ(x.m.files.Contents(kMachineFile), kMachineLine);
+    EXPECT_EQ(x.MachineValues(), machineValues);
     // Every slot: as it was, as the operation stores it, or free.
     for (int n = 0; n < kFavoriteSlots; ++n) {
         const SlotValues now = x.Slot(n);
@@ -145,9 +169,10 @@ void RunWithFault(const Operation& op, const std::string& call, int nth, bool al
 }
 
 TEST(FaultInjection, EveryCallFailingInTurnLosesNothing) {
+    for (const bool standardUser : {false, true})
     for (const Operation& op : Operations()) {
         // How often the operation makes each call when nothing fails.
-        Machine clean;
+        Machine clean(standardUser);
         op.prepare(clean);
         std::map<std::string, int> before;
         for (const auto& call : HeadlessPlatform::FaultableCalls()) before[call] = clean.m.faults.Calls(call);
@@ -159,11 +184,12 @@ TEST(FaultInjection, EveryCallFailingInTurnLosesNothing) {
             EXPECT_EQ(clean.m.files.Contents(kFile), op.newLine) << op.name;
         }
         for (const auto& [n, values] : op.newSlots) EXPECT_EQ(clean.Slot(n), values) << op.name;
+        EXPECT_TRUE(clean.m.ui.messages.empty()) << op.name << " failed with no fault";
 
         for (const auto& call : HeadlessPlatform::FaultableCalls()) {
             const int calls = clean.m.faults.Calls(call) - before[call];
-            for (int nth = 1; nth <= calls; ++nth) RunWithFault(op, call, nth, false);
-            if (calls > 0) RunWithFault(op, call, 1, true);
+            for (int nth = 1; nth <= calls; ++nth) RunWithFault(op, standardUser, call, nth, false);
+            if (calls > 0) RunWithFault(op, standardUser, call, 1, true);
         }
     }
 }

@@ -18,7 +18,7 @@ TEST(FavoriteValueName, IsASpaceTheDigitAndTheSuffix) {
 }
 
 class FavoritesTest : public testing::Test {
-protected:
+public:  // the fault sweeps below drive it from outside
     FavoritesTest() {
         machine.registry.Set(kProgramKey, L"", platform::kRegSz, "C:\\Program Files\\Pathkite\\pathkite.exe");
         machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
@@ -28,12 +28,20 @@ protected:
     void WithDefaults() {
         machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     }
+    // A name of the user's own, or one put in the program's key for every user.
     void Name(int slot, const std::string& name) {
+        machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, L"name"), platform::kRegSz,
+                             name);
+    }
+    void MachineName(int slot, const std::string& name) {
         machine.registry.Set(kProgramKey, FavoriteValueName(slot, L"name"), platform::kRegSz, name);
     }
     std::string Value(int slot, const wchar_t* suffix) {
-        auto v = machine.registry.Get(kProgramKey, FavoriteValueName(slot, suffix));
-        return v ? v->data : "<missing>";
+        // The text a value holds, as the user sees it: their own value, or
+        // else the machine's; its bytes before the NUL that ends them.
+        auto v = machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix));
+        if (!v) v = machine.registry.Get(kProgramKey, FavoriteValueName(slot, suffix));
+        return v ? v->data.substr(0, v->data.find('\0')) : "<missing>";
     }
     std::vector<std::string> Slot(int slot) {
         return {Value(slot, L"name"), Value(slot, L"path"), Value(slot, L"dat"), Value(slot, L"new"),
@@ -89,12 +97,22 @@ TEST_F(FavoritesTest, FillsTheFirstFreeSlotAndWithNoneFreeSavesNothing) {
     EXPECT_TRUE(Item(2).Visible());
     EXPECT_EQ(Value(3, L"name"), "used");
 
+    // Only the last slot free: it takes the favourite.
+    for (int n = 0; n < 9; ++n) Name(n, "used");
+    SaveAs(L"Tenth");
+    EXPECT_EQ(Value(9, L"name"), "Tenth");
+    EXPECT_EQ(Item(9).Caption(), L"Tenth");
+    EXPECT_TRUE(Item(9).Visible());
+
     // All ten used: the user is told so before being asked, and nothing is written.
     for (int n = 0; n < 10; ++n) Name(n, "used");
+    machine.ui.messages.clear();
+    const std::size_t asked = machine.ui.prompts.size();
+    const auto last = Slot(9);
     SaveAs(L"Eleventh");
-    EXPECT_EQ(machine.ui.prompts.size(), 1u);
+    EXPECT_EQ(machine.ui.prompts.size(), asked);
     for (int n = 0; n < 10; ++n) EXPECT_EQ(Value(n, L"name"), "used");
-    EXPECT_EQ(Value(9, L"path"), "<missing>");
+    EXPECT_EQ(Slot(9), last);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"All ten favorites are in use"), std::wstring::npos);
 }
@@ -271,6 +289,138 @@ TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
     }
 }
 
+// The registry calls a save or a Delete makes, each failing at every call
+// number the operation reaches, once or from there on.
+const char* const kRegistryCalls[] = {"RegOpenKeyA", "RegQueryValueExA", "RegCreateKeyA", "RegSetValueExA",
+                                      "RegCloseKey"};
+
+template <typename Fixture, typename Act, typename Check>
+void SweepRegistryFaults(Act act, Check check) {
+    for (const char* call : kRegistryCalls) {
+        int calls = 0;
+        {
+            Fixture clean;
+            clean.Prepare();
+            const int before = clean.machine.faults.Calls(call);
+            act(clean);
+            calls = clean.machine.faults.Calls(call) - before;
+        }
+        for (int nth = 1; nth <= calls; ++nth) {
+            for (bool from : {false, true}) {
+                SCOPED_TRACE(testing::Message() << call << (from ? " failing from call " : " failing at call ") << nth);
+                Fixture x;
+                x.Prepare();
+                if (from) {
+                    x.machine.faults.FailFrom(call, headless::AccessDenied(), nth);
+                } else {
+                    x.machine.faults.FailOnce(call, headless::AccessDenied(), nth);
+                }
+                act(x);
+                x.machine.faults.Clear();
+                check(x);
+            }
+        }
+    }
+}
+
+class SaveSweep : public FavoritesTest {
+public:
+    void TestBody() override {}
+    void Prepare() {
+        Name(0, "used");
+        Start();
+        form.Dir1.SetPath(L"D:\\Work");
+        form.singleOpt.UserClick();
+        machine.ui.messages.clear();
+    }
+};
+
+TEST(FavoriteFaults, ASaveThatFailsAnywhereSaysWhatItLeft) {
+    SweepRegistryFaults<SaveSweep>([](SaveSweep& x) { x.SaveAs(L"Work"); },
+                                   [](SaveSweep& x) {
+        const std::vector<std::string> stored{"Work", "D:\\Work", "1", "True", "Open"};
+        const std::wstring name = ReadFavoriteName(x.program, 1);
+        if (x.machine.ui.messages.empty()) {
+            // Saved whole, and listed at once.
+            EXPECT_EQ(x.Slot(1), stored);
+            EXPECT_EQ(x.Item(1).Caption(), L"Work");
+            return;
+        }
+        ASSERT_EQ(x.machine.ui.messages.size(), 1u);
+        const std::wstring& text = x.machine.ui.messages[0].text;
+        EXPECT_NE(text.find(L"could not be saved"), std::wstring::npos);
+        EXPECT_TRUE(text.find(L"Access is denied.") != std::wstring::npos ||
+                    text.find(L"Nothing was written.") != std::wstring::npos)
+            << testing::PrintToString(text);
+        EXPECT_FALSE(x.Item(1).Visible());
+        // The message says a half-written favourite stays exactly when one does.
+        const bool half = text.find(L"half-written") != std::wstring::npos;
+        EXPECT_EQ(half, name == L"Work") << testing::PrintToString(text);
+        if (!half) {
+            EXPECT_EQ(name, L"");
+        }
+        EXPECT_EQ(ReadFavoriteName(x.program, 0), L"used");
+    });
+}
+
+class DeleteSweep : public FavoritesTest {
+public:
+    void TestBody() override {}
+    void Prepare() {
+        WithDefaults();
+        for (int n = 0; n < 3; ++n)
+            for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"})
+                machine.registry.Set(kProgramKey, FavoriteValueName(n, suffix), platform::kRegSz,
+                                     "fav " + std::to_string(n));
+        Start();
+        form.Command3.Click();
+        form.form2.List1.UserSelect(1);
+        machine.ui.messages.clear();
+    }
+    std::vector<std::wstring> Rows() {
+        std::vector<std::wstring> rows;
+        for (const auto& row : form.form2.List1.Rows()) rows.push_back(row.text);
+        return rows;
+    }
+};
+
+TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
+    SweepRegistryFaults<DeleteSweep>([](DeleteSweep& x) { x.form.form2.Command1.Click(); },
+                                     [](DeleteSweep& x) {
+        const std::vector<std::string> before(5, "fav 1");
+        const bool free = ReadFavoriteName(x.program, 1).empty();
+        const bool rowGone = x.Rows().size() == 9;
+        // The list shows what the slots hold: the row goes exactly when the slot reads free.
+        EXPECT_EQ(rowGone, free);
+        EXPECT_TRUE(free || x.Slot(1) == before) << "a kept favourite was changed";
+        if (x.machine.ui.messages.empty()) {
+            EXPECT_EQ(x.Slot(1), std::vector<std::string>(5, ""));
+            return;
+        }
+        ASSERT_EQ(x.machine.ui.messages.size(), 1u);
+        const std::wstring& text = x.machine.ui.messages[0].text;
+        EXPECT_NE(text.find(L"fav 1"), std::wstring::npos);
+        EXPECT_NE(text.find(L"Access is denied."), std::wstring::npos);
+        if (free) {
+            EXPECT_NE(text.find(L"was deleted, but some of its values could not be cleared"), std::wstring::npos);
+        } else {
+            EXPECT_NE(text.find(L"could not be deleted"), std::wstring::npos);
+            EXPECT_NE(text.find(L"kept as it was"), std::wstring::npos);
+        }
+        EXPECT_EQ(ReadFavoriteName(x.program, 0), L"fav 0");
+        EXPECT_EQ(ReadFavoriteName(x.program, 2), L"fav 2");
+    });
+}
+
+TEST_F(FavoritesTest, TheAboutLinksWorkingFolderIsTheDriveRootForAProgramThere) {
+    machine.system.modulePath = L"C:\\pathkite.exe";
+    Start();
+    form.menu.mnuAbout.Click();
+    form.form3.Label3.Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].directory, std::optional<std::wstring>(L"C:\\"));
+}
+
 class EditFavoritesTest : public FavoritesTest {
 protected:
     void Open() {
@@ -388,6 +538,92 @@ TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {
     EXPECT_NE(machine.ui.messages[0].text.find(L"fav 0"), std::wstring::npos);
 }
 
+// A standard user (or an administrator without elevation): Windows refuses
+// every write under HKEY_LOCAL_MACHINE and in the program's folder.
+class StandardUserTest : public FavoritesTest {
+public:
+    StandardUserTest() { machine.ActAsStandardUser(); }
+    void PutMachineSlot(int slot, const std::string& name) {
+        const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+        const std::string values[] = {name, "C:\\WINDOWS\\Fonts", "2", "True", "Open"};
+        for (int i = 0; i < 5; ++i)
+            machine.registry.Set(kProgramKey, FavoriteValueName(slot, suffixes[i]), platform::kRegSz, values[i]);
+    }
+    void PutUserSlot(int slot, const std::vector<std::string>& values) {
+        const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+        for (int i = 0; i < 5; ++i)
+            machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffixes[i]),
+                                 platform::kRegSz, values[i]);
+    }
+    std::vector<std::wstring> Rows() {
+        std::vector<std::wstring> rows;
+        for (const auto& row : form.form2.List1.Rows()) rows.push_back(row.text);
+        return rows;
+    }
+};
+
+TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
+    Start();
+    form.Dir1.SetPath(L"C:\\WINDOWS\\system32");
+    form.singleOpt.UserClick();
+    form.maxCombo.UserSelect(0);  // Maximized
+    form.applyCmd.Click();
+    SaveAs(L"Work");
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+    EXPECT_EQ(machine.files.Contents(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat"),
+              "\"C:\\WINDOWS\\system32\",0,0,#TRUE#,#FALSE#,\"3\"\r\n");
+    EXPECT_FALSE(machine.files.Contents(L"C:\\Program Files\\Pathkite\\pathkite.dat").has_value());
+    EXPECT_TRUE(machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, L" 0name").has_value());
+    EXPECT_FALSE(machine.registry.Get(kProgramKey, L" 0name").has_value());
+
+    form.Unload();
+    form.Show();
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
+    EXPECT_EQ(Item(0).Caption(), L"Work");
+    EXPECT_TRUE(Item(0).Enabled());
+
+    form.Command3.Click();
+    form.form2.List1.UserSelect(0);
+    form.form2.Command1.Click();
+    EXPECT_EQ(Rows().size(), 9u);
+    form.form2.Command2.Click();
+    EXPECT_FALSE(Item(0).Enabled());
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+}
+
+TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing) {
+    machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\\Fonts\",1,0,#FALSE#,#TRUE#,\"2\"\r\n");
+    PutMachineSlot(0, "Everyone");
+    PutMachineSlot(1, "Hidden");
+    PutUserSlot(1, std::vector<std::string>(5, std::string(1, '\0')));  // cleared by this user
+    PutUserSlot(2, {"Mine", "C:\\WINDOWS", "3", "True", "Explore"});
+    Start();
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\Fonts");
+    EXPECT_EQ(form.onlyCheck.Value(), 1);
+    EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
+    EXPECT_EQ(Item(0).Caption(), L"Everyone");
+    EXPECT_FALSE(Item(1).Visible());
+    EXPECT_EQ(Item(2).Caption(), L"Mine");
+    // The machine's favourite opens with the machine's values.
+    form.menu.mnuFav[0]->Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS\\Fonts");
+    EXPECT_EQ(machine.shell.requests[0].showCommand, 2);
+
+    // The next save takes the slot the user cleared.
+    SaveAs(L"Next");
+    EXPECT_EQ(Item(1).Caption(), L"Next");
+    // Deleting the machine's favourite hides it for this user only.
+    form.Command3.Click();
+    EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Everyone", L"Next", L"Mine", L"", L"", L"", L"", L"", L"", L""}));
+    form.form2.List1.UserSelect(0);
+    form.form2.Command1.Click();
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+    EXPECT_EQ(ReadFavoriteName(program, 0), L"");
+    EXPECT_EQ(machine.registry.Get(kProgramKey, L" 0name")->data, "Everyone");
+}
+
 TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     Start();
     form.menu.mnuAbout.Click();
@@ -401,6 +637,7 @@ TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     EXPECT_TRUE(form.form3.Font().underline);
     EXPECT_EQ(form.form3.Label1.Font()->face, L"Comic Sans MS");
     EXPECT_EQ(form.form3.Label1.Font()->points, 12);
+    EXPECT_EQ(form.form3.Label1.Font()->weight, 400);  // regular, not bold
     EXPECT_FALSE(form.form3.Label1.Font()->underline);
     EXPECT_FALSE(form.form3.Label2.Font()->underline);
     EXPECT_FALSE(form.form3.Command1.Font()->underline);

@@ -97,7 +97,7 @@ struct LaunchFolders : testing::Test {
         ASSERT_TRUE(form.Dir1.SetPath(folder));
         if (route == Route::CommandLine || route == Route::FavoriteCommandLine) form.onlyCheck.UserClick();
         const LaunchPlan plan = BuildLaunchPlan(form.ReadLaunchSettings(), program.WinDir);
-        ASSERT_TRUE(WriteFavoriteSlot(program, 0, FavoriteFromPlan(L"Fav", plan)));
+        ASSERT_FALSE(WriteFavoriteSlot(program, 0, FavoriteFromPlan(L"Fav", plan)).has_value());
         if (spoil) spoil();
         if (route == Route::Shell || route == Route::CommandLine)
             form.launchCmd.Click();
@@ -194,7 +194,7 @@ TEST_F(LaunchFolders, ALaunchThatNamesNoFolderChecksNothingAndAFavoriteIsToldOnc
     EXPECT_EQ(machine.processes.started.size(), 1u);
     EXPECT_TRUE(machine.folders.asked.empty());
     // A favourite from the tray menu whose folder is gone: one message.
-    ASSERT_TRUE(WriteFavoriteSlot(program, 3, {L"Gone", L"D:\\Gone", L"1", L"True", L"Open"}));
+    ASSERT_FALSE(WriteFavoriteSlot(program, 3, {L"Gone", L"D:\\Gone", L"1", L"True", L"Open"}).has_value());
     form.menu.mnuFav[3]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"D:\\Gone"), std::wstring::npos);

@@ -80,6 +80,20 @@ TEST_F(Form1Test, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
     EXPECT_TRUE(machine.processes.started.empty());
 }
 
+TEST_F(Form1Test, LaunchNowByTheShellPassesTheWindowState) {
+    const std::pair<int, int> cases[] = {{0, 3}, {1, 2}, {2, 1}};  // Maximized, Minimized, Normal
+    Start();
+    form.singleOpt.UserClick();
+    for (const auto& [item, show] : cases) {
+        form.maxCombo.UserSelect(item);
+        form.launchCmd.Click();
+        ASSERT_FALSE(machine.shell.requests.empty());
+        EXPECT_EQ(machine.shell.requests.back().operation, L"Open");
+        EXPECT_EQ(machine.shell.requests.back().showCommand, show) << item;
+    }
+    EXPECT_TRUE(machine.processes.started.empty());
+}
+
 TEST_F(Form1Test, LaunchNowReadsTheControlsAsTheyStand) {
     Start();
     form.singleOpt.UserClick();

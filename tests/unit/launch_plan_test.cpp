@@ -90,9 +90,12 @@ TEST(WindowStateCode, TextFromCodeReadsANumber) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"3", L"Maximized"}, {L"2", L"Minimized"}, {L"1", L"Normal"},
         {L"0", L"Normal"},    {L"7", L"Normal"},    {L" 3 ", L"Maximized"},
+        // Numbers beyond 32 bits, and beyond 64, are numbers all the same.
+        {L"99999999999999", L"Normal"}, {L"-4294967299", L"Normal"}, {L"4294967299", L"Normal"},
+        {L"123456789012345678901234567890", L"Normal"},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(WindowStateTextFromCode(code), std::wstring(text)) << code;
-    for (const wchar_t* bad : {L"", L"abc", L"3x", L"-", L"99999999999"})
+    for (const wchar_t* bad : {L"", L"abc", L"3x", L"-", L"99999999999x", L"1 2"})
         EXPECT_FALSE(WindowStateTextFromCode(bad).has_value()) << bad;
 }
 

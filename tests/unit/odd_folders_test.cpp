@@ -12,6 +12,7 @@ namespace pk {
 namespace {
 
 constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
+constexpr wchar_t kUserFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
 
 class OddFolders : public testing::Test {
 protected:
@@ -43,6 +44,7 @@ TEST_F(OddFolders, AFolderTheCodePageCannotExpressIsNeitherOpenedNorStored) {
     EXPECT_TRUE(machine.shell.requests.empty());
     EXPECT_TRUE(machine.processes.started.empty());
     EXPECT_EQ(machine.files.Contents(kFile), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+    EXPECT_FALSE(machine.files.Contents(kUserFile).has_value());
     EXPECT_EQ(ReadFavoriteName(program, 0), L"");
     EXPECT_TRUE(machine.ui.prompts.empty());
     ASSERT_EQ(machine.ui.messages.size(), 4u);
@@ -54,7 +56,8 @@ TEST_F(OddFolders, ADoubleByteNameTheCodePageHoldsGoesThroughWhole) {
     const std::wstring folder = L"C:\\\u4E01\u4E02";
     Open(folder);
     form.applyCmd.Click();
-    EXPECT_EQ(machine.files.Contents(kFile)->size(), std::string("\"C:\\\",0,0,#FALSE#,#FALSE#,\"1\"\r\n").size() + 4);
+    ASSERT_TRUE(machine.files.Contents(kUserFile).has_value());
+    EXPECT_EQ(machine.files.Contents(kUserFile)->size(), std::string("\"C:\\\",0,0,#FALSE#,#FALSE#,\"1\"\r\n").size() + 4);
     form.Unload();
     form.Show();
     EXPECT_EQ(form.Dir1.Path(), folder);

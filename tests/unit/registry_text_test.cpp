@@ -15,7 +15,7 @@ protected:
         return QueryRegText(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, name);
     }
     bool Store(const std::wstring& name, const std::wstring& text) {
-        return StoreRegText(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, name, text);
+        return StoreRegText(machine.registry, machine.codePage, kHKeyLocalMachine, kProgramKey, name, text) == 0;
     }
     void TearDown() override { EXPECT_EQ(machine.registry.OpenHandles(), 0) << "a key was left open"; }
     HeadlessPlatform machine;
@@ -43,7 +43,7 @@ TEST_F(RegistryText, ReadsWhatTheValueHoldsUpToTheFirstNul) {
     EXPECT_EQ(Query(L"missing"), L"");
 }
 
-TEST_F(RegistryText, StoresTheAnsiBytesWithoutANulAndCreatesTheKey) {
+TEST_F(RegistryText, StoresTheAnsiBytesWithTheirNulAndCreatesTheKey) {
     EXPECT_FALSE(machine.registry.KeyExists(kProgramKey));
     EXPECT_TRUE(Store(L" 0name", L"Work"));
     ASSERT_TRUE(machine.registry.KeyExists(kProgramKey));
@@ -51,15 +51,46 @@ TEST_F(RegistryText, StoresTheAnsiBytesWithoutANulAndCreatesTheKey) {
     auto value = machine.registry.Get(kProgramKey, L" 0name");
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->type, platform::kRegSz);
-    EXPECT_EQ(value->data, "Work");
+    EXPECT_EQ(value->data, std::string("Work\0", 5));
     EXPECT_EQ(Query(L" 0name"), L"Work");
 
-    // The empty text is a value of length 0, which reads as if it were missing.
+    // The empty text is one NUL byte, and reads as if the value were missing.
     EXPECT_TRUE(Store(L" 0name", L""));
     value = machine.registry.Get(kProgramKey, L" 0name");
     ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(value->data.size(), 0u);
+    EXPECT_EQ(value->data, std::string(1, '\0'));
     EXPECT_EQ(Query(L" 0name"), Query(L" 9name"));
+}
+
+// A registry whose value shrinks between the probe for its size and the read.
+class ShrinkingRegistry : public headless::HeadlessRegistry {
+public:
+    using HeadlessRegistry::HeadlessRegistry;
+    long RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+                          std::string* data, std::uint32_t& size) override {
+        const long result = HeadlessRegistry::RegQueryValueExA(key, valueName, type, data, size);
+        if (!data) Set(kProgramKey, valueName, platform::kRegSz, shrunk);
+        return result;
+    }
+    std::string shrunk;
+};
+
+TEST_F(RegistryText, ReadsOnlyTheBytesTheSecondReadFilled) {
+    ShrinkingRegistry registry(machine.faults, machine.codePage);
+    const struct {
+        std::string before, after;
+        const wchar_t* expected;
+    } cases[] = {
+        {std::string("D:\\Work\\Deep\0", 13), std::string("D:\\Work\0", 8), L"D:\\Work"},
+        {"D:\\Work\\Deep", "D:\\Work", L"D:\\Work"},
+        {std::string("Work\0", 5), "", L""},
+    };
+    for (const auto& c : cases) {
+        registry.Set(kProgramKey, L" 0path", platform::kRegSz, c.before);
+        registry.shrunk = c.after;
+        EXPECT_EQ(QueryRegText(registry, machine.codePage, kHKeyLocalMachine, kProgramKey, L" 0path"), c.expected)
+            << c.after;
+    }
 }
 
 TEST_F(RegistryText, AReadUnderAMissingKeyCreatesNothing) {
@@ -71,7 +102,7 @@ TEST_F(RegistryText, ADoubleByteTextIsStoredAndReadWhole) {
     machine.codePage.doubleByte = true;
     const std::wstring text = L"\u4E01\u4E02 Work \u5000";
     EXPECT_TRUE(Store(L" 1name", text));
-    EXPECT_EQ(machine.registry.Get(kProgramKey, L" 1name")->data.size(), 12u);  // 3 x 2 + 6
+    EXPECT_EQ(machine.registry.Get(kProgramKey, L" 1name")->data.size(), 13u);  // 3 x 2 + 6, and the NUL
     EXPECT_EQ(Query(L" 1name"), text);
 }
 

@@ -86,6 +86,15 @@ std::wstring HeadlessSystem::FormatMessageA(std::uint32_t code) {
     return L"Error " + std::to_wstring(code) + L".";
 }
 
+long HeadlessSystem::SHGetFolderPathA(int folder, std::string& path) {
+    constexpr long kFail = static_cast<long>(0x80004005);  // E_FAIL
+    path.clear();
+    if (faults_.Check("SHGetFolderPathA")) return kFail;
+    if ((folder & ~platform::kCsidlFlagCreate) != platform::kCsidlAppData || appDataFolder.empty()) return kFail;
+    path = codePage_.ToAnsi(appDataFolder);
+    return 0;
+}
+
 // ---- processes and shell -----------------------------------------------------------
 
 bool HeadlessProcesses::CreateProcessA(const std::wstring& applicationName, const std::wstring& commandLine,
@@ -181,7 +190,9 @@ std::wstring HeadlessFileSystem::DriveCurrentFolder(const std::wstring& drive) {
     return it->second.currentFolder;
 }
 
-std::wstring HeadlessFileSystem::FullPath(const std::wstring& path) {
+std::wstring HeadlessFileSystem::FullPath(const std::wstring& given) {
+    // The system takes the path as a C string: it ends at its first NUL.
+    const std::wstring path = given.substr(0, given.find(L'\0'));
     // Resolves "." and ".." parts; the rest stays as given.
     std::vector<std::wstring> parts;
     std::wstring head;
@@ -253,19 +264,32 @@ constexpr long kOk = 0, kNotFound = 2, kInvalidHandle = 6, kMoreData = 234;
 
 std::wstring HeadlessRegistry::Lower(const std::wstring& text) { return Lowered(text); }
 
-long HeadlessRegistry::RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
-    if (auto fault = faults_.Check("RegOpenKeyA")) return static_cast<long>(fault->code);
+std::optional<std::wstring> HeadlessRegistry::Path(platform::RegKey root, const std::wstring& subKey) const {
     std::wstring base;
-    if (root != platform::kHKeyLocalMachine) {
+    if (root == platform::kHKeyLocalMachine) {
+        base = L"hklm";
+    } else if (root == platform::kHKeyCurrentUser) {
+        base = L"hkcu";
+    } else {
         auto it = open_.find(root);
-        if (it == open_.end()) return kInvalidHandle;
+        if (it == open_.end()) return std::nullopt;
         base = it->second;
     }
-    std::wstring path = Lower(codePage_.FromAnsi(codePage_.ToAnsi(subKey)));
-    if (!base.empty()) path = path.empty() ? base : base + L"\\" + path;
-    if (!path.empty() && !keys_.count(path)) return kNotFound;
+    const std::wstring path = Lower(codePage_.FromAnsi(codePage_.ToAnsi(subKey)));
+    return path.empty() ? base : base + L"\\" + path;
+}
+
+bool HeadlessRegistry::Refused(const std::wstring& path) const {
+    return standardUser && path.compare(0, 4, L"hklm") == 0;
+}
+
+long HeadlessRegistry::RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+    if (auto fault = faults_.Check("RegOpenKeyA")) return static_cast<long>(fault->code);
+    const auto path = Path(root, subKey);
+    if (!path) return kInvalidHandle;
+    if (path->find(L'\\') != std::wstring::npos && !keys_.count(*path)) return kNotFound;
     key = nextKey_++;
-    open_[key] = path;
+    open_[key] = *path;
     return kOk;
 }
 
@@ -295,14 +319,17 @@ long HeadlessRegistry::RegQueryValueExA(platform::RegKey key, const std::wstring
 
 long HeadlessRegistry::RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
     if (auto fault = faults_.Check("RegCreateKeyA")) return static_cast<long>(fault->code);
-    if (root != platform::kHKeyLocalMachine) return kInvalidHandle;
-    const std::wstring path = Lower(codePage_.FromAnsi(codePage_.ToAnsi(subKey)));
+    const auto path = Path(root, subKey);
+    if (!path) return kInvalidHandle;
+    // The call asks for the right to write, which a standard user lacks
+    // under HKEY_LOCAL_MACHINE even where the key exists.
+    if (Refused(*path)) return static_cast<long>(platform::kErrorAccessDenied);
     // The key and every missing key above it.
-    for (std::size_t at = path.find(L'\\'); at != std::wstring::npos; at = path.find(L'\\', at + 1))
-        keys_[path.substr(0, at)];
-    keys_[path];
+    for (std::size_t at = path->find(L'\\', 5); at != std::wstring::npos; at = path->find(L'\\', at + 1))
+        keys_[path->substr(0, at)];
+    keys_[*path];
     key = nextKey_++;
-    open_[key] = path;
+    open_[key] = *path;
     return kOk;
 }
 
@@ -311,6 +338,7 @@ long HeadlessRegistry::RegSetValueExA(platform::RegKey key, const std::wstring& 
     if (auto fault = faults_.Check("RegSetValueExA")) return static_cast<long>(fault->code);
     auto it = open_.find(key);
     if (it == open_.end()) return kInvalidHandle;
+    if (Refused(it->second)) return static_cast<long>(platform::kErrorAccessDenied);
     keys_[it->second][Lower(codePage_.FromAnsi(codePage_.ToAnsi(valueName)))] = Value{type, data};
     return kOk;
 }
@@ -320,24 +348,33 @@ long HeadlessRegistry::RegCloseKey(platform::RegKey key) {
     return open_.erase(key) ? kOk : kInvalidHandle;
 }
 
-void HeadlessRegistry::Set(const std::wstring& subKey, const std::wstring& name, std::uint32_t type,
-                           const std::string& data) {
-    const std::wstring path = Lower(subKey);
-    for (std::size_t at = path.find(L'\\'); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+void HeadlessRegistry::Set(platform::RegKey root, const std::wstring& subKey, const std::wstring& name,
+                           std::uint32_t type, const std::string& data) {
+    const std::wstring path = *Path(root, subKey);
+    for (std::size_t at = path.find(L'\\', 5); at != std::wstring::npos; at = path.find(L'\\', at + 1))
         keys_[path.substr(0, at)];
     keys_[path][Lower(name)] = Value{type, data};
 }
 
-std::optional<HeadlessRegistry::Value> HeadlessRegistry::Get(const std::wstring& subKey,
+std::optional<HeadlessRegistry::Value> HeadlessRegistry::Get(platform::RegKey root, const std::wstring& subKey,
                                                              const std::wstring& name) const {
-    auto values = keys_.find(Lower(subKey));
+    const auto path = Path(root, subKey);
+    auto values = keys_.find(path.value_or(L""));
     if (values == keys_.end()) return std::nullopt;
     auto value = values->second.find(Lower(name));
     if (value == values->second.end()) return std::nullopt;
     return value->second;
 }
 
-bool HeadlessRegistry::KeyExists(const std::wstring& subKey) const { return keys_.count(Lower(subKey)) > 0; }
+void HeadlessRegistry::Remove(platform::RegKey root, const std::wstring& subKey, const std::wstring& name) {
+    auto values = keys_.find(Path(root, subKey).value_or(L""));
+    if (values != keys_.end()) values->second.erase(Lower(name));
+}
+
+bool HeadlessRegistry::KeyExists(platform::RegKey root, const std::wstring& subKey) const {
+    const auto path = Path(root, subKey);
+    return path && keys_.count(*path) > 0;
+}
 
 // ---- files ------------------------------------------------------------------------
 
@@ -376,6 +413,44 @@ std::vector<std::wstring> HeadlessFiles::FileNames() const {
     return names;
 }
 
+void HeadlessFiles::DenyWritesUnder(const std::wstring& folder) {
+    deniedTrees_.push_back(TrimSeparator(Key(folder)));
+}
+
+bool HeadlessFiles::Denied(const std::wstring& key) const {
+    for (const std::wstring& tree : deniedTrees_)
+        if (key.compare(0, tree.size(), tree) == 0 && (key.size() == tree.size() || key[tree.size()] == L'\\'))
+            return true;
+    return false;
+}
+
+bool HeadlessFiles::FolderExists(const std::wstring& path) const {
+    return folders_.count(TrimSeparator(Key(path))) > 0;
+}
+
+bool HeadlessFiles::CreateDirectoryA(const std::wstring& path, platform::SystemError& error) {
+    if (auto fault = faults_.Check("CreateDirectoryA")) {
+        error = *fault;
+        return false;
+    }
+    const std::wstring key = TrimSeparator(Key(path));
+    if (folders_.count(key) || files_.count(key)) {
+        error = {platform::Files::kErrorAlreadyExists, L"Cannot create a file when that file already exists."};
+        return false;
+    }
+    auto parent = folders_.find(FolderOf(key));
+    if (parent == folders_.end()) {
+        error = PathNotFound();
+        return false;
+    }
+    if (parent->second || Denied(key)) {
+        error = AccessDenied();
+        return false;
+    }
+    folders_[key] = false;
+    return true;
+}
+
 bool HeadlessFiles::CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
                                 platform::SystemError& error) {
     if (auto fault = faults_.Check("CreateFileA")) {
@@ -395,7 +470,7 @@ bool HeadlessFiles::CreateFileA(const std::wstring& path, platform::FileMode mod
             return false;
         }
     } else {
-        if (folder->second || (existing != files_.end() && existing->second.readOnly)) {
+        if (folder->second || Denied(key) || (existing != files_.end() && existing->second.readOnly)) {
             error = AccessDenied();
             return false;
         }
@@ -467,7 +542,8 @@ bool HeadlessFiles::MoveFileExA(const std::wstring& from, const std::wstring& to
         return false;
     }
     auto existing = files_.find(target);
-    if (folder->second || (existing != files_.end() && existing->second.readOnly)) {
+    if (folder->second || Denied(source) || Denied(target) ||
+        (existing != files_.end() && existing->second.readOnly)) {
         error = AccessDenied();
         return false;
     }
@@ -485,9 +561,23 @@ std::uint32_t HeadlessFiles::GetFileAttributesA(const std::wstring& path) {
     return folders_.count(TrimSeparator(key)) ? 0x10 : kNoFile;            // FILE_ATTRIBUTE_DIRECTORY
 }
 
+bool HeadlessFiles::SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) {
+    if (faults_.Check("SetFileAttributesA")) return false;
+    auto it = files_.find(Key(path));
+    if (it == files_.end() || Denied(it->first)) return false;
+    it->second.readOnly = (attributes & kReadOnly) != 0;
+    return true;
+}
+
 bool HeadlessFiles::DeleteFileA(const std::wstring& path) {
     if (faults_.Check("DeleteFileA")) return false;
-    return files_.erase(Key(path)) > 0;
+    auto it = files_.find(Key(path));
+    // A read-only file is not deleted, nor one in a folder without the right to write.
+    if (it == files_.end() || it->second.readOnly || Denied(it->first)) return false;
+    auto folder = folders_.find(FolderOf(it->first));
+    if (folder != folders_.end() && folder->second) return false;
+    files_.erase(it);
+    return true;
 }
 
 // ---- folders looked at -------------------------------------------------------------
@@ -654,8 +744,17 @@ const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {
         "GetWindowsDirectoryA", "CreateProcessA", "ShellExecuteA", "Shell_NotifyIconA", "ListSubfolders",
         "RegOpenKeyA", "RegQueryValueExA", "RegCreateKeyA", "RegSetValueExA", "RegCloseKey",
         "CreateFileA", "ReadFile", "WriteFile", "FlushFileBuffers", "CloseHandle", "MoveFileExA", "DeleteFileA",
-        "GetFileAttributesA", "GetFileAttributesW", "GetShortPathNameW"};
+        "GetFileAttributesA", "SetFileAttributesA", "CreateDirectoryA", "SHGetFolderPathA", "GetFileAttributesW",
+        "GetShortPathNameW"};
     return calls;
+}
+
+void HeadlessPlatform::ActAsStandardUser() {
+    registry.standardUser = true;
+    files.DenyWritesUnder(L"C:\\Program Files");
+    files.DenyWritesUnder(system.windowsDirectory);
+    const std::wstring module = system.modulePath;
+    files.DenyWritesUnder(module.substr(0, module.find_last_of(L'\\')));
 }
 
 HeadlessPlatform::HeadlessPlatform() {
@@ -663,6 +762,8 @@ HeadlessPlatform::HeadlessPlatform() {
     fileSystem.AddFolder(L"C:\\WINDOWS\\system32");
     fileSystem.AddFolder(L"C:\\WINDOWS\\Fonts");
     fileSystem.AddFolder(L"C:\\Program Files");
+    // The user's own application data folder, which Windows makes with the profile.
+    files.AddFolder(system.appDataFolder);
 }
 
 }  // namespace pk::headless

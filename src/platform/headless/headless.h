@@ -33,8 +33,11 @@ public:
     unsigned GetWindowsDirectoryA(std::string& buffer) override;
     std::wstring FormatMessageA(std::uint32_t code) override;
     std::string GetModuleFileNameA() override { return codePage_.ToAnsi(modulePath); }
+    // Knows the user's application data folder only.
+    long SHGetFolderPathA(int folder, std::string& path) override;
     std::wstring windowsDirectory = L"C:\\WINDOWS";
     std::wstring modulePath = L"C:\\Program Files\\Pathkite\\pathkite.exe";
+    std::wstring appDataFolder = L"C:\\Users\\user\\AppData\\Roaming";
 
 private:
     const platform::CodePage& codePage_;
@@ -123,9 +126,12 @@ bool EndsProgram(Action&& action) {
     return false;
 }
 
-// Keys and typed values in memory. Key paths and value names compare without
-// regard to letter case, as the registry's do. Data is kept as the bytes
-// that were set.
+// Keys and typed values in memory, under HKEY_LOCAL_MACHINE and
+// HKEY_CURRENT_USER. Key paths and value names compare without regard to
+// letter case, as the registry's do. Data is kept as the bytes that were set.
+// As a standard user, every write under HKEY_LOCAL_MACHINE is refused with
+// "access denied", as Windows refuses it (UAC virtualization never applies
+// to the keys under Software\Microsoft\Windows).
 class HeadlessRegistry : public platform::Registry {
 public:
     HeadlessRegistry(Faults& faults, const platform::CodePage& codePage) : faults_(faults), codePage_(codePage) {}
@@ -141,17 +147,31 @@ public:
         std::uint32_t type = 0;
         std::string data;
     };
-    // For the tests: values set and read directly, under HKEY_LOCAL_MACHINE.
-    void Set(const std::wstring& subKey, const std::wstring& name, std::uint32_t type, const std::string& data);
-    std::optional<Value> Get(const std::wstring& subKey, const std::wstring& name) const;
-    bool KeyExists(const std::wstring& subKey) const;
+    // For the tests: values set and read directly, under a root
+    // (HKEY_LOCAL_MACHINE when none is named).
+    void Set(platform::RegKey root, const std::wstring& subKey, const std::wstring& name, std::uint32_t type,
+             const std::string& data);
+    void Set(const std::wstring& subKey, const std::wstring& name, std::uint32_t type, const std::string& data) {
+        Set(platform::kHKeyLocalMachine, subKey, name, type, data);
+    }
+    std::optional<Value> Get(platform::RegKey root, const std::wstring& subKey, const std::wstring& name) const;
+    std::optional<Value> Get(const std::wstring& subKey, const std::wstring& name) const {
+        return Get(platform::kHKeyLocalMachine, subKey, name);
+    }
+    void Remove(platform::RegKey root, const std::wstring& subKey, const std::wstring& name);
+    bool KeyExists(platform::RegKey root, const std::wstring& subKey) const;
+    bool KeyExists(const std::wstring& subKey) const { return KeyExists(platform::kHKeyLocalMachine, subKey); }
     int OpenHandles() const { return static_cast<int>(open_.size()); }
+    bool standardUser = false;
 
 private:
     static std::wstring Lower(const std::wstring& text);
+    // The key's path as kept: the root's name, then the lowered subkey path.
+    std::optional<std::wstring> Path(platform::RegKey root, const std::wstring& subKey) const;
+    bool Refused(const std::wstring& path) const;
     Faults& faults_;
     const platform::CodePage& codePage_;
-    // key path (lowered, under HKLM) -> value name (lowered) -> value
+    // key path ("hklm\\..." or "hkcu\\...", lowered) -> value name (lowered) -> value
     std::map<std::wstring, std::map<std::wstring, Value>> keys_;
     std::map<platform::RegKey, std::wstring> open_;
     platform::RegKey nextKey_ = 0x100;
@@ -159,7 +179,11 @@ private:
 
 // Files in memory, with the folders that hold them. A path's doubled
 // backslashes count as one. Folders can be made read-only (no file can be
-// made or replaced in them), files too (they cannot be replaced).
+// made or replaced in them), files too (they cannot be opened for writing,
+// replaced or deleted, as Windows refuses them with "access denied").
+// Whole trees can be closed to writes, as the program's folder and the
+// Windows directory are to a standard user: no file or folder can be made,
+// replaced, changed or deleted anywhere in them.
 class HeadlessFiles : public platform::Files {
 public:
     explicit HeadlessFiles(Faults& faults) : faults_(faults) {}
@@ -173,7 +197,11 @@ public:
     bool MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
     bool DeleteFileA(const std::wstring& path) override;
     std::uint32_t GetFileAttributesA(const std::wstring& path) override;
+    bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) override;
+    bool CreateDirectoryA(const std::wstring& path, platform::SystemError& error) override;
 
+    void DenyWritesUnder(const std::wstring& folder);
+    bool FolderExists(const std::wstring& path) const;
     void AddFolder(const std::wstring& path, bool readOnly = false);
     void Put(const std::wstring& path, const std::string& bytes, bool readOnly = false);
     std::optional<std::string> Contents(const std::wstring& path) const;
@@ -192,6 +220,8 @@ private:
     };
     static std::wstring Key(const std::wstring& path);
     static std::wstring FolderOf(const std::wstring& key);
+    bool Denied(const std::wstring& key) const;
+    std::vector<std::wstring> deniedTrees_;
     Faults& faults_;
     std::map<std::wstring, File> files_;
     std::map<std::wstring, bool> folders_;  // key -> read-only
@@ -341,6 +371,11 @@ private:
 class HeadlessPlatform {
 public:
     HeadlessPlatform();
+    // From here on the machine refuses what Windows refuses a standard user
+    // (or an administrator without elevation): every write under
+    // HKEY_LOCAL_MACHINE, in the program's folder, in Program Files and in
+    // the Windows directory, with "access denied".
+    void ActAsStandardUser();
     Faults faults;
     HeadlessCodePage codePage;
     // Every call that can be made to fail, by the name the faults know it by.

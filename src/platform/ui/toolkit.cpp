@@ -161,6 +161,11 @@ bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error)
         if (error) *error = {3, L"No folder is named."};
         return false;
     }
+    // The system would read such a path only up to the NUL, another folder.
+    if (path.find(L'\0') != std::wstring::npos) {
+        if (error) *error = {123, L"The folder's name holds a NUL character."};
+        return false;
+    }
     std::wstring target;
     if (IsBareDrive(path)) {
         target = fs.DriveCurrentFolder(*DriveOf(path));

@@ -3,6 +3,7 @@
 #include "launch/number_text.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstring>
 
@@ -51,6 +52,13 @@ std::string Win32System::GetModuleFileNameA() {
     const DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     buffer.resize(n < buffer.size() ? n : 0);
     return buffer;
+}
+
+long Win32System::SHGetFolderPathA(int folder, std::string& path) {
+    char buffer[MAX_PATH] = "";
+    const HRESULT result = ::SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, buffer);
+    path = SUCCEEDED(result) ? std::string(buffer) : std::string();
+    return result;
 }
 
 bool Win32Instance::PreviousInstanceRunning() {
@@ -209,6 +217,16 @@ bool Win32Files::DeleteFileA(const std::wstring& path) { return ::DeleteFileA(To
 
 std::uint32_t Win32Files::GetFileAttributesA(const std::wstring& path) {
     return ::GetFileAttributesA(ToAnsi(path).c_str());
+}
+
+bool Win32Files::CreateDirectoryA(const std::wstring& path, platform::SystemError& error) {
+    if (::CreateDirectoryA(ToAnsi(path).c_str(), nullptr)) return true;
+    error = LastError();
+    return false;
+}
+
+bool Win32Files::SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) {
+    return ::SetFileAttributesA(ToAnsi(path).c_str(), attributes) != FALSE;
 }
 
 std::vector<std::wstring> Win32FileSystem::LogicalDrives() {

@@ -35,6 +35,7 @@ public:
     unsigned GetWindowsDirectoryA(std::string& buffer) override;
     std::wstring FormatMessageA(std::uint32_t code) override { return ErrorText(code); }
     std::string GetModuleFileNameA() override;
+    long SHGetFolderPathA(int folder, std::string& path) override;
 };
 
 class Win32Instance : public platform::Instance {
@@ -92,7 +93,9 @@ public:
     bool CloseHandle(platform::FileHandle file) override;
     bool MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
     bool DeleteFileA(const std::wstring& path) override;
+    bool CreateDirectoryA(const std::wstring& path, platform::SystemError& error) override;
     std::uint32_t GetFileAttributesA(const std::wstring& path) override;
+    bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) override;
 };
 
 class Win32FileSystem : public platform::FileSystem {
