@@ -143,7 +143,7 @@ TEST_F(Favorites, ANameTypedAsThePromptOpensIsTheFavoritesName) {
 }
 
 TEST_F(Favorites, WhileThePromptIsOpenEditFavoritesTakesNoClick) {
-    PutSlot(0, L"Kept", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"1", L"False", L"Explore");
+    PutSlot(HKEY_CURRENT_USER, 0, L"Kept", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"1", L"False", L"Explore");
     StartProgram();
     ShowOptions();
     Click(controls_[kEditFavorites]);
@@ -170,9 +170,9 @@ TEST_F(Favorites, WhileThePromptIsOpenEditFavoritesTakesNoClick) {
 }
 
 TEST_F(Favorites, AFavoriteNamedDashIsAnItemThatLaunches) {
-    PutSlot(0, L"First", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"1", L"False", L"Explore");
-    PutSlot(1, L"-", L"C:\\windows\\explorer.exe /n,/root,C:\\windows\\system32", L"1", L"False", L"Open");
-    PutSlot(2, L"Third", L"C:\\windows\\explorer.exe /n,/root,C:\\windows", L"1", L"False", L"Open");
+    PutSlot(HKEY_CURRENT_USER, 0, L"First", L"C:\\windows\\explorer.exe /e,/select,c:\\", L"1", L"False", L"Explore");
+    PutSlot(HKEY_CURRENT_USER, 1, L"-", L"C:\\windows\\explorer.exe /n,/root,C:\\windows\\system32", L"1", L"False", L"Open");
+    PutSlot(HKEY_CURRENT_USER, 2, L"Third", L"C:\\windows\\explorer.exe /n,/root,C:\\windows", L"1", L"False", L"Open");
     StartProgram();
     const auto ids = ProcessIds();
     ChooseFavorite(1);  // the row below the first
