@@ -139,7 +139,7 @@ TEST_F(Favorites, ANameTypedAsThePromptOpensIsTheFavoritesName) {
     ASSERT_TRUE(Xdotool(L"type Work"));
     ASSERT_TRUE(Xdotool(L"key Return"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt); }));
-    EXPECT_EQ(ReadRegText(L" 0name"), std::wstring(L"Work"));
+    EXPECT_EQ(ReadRegText(HKEY_CURRENT_USER, kUserKey, L" 0name"), std::wstring(L"Work"));
 }
 
 TEST_F(Favorites, WhileThePromptIsOpenEditFavoritesTakesNoClick) {
@@ -162,10 +162,10 @@ TEST_F(Favorites, WhileThePromptIsOpenEditFavoritesTakesNoClick) {
     ASSERT_TRUE(KeysToThePrompt());
     ASSERT_TRUE(Xdotool(L"type Work"));
     ASSERT_TRUE(Xdotool(L"key Return"));
-    ASSERT_TRUE(WaitUntil([&] { return ReadRegText(L" 1name") == std::wstring(L"Work"); }));
+    ASSERT_TRUE(WaitUntil([&] { return ReadRegText(HKEY_CURRENT_USER, kUserKey, L" 1name") == std::wstring(L"Work"); }));
     EXPECT_TRUE(IsWindow(edit));
     EXPECT_EQ(FindTopWindow(L"Pathkite Options", running_.pid), window_);
-    EXPECT_EQ(ReadRegText(L" 0name"), std::wstring(L"Kept"));
+    EXPECT_EQ(ReadRegText(HKEY_CURRENT_USER, kUserKey, L" 0name"), std::wstring(L"Kept"));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(edit) && IsWindowEnabled(window_); }));
 }
 
