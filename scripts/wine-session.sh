@@ -6,7 +6,7 @@
 # Usage, from a bash script or shell:
 #
 #     source scripts/wine-session.sh || exit 1
-#     wine build/tests/e2e/pathkite_e2e.exe
+#     wine build/windows/e2e_tests.exe
 #
 # What it sets up:
 #   - DISPLAY: a new Xvfb :N (1280x1024x24, no TCP) on the first free N from 90
@@ -17,8 +17,10 @@
 #     directory from mktemp (removed afterwards); initialised with
 #     "wineboot -i" as a 32-bit prefix.  A directory that already holds a
 #     32-bit prefix is brought up to date and used; a 64-bit one is refused.
-#   - WINEARCH=win32, WINEDEBUG=-all, WINEDLLOVERRIDES="mscoree,mshtml=" (so
-#     that Wine offers to install neither Mono nor Gecko).
+#   - WINEARCH=win32, WINEDEBUG=-all, WINEDLLOVERRIDES="mscoree,mshtml=;
+#     winemenubuilder.exe=d" (so that Wine offers to install neither Mono nor
+#     Gecko, and puts no shortcut an install makes into the Linux desktop's
+#     menus).
 #   - In the prefix, HKCU\Software\Wine\X11 Driver "Managed" = "N" on our own
 #     Xvfb: there is no window manager there, and with managed windows Wine
 #     stalls 2 s whenever a visible top-level window is hidden or destroyed.

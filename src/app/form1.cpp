@@ -78,6 +78,10 @@ Form1::Form1(Program& program)
     Command2.OnClick = [this] { SetWindowState(ui::WindowState::Minimized); };
     Command1.OnClick = [this] { ExitNow(); };
     Drive1.OnChange = [this] { DriveChanged(); };
+    Dir1.OnOpenFailed = [this](const std::wstring& folder, const platform::SystemError& error) {
+        GetBackend().MessageBox(this, L"The folder " + folder + L" cannot be opened.\n\n" + error.reason,
+                                kMessageCaption, ui::kIconExclamation);
+    };
 
     AddMenu(menu.mPopupsys);
     OnResize = [this] {

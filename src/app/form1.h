@@ -24,12 +24,12 @@ public:
     ui::ComboBox maxCombo;
     ui::CheckBox onlyCheck;
     ui::CheckBox allCheck;
-    ui::CommandButton launchCmd;
-    ui::CommandButton applyCmd;
-    ui::CommandButton Command2;
-    ui::CommandButton savFavCmd;
-    ui::CommandButton Command1;
-    ui::CommandButton Command3;
+    ui::CommandButton launchCmd;  // "Launch Now"
+    ui::CommandButton applyCmd;   // "Save as Default"
+    ui::CommandButton Command2;   // "Minimize", the default button
+    ui::CommandButton savFavCmd;  // "Save as Favorite"
+    ui::CommandButton Command1;   // "Exit"
+    ui::CommandButton Command3;   // "Edit Favorites"
     TrayMenu menu;
     // The Edit Favorites and About windows, one of each.
     Form2 form2;

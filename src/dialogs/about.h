@@ -24,7 +24,8 @@ private:
     Program& program_;
 };
 
-// The folder the program runs from, without a closing backslash.
+// The folder the program runs from: without a closing backslash, but a
+// drive root keeps its own ("C:\").
 std::wstring ProgramFolder(Program& program);
 
 }  // namespace pk

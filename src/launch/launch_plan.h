@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/check_state.h"
+
 namespace pk {
 
-// Check states of a check box.
-enum CheckState : int { kUnchecked = 0, kChecked = 1, kGrayed = 2 };
 
 struct LaunchSettings {
     std::wstring Folder;

@@ -58,7 +58,7 @@ const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
 }  // namespace
 
 std::optional<SlotFailure> WriteFavoriteSlot(Program& program, int slot, const FavoriteValues& values) {
-    const std::wstring* texts[] = {&values.name, &values.path, &values.dat, &values.isNew, &values.state};
+    const std::wstring* texts[] = {&values.name, &values.path, &values.windowStateCode, &values.shellVerbRoute, &values.verb};
     for (int i = 0; i < 5; ++i) {
         if (const long error = StoreFavoriteText(program, slot, kSuffixes[i], *texts[i]); error != 0) {
             SlotFailure failure{i, error};

@@ -35,9 +35,14 @@ std::wstring ReadFavoriteName(Program& program, int slot);
 constexpr int kNoFreeSlot = -1, kSlotsUnreadable = -2;
 int FirstFreeSlot(Program& program);
 
-// The five values a plan is stored as.
+// The five values a plan is stored as, in the order of their value names
+// " name", " path", " dat", " new" and " state".
 struct FavoriteValues {
-    std::wstring name, path, dat, isNew, state;
+    std::wstring name;
+    std::wstring path;             // the folder (shell verb), or the command line
+    std::wstring windowStateCode;  // in " dat"
+    std::wstring shellVerbRoute;   // in " new": "True" for the shell verb, else "False"
+    std::wstring verb;             // in " state": "Open" or "Explore"
 };
 FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan);
 

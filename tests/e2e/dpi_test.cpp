@@ -13,27 +13,11 @@ namespace {
 
 using namespace e2e;
 
-// The screen's DPI as Wine reads it when a program starts.
-void SetDpi(DWORD dpi) {
-    const struct {
-        HKEY root;
-        const wchar_t* path;
-    } keys[] = {{HKEY_CURRENT_USER, L"Control Panel\\Desktop"},
-                {HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts"}};
-    for (const auto& k : keys) {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(k.root, k.path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-            continue;
-        RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-        RegCloseKey(key);
-    }
-}
-
 class AtHighDpi : public testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         before_ = ProcessIds();
-        SetDpi(static_cast<DWORD>(GetParam()));
+        ASSERT_TRUE(SetDpi(static_cast<DWORD>(GetParam())));
         // With every favourite place used, the window stays on the screen.
         UseAllFavoriteSlots();
         Running running = StartPathkite(BuiltProgram());

@@ -174,6 +174,26 @@ std::vector<HWND> OpenMenus(DWORD pid) {
     return open;
 }
 
+bool SetDpi(DWORD dpi) {
+    const struct {
+        HKEY root;
+        const wchar_t* path;
+    } keys[] = {{HKEY_CURRENT_USER, L"Control Panel\\Desktop"},
+                {HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts"}};
+    bool ok = true;
+    for (const auto& k : keys) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(k.root, k.path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+            ok = false;
+            continue;
+        }
+        ok = RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi) ==
+                 ERROR_SUCCESS && ok;
+        RegCloseKey(key);
+    }
+    return ok;
+}
+
 void PostTrayNotify(HWND window, UINT pointerMessage) { PostMessageW(window, kTrayNotify, 1, pointerMessage); }
 
 bool ClickTrayIcon(bool right) {

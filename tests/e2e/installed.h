@@ -77,6 +77,10 @@ void PostTrayNotify(HWND window, UINT pointerMessage);
 // ("Wine System Tray"): the left button, or the right one.
 bool ClickTrayIcon(bool right);
 
+// Programs started from now on see the screen at this DPI, as Wine reads it
+// from the registry when a program starts.
+bool SetDpi(DWORD dpi);
+
 // The pop-up menus a process has open.
 std::vector<HWND> OpenMenus(DWORD pid);
 // Whether a window's tray icon (id 1) exists: another process can modify it

@@ -18,25 +18,6 @@ namespace {
 
 using namespace e2e;
 
-// ---- the display's DPI ----------------------------------------------------
-
-bool SetDpiValue(HKEY root, const wchar_t* path, DWORD dpi) {
-    HKEY key;
-    if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return false;
-    const bool ok = RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
-                                   sizeof dpi) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return ok;
-}
-
-// Programs started from now on see the screen at this DPI.
-bool SetDpi(DWORD dpi) {
-    return SetDpiValue(HKEY_CURRENT_USER, L"Control Panel\\Desktop", dpi) &&
-           SetDpiValue(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts",
-                       dpi);
-}
-
 int ScaledBy(int pixelsAt96, int dpi) { return (pixelsAt96 * dpi + 48) / 96; }
 
 // What GetSystemMetrics answers in a DPI-aware program at that DPI.
@@ -48,7 +29,6 @@ int SystemMetricAt(int index, int dpi) {
     return GetSystemMetrics(index) * dpi / 96;
 }
 
-bool ClickTrayIcon(int button);
 
 // The program started at a DPI; the DPI is 96 again afterwards.
 class AtDpi : public testing::TestWithParam<int> {
@@ -56,6 +36,8 @@ protected:
     void SetUp() override {
         before_ = ProcessIds();
         ASSERT_TRUE(SetDpi(GetParam()));
+        // With every favourite place used, the window stays on the screen.
+        UseAllFavoriteSlots();
         Running running = StartPathkite(BuiltProgram());
         program_ = running.proc;
         window_ = running.window;
@@ -67,6 +49,7 @@ protected:
         Xdotool(L"key Escape Escape");
         Kill(program_);
         KillNewProcesses(before_);
+        RemoveProgramKey();
         SetDpi(96);
     }
     int Dpi() const { return GetParam(); }
@@ -74,7 +57,7 @@ protected:
     // null when it does not open.
     HWND OpenAbout() {
         if (!WaitUntil([&] { return IconExists(window_); })) return nullptr;
-        if (!ClickTrayIcon(3)) return nullptr;
+        if (!ClickTrayIcon(/*right=*/true)) return nullptr;
         if (!WaitUntil([&] { return OpenMenus(program_.pid).size() == 1; })) return nullptr;
         Xdotool(L"key a");
         HWND about = WaitForTopWindow(L"Pathkite", program_.pid);
@@ -168,19 +151,6 @@ void ExpectCaptionsFit(HWND window, const WindowFonts& fonts, int dpi) {
     }
     ReleaseDC(nullptr, dc);
     EXPECT_GT(checked, 0) << testing::PrintToString(fonts.title);
-}
-
-// A real click on the program's icon in Wine's notification area: the first
-// icon there.
-bool ClickTrayIcon(int button) {
-    HWND tray = FindTopWindow(L"Wine System Tray");
-    if (!tray) return false;
-    RECT r;
-    GetWindowRect(tray, &r);
-    const int side = std::min(r.right - r.left, r.bottom - r.top);
-    const std::wstring at = std::to_wstring(r.left + side / 2) + L" " + std::to_wstring(r.top + side / 2);
-    if (button == 1) return Xdotool(L"mousemove " + at + L" click 1");
-    return Xdotool(L"mousemove " + at + L" mousedown 3") && Xdotool(L"sleep 0.1 mouseup 3");
 }
 
 TEST_P(AtDpi, EveryCaptionIsWholeInItsControl) {

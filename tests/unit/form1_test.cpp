@@ -133,6 +133,16 @@ TEST_F(Form1Test, OnlyAnOpenedFolderIsThePath) {
     EXPECT_EQ(machine.shell.requests.back().file, L"C:\\");
 }
 
+TEST_F(Form1Test, AFolderThatCannotBeOpenedIsToldLikeEveryOtherMessage) {
+    Start();
+    machine.fileSystem.RemoveFolder(L"C:\\WINDOWS\\system32");
+    form.Dir1.UserOpen(3);
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(machine.ui.messages[0].caption, L"Pathkite");
+    EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\system32 cannot be opened"), std::wstring::npos);
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+}
+
 TEST_F(Form1Test, ChoosingADriveMovesTheFolderListToItsCurrentFolder) {
     Start();
     form.Drive1.UserSelect(1);

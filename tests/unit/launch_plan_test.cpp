@@ -22,9 +22,9 @@ struct PlanCase {
 
 void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.what; }
 
-class SixPlans : public testing::TestWithParam<PlanCase> {};
+class PlanTable : public testing::TestWithParam<PlanCase> {};
 
-TEST_P(SixPlans, BuildsTheRouteAndLine) {
+TEST_P(PlanTable, BuildsTheRouteAndLine) {
     const PlanCase& c = GetParam();
     LaunchSettings settings;
     settings.Folder = c.folder;
@@ -46,7 +46,7 @@ TEST_P(SixPlans, BuildsTheRouteAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Plans, SixPlans,
+    Plans, PlanTable,
     testing::Values(
         PlanCase{"single_collapse", true, 1, 1, L"D:\\Work", true, L"C:\\WINDOWS\\explorer.exe /n,/select,c:\\", L"Open"},
         PlanCase{"single_root", true, 0, 1, L"D:\\Work", true, L"C:\\WINDOWS\\explorer.exe /n,/root,D:\\Work", L"Open"},

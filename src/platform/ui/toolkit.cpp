@@ -70,7 +70,7 @@ void OptionButton::SetValue(bool value) {
 // ---- CheckBox --------------------------------------------------------------
 
 bool CheckBox::SetValue(int value) {
-    if (value < 0 || value > 2) return false;
+    if (value < kUnchecked || value > kGrayed) return false;
     value_ = value;
     Mirror(Property::Value);
     return true;
@@ -234,9 +234,7 @@ void FolderList::UserOpen(int index) {
     const std::wstring folder = entries_[index].fullPath;
     platform::SystemError error;
     if (!SetPath(folder, &error)) {
-        Parent().GetBackend().MessageBox(&Parent(),
-                                         L"The folder " + folder + L" cannot be opened.\n\n" + error.reason,
-                                         Parent().Caption(), kIconExclamation);
+        if (OnOpenFailed) OnOpenFailed(folder, error);
         // Show the open folder as it is now.
         SetPath(path_);
     }

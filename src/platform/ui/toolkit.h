@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/ui/check_state.h"
 
 namespace pk::ui {
 
@@ -50,7 +51,7 @@ struct ControlSpec {
 };
 
 // What changed on a control, for the backend to mirror.
-enum class Property { Caption, Value, Items, Text, ListIndex, Enabled, Visible };
+enum class Property { Caption, Value, Items, Text, ListIndex };
 
 class Control;
 class Window;
@@ -145,10 +146,7 @@ public:
 
 // Message box buttons and icon, as the system numbers them.
 enum MessageBoxStyle : unsigned {
-    kOkOnly = 0x0,
-    kIconError = 0x10,
     kIconExclamation = 0x30,
-    kIconInformation = 0x40,
 };
 
 class Backend {
@@ -179,7 +177,6 @@ public:
     // The program's loaded windows; it ends when none of them stays loaded.
     void WindowLoaded(Window& window) { loaded_.push_back(&window); }
     void WindowUnloaded(Window& window);
-    int LoadedWindows() const { return static_cast<int>(loaded_.size()); }
     const std::vector<Window*>& Windows() const { return loaded_; }
     // Whether a name prompt is open: until it closes, no window of the
     // program takes the user's input.
@@ -331,7 +328,7 @@ public:
     // 0 clear, 1 ticked, 2 greyed; any other value is refused.
     bool SetValue(int value);
     // A click ticks a clear box and clears a ticked or greyed one.
-    void UserClick() { SetValue(value_ == 0 ? 1 : 0); }
+    void UserClick() { SetValue(value_ == kUnchecked ? kChecked : kUnchecked); }
     void Reset() override { value_ = 0; }
 
 private:
@@ -372,7 +369,6 @@ public:
     bool SetDrive(const std::wstring& text);
     // The shown texts, "c: [LABEL]", and the drive of each.
     const std::vector<std::wstring>& Items() const { return items_; }
-    const std::vector<std::wstring>& ItemDrives() const { return drives_; }
     int ListIndex() const;
     void UserSelect(int index);
     void Reset() override;
@@ -405,10 +401,13 @@ public:
     // The highlighted row; it is not the path until it is opened.
     int ListIndex() const { return listIndex_; }
     void UserHighlight(int index);
-    // The user opened a row (double click, or Enter on it).
+    // The user opened a row (double click, or Enter on it). A folder that
+    // cannot be read raises OpenFailed, with the system's reason, and the
+    // list stays on the open folder.
     void UserOpen(int index);
     void Reset() override;
     std::function<void()> OnChange;
+    std::function<void(const std::wstring& folder, const platform::SystemError& error)> OnOpenFailed;
 
 private:
     std::wstring path_;
