@@ -12,26 +12,24 @@ namespace pk {
 
 namespace {
 
-using ui::Kind;
-
 // The options window's layout, in twips, in the order the controls stand from
 // top to bottom. The last column is the tab index.
 constexpr ui::ControlSpec kLayout[] = {
-    {L"Label1", Kind::Label, L"Explore from this Directory:", {240, 120, 2775, 255}, 4},
-    {L"Drive1", Kind::DriveList, nullptr, {240, 480, 2055, 315}, 2},
-    {L"Dir1", Kind::FolderList, nullptr, {2520, 480, 1935, 1440}, 3},
-    {L"singleOpt", Kind::OptionButton, L"Single-pane", {240, 960, 1935, 255}, 7},
-    {L"doubleOpt", Kind::OptionButton, L"Double-pane", {240, 1200, 1935, 375}, 8},
-    {L"Label2", Kind::Label, L"Window State:", {240, 1680, 1815, 255}, 12},
-    {L"maxCombo", Kind::ComboBox, nullptr, {240, 2040, 2055, 315}, 11},
-    {L"onlyCheck", Kind::CheckBox, L"Show only this folder.", {2520, 2160, 1935, 255}, 5},
-    {L"allCheck", Kind::CheckBox, L"Collapse all drives.", {2520, 2520, 1935, 375}, 9},
-    {L"launchCmd", Kind::CommandButton, L"Launch Now", {240, 2520, 1815, 375}, 6},
-    {L"applyCmd", Kind::CommandButton, L"Save as Default", {240, 3240, 1815, 375}, 1},
-    {L"Command2", Kind::CommandButton, L"Minimize", {3120, 3240, 1215, 375}, 10},
-    {L"savFavCmd", Kind::CommandButton, L"Save as Favorite", {240, 3720, 1815, 375}, 13},
-    {L"Command1", Kind::CommandButton, L"Exit", {3120, 3720, 1215, 375}, 0},
-    {L"Command3", Kind::CommandButton, L"Edit Favorites", {240, 4200, 1815, 375}, 14},
+    {L"Label1", L"Explore from this Directory:", {240, 120, 2775, 255}, 4},
+    {L"Drive1", nullptr, {240, 480, 2055, 315}, 2},
+    {L"Dir1", nullptr, {2520, 480, 1935, 1440}, 3},
+    {L"singleOpt", L"Single-pane", {240, 960, 1935, 255}, 7},
+    {L"doubleOpt", L"Double-pane", {240, 1200, 1935, 375}, 8},
+    {L"Label2", L"Window State:", {240, 1680, 1815, 255}, 12},
+    {L"maxCombo", nullptr, {240, 2040, 2055, 315}, 11},
+    {L"onlyCheck", L"Show only this folder.", {2520, 2160, 1935, 255}, 5},
+    {L"allCheck", L"Collapse all drives.", {2520, 2520, 1935, 375}, 9},
+    {L"launchCmd", L"Launch Now", {240, 2520, 1815, 375}, 6},
+    {L"applyCmd", L"Save as Default", {240, 3240, 1815, 375}, 1},
+    {L"Command2", L"Minimize", {3120, 3240, 1215, 375}, 10},
+    {L"savFavCmd", L"Save as Favorite", {240, 3720, 1815, 375}, 13},
+    {L"Command1", L"Exit", {3120, 3720, 1215, 375}, 0},
+    {L"Command3", L"Edit Favorites", {240, 4200, 1815, 375}, 14},
 };
 
 constexpr int kMaxPath = 260;

@@ -4,17 +4,15 @@ namespace pk {
 
 namespace {
 
-using ui::Kind;
-
 constexpr ui::ControlSpec kLayout[] = {
-    {L"Picture1", Kind::PictureBox, nullptr, {240, 120, 495, 495}, 1},
-    {L"Label1", Kind::Label, L"Pathkite", {840, 120, 2175, 495}, 2},
-    {L"Label2", Kind::Label,
+    {L"Picture1", nullptr, {240, 120, 495, 495}, 1},
+    {L"Label1", L"Pathkite", {840, 120, 2175, 495}, 2},
+    {L"Label2",
      L"Explorer, the way you want it: your folder, your panes, your window. "
      L"Written for people who open the same folders every day.",
      {600, 840, 1815, 1335}, 0},
-    {L"Label3", Kind::Label, nullptr, {0, 2280, 3015, 255}, 3},
-    {L"Command1", Kind::CommandButton, L"OK", {960, 2760, 1095, 375}, 4},
+    {L"Label3", nullptr, {0, 2280, 3015, 255}, 3},
+    {L"Command1", L"OK", {960, 2760, 1095, 375}, 4},
 };
 
 constexpr int kSmallIcon = 2;

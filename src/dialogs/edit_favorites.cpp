@@ -6,12 +6,10 @@ namespace pk {
 
 namespace {
 
-using ui::Kind;
-
 constexpr ui::ControlSpec kLayout[] = {
-    {L"List1", Kind::ListBox, nullptr, {120, 240, 1815, 2010}, 0},
-    {L"Command1", Kind::CommandButton, L"Delete", {2160, 360, 1455, 375}, 1},
-    {L"Command2", Kind::CommandButton, L"Exit", {2160, 960, 1455, 375}, 2},
+    {L"List1", nullptr, {120, 240, 1815, 2010}, 0},
+    {L"Command1", L"Delete", {2160, 360, 1455, 375}, 1},
+    {L"Command2", L"Exit", {2160, 960, 1455, 375}, 2},
 };
 
 }  // namespace

@@ -56,6 +56,14 @@ TEST_F(Form1Test, TheLayoutIsTheWindowsTableInTwips) {
     EXPECT_EQ(order, (std::vector<std::wstring>{L"Command1", L"applyCmd", L"Drive1", L"Dir1", L"onlyCheck",
                                                  L"launchCmd", L"singleOpt", L"doubleOpt", L"allCheck",
                                                  L"Command2", L"maxCombo", L"savFavCmd", L"Command3"}));
+    // The two option buttons make one group for the arrow keys; the control
+    // after them starts the next.
+    std::vector<std::wstring> groupStarts;
+    for (const ui::Control* c : form.TabOrder())
+        if (c->TakesFocus() && c->StartsGroup()) groupStarts.push_back(c->Name());
+    EXPECT_EQ(groupStarts, (std::vector<std::wstring>{L"Command1", L"applyCmd", L"Drive1", L"Dir1", L"onlyCheck",
+                                                       L"launchCmd", L"singleOpt", L"allCheck", L"Command2",
+                                                       L"maxCombo", L"savFavCmd", L"Command3"}));
     EXPECT_EQ(form.launchCmd.Font()->weight, 700);
     EXPECT_EQ(form.launchCmd.Font()->face, L"MS Sans Serif");
     EXPECT_FALSE(form.Command1.Font().has_value());

@@ -34,9 +34,9 @@ std::wstring WithoutTrailingSeparator(std::wstring path) {
 
 // ---- Control -------------------------------------------------------------
 
-Control::Control(Window& parent, const ControlSpec& row)
+Control::Control(Window& parent, Kind kind, const ControlSpec& row)
     : parent_(parent),
-      kind_(row.kind),
+      kind_(kind),
       name_(row.name),
       initialCaption_(row.caption ? row.caption : L""),
       bounds_(row.bounds),
@@ -48,6 +48,14 @@ Control::Control(Window& parent, const ControlSpec& row)
 void Control::SetCaption(const std::wstring& caption) {
     caption_ = caption;
     Mirror(Property::Caption);
+}
+
+bool Control::StartsGroup() const {
+    if (kind_ != Kind::OptionButton) return true;
+    const auto order = parent_.TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (order[i] == this) return order[i - 1]->GetKind() != Kind::OptionButton;
+    return true;
 }
 
 // ---- OptionButton ----------------------------------------------------------
@@ -406,15 +414,7 @@ void Window::SetWindowState(WindowState state) {
 }
 
 void Window::PressEnter(Control* focused) {
-    if (focused && focused->GetKind() == Kind::FolderList) {
-        auto* folders = static_cast<FolderList*>(focused);
-        folders->UserOpen(folders->ListIndex());
-        return;
-    }
-    if (focused && focused->GetKind() == Kind::CommandButton) {
-        static_cast<CommandButton*>(focused)->Click();
-        return;
-    }
+    if (focused && focused->TakeEnter()) return;
     for (Control* control : controls_) {
         if (control->GetKind() == Kind::CommandButton && static_cast<CommandButton*>(control)->IsDefault()) {
             static_cast<CommandButton*>(control)->Click();

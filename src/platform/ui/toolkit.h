@@ -41,10 +41,10 @@ enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 // own (WM_APP + 1), never a message the system sends for anything else.
 constexpr std::uint32_t kTrayNotifyMessage = 0x8001;
 
-// A row of a window's layout table.
+// A row of a window's layout table. The control's class, not its row, fixes
+// what kind of control it is.
 struct ControlSpec {
     const wchar_t* name;
-    Kind kind;
     const wchar_t* caption;
     Bounds bounds;
     int tabIndex;
@@ -55,6 +55,32 @@ enum class Property { Caption, Value, Items, Text, ListIndex };
 
 class Control;
 class Window;
+class Label;
+class CommandButton;
+class OptionButton;
+class CheckBox;
+class ComboBox;
+class DriveList;
+class FolderList;
+class ListBox;
+class PictureBox;
+
+// One call for each class of control, for code that treats each class in a
+// way of its own (a backend making the control's peer): a control hands
+// itself to Visit as what it is.
+class ControlVisitor {
+public:
+    virtual ~ControlVisitor() = default;
+    virtual void Visit(Label& control) = 0;
+    virtual void Visit(CommandButton& control) = 0;
+    virtual void Visit(OptionButton& control) = 0;
+    virtual void Visit(CheckBox& control) = 0;
+    virtual void Visit(ComboBox& control) = 0;
+    virtual void Visit(DriveList& control) = 0;
+    virtual void Visit(FolderList& control) = 0;
+    virtual void Visit(ListBox& control) = 0;
+    virtual void Visit(PictureBox& control) = 0;
+};
 
 // A menu item: a command, a separator line, or a submenu with items of its
 // own. "&" in a caption marks the access key, and "&&" shows one "&"; what a
@@ -193,7 +219,6 @@ private:
 
 class Control {
 public:
-    Control(Window& parent, const ControlSpec& row);
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -203,7 +228,15 @@ public:
     const std::wstring& Name() const { return name_; }
     const Bounds& GetBounds() const { return bounds_; }
     int TabIndex() const { return tabIndex_; }
-    bool TakesFocus() const { return kind_ != Kind::Label && kind_ != Kind::PictureBox; }
+    // Whether the control takes the keyboard focus and has a tab stop.
+    virtual bool TakesFocus() const { return true; }
+    // Whether the control begins a group of the dialog manager: option
+    // buttons next to each other in tab order make one group, and every
+    // other control starts a group of its own.
+    bool StartsGroup() const;
+    // Enter pressed while the control has the focus; whether it took the key.
+    virtual bool TakeEnter() { return false; }
+    virtual void Accept(ControlVisitor& visitor) = 0;
     // The control's own font, or none to use the window's.
     const std::optional<FontSpec>& Font() const { return font_; }
     void SetFont(const FontSpec& font) { font_ = font; }
@@ -216,6 +249,8 @@ public:
     void Detach() { peer_.reset(); }
 
 protected:
+    // Each control class passes its own kind.
+    Control(Window& parent, Kind kind, const ControlSpec& row);
     void Mirror(Property property) {
         if (peer_) peer_->Update(property);
     }
@@ -235,7 +270,9 @@ private:
 
 class Label : public Control {
 public:
-    using Control::Control;
+    Label(Window& parent, const ControlSpec& row) : Control(parent, Kind::Label, row) {}
+    bool TakesFocus() const override { return false; }
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     bool Centered() const { return centered_; }
     void SetCentered(bool value) { centered_ = value; }
     // The text's colour as 0x00BBGGRR, or none for the system's.
@@ -255,7 +292,9 @@ private:
 class PictureBox : public Control {
 public:
     PictureBox(Window& parent, const ControlSpec& row, int pictureResource)
-        : Control(parent, row), picture_(pictureResource) {}
+        : Control(parent, Kind::PictureBox, row), picture_(pictureResource) {}
+    bool TakesFocus() const override { return false; }
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     int PictureResource() const { return picture_; }
 
 private:
@@ -266,7 +305,8 @@ private:
 // number of its own that stays with it when rows above it go.
 class ListBox : public Control {
 public:
-    using Control::Control;
+    ListBox(Window& parent, const ControlSpec& row) : Control(parent, Kind::ListBox, row) {}
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     struct Row {
         std::wstring text;
         int data = 0;
@@ -289,12 +329,18 @@ private:
 
 class CommandButton : public Control {
 public:
-    CommandButton(Window& parent, const ControlSpec& row) : Control(parent, row) {}
+    CommandButton(Window& parent, const ControlSpec& row) : Control(parent, Kind::CommandButton, row) {}
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     bool IsDefault() const { return isDefault_; }
     void SetDefault(bool value) { isDefault_ = value; }
     // The button is pressed: by the user, by Enter, or by the program.
     void Click() {
         if (OnClick) OnClick();
+    }
+    // Enter on a focused button presses it.
+    bool TakeEnter() override {
+        Click();
+        return true;
     }
     std::function<void()> OnClick;
 
@@ -305,7 +351,8 @@ private:
 // Option buttons of one window form one group: selecting one clears the others.
 class OptionButton : public Control {
 public:
-    using Control::Control;
+    OptionButton(Window& parent, const ControlSpec& row) : Control(parent, Kind::OptionButton, row) {}
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     bool Value() const { return value_; }
     void SetValue(bool value);
     // The user chose it: a click, Space, or an arrow key within the group.
@@ -323,7 +370,8 @@ private:
 
 class CheckBox : public Control {
 public:
-    using Control::Control;
+    CheckBox(Window& parent, const ControlSpec& row) : Control(parent, Kind::CheckBox, row) {}
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     int Value() const { return value_; }
     // 0 clear, 1 ticked, 2 greyed; any other value is refused.
     bool SetValue(int value);
@@ -339,7 +387,8 @@ private:
 class ComboBox : public Control {
 public:
     ComboBox(Window& parent, const ControlSpec& row, std::vector<std::wstring> items)
-        : Control(parent, row), initialItems_(std::move(items)), items_(initialItems_) {}
+        : Control(parent, Kind::ComboBox, row), initialItems_(std::move(items)), items_(initialItems_) {}
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     const std::wstring& Text() const { return text_; }
     void SetText(const std::wstring& text);
     const std::vector<std::wstring>& Items() const { return items_; }
@@ -360,7 +409,8 @@ private:
 // A drop-down list of the system's drives.
 class DriveList : public Control {
 public:
-    using Control::Control;
+    DriveList(Window& parent, const ControlSpec& row) : Control(parent, Kind::DriveList, row) {}
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     // The chosen drive as "c:".
     const std::wstring& Drive() const { return drive_; }
     // Takes the drive that a text begins with ("d:", "D:\Data", "d: [DATA]").
@@ -383,7 +433,8 @@ private:
 // The open folder's ancestors and its subfolders.
 class FolderList : public Control {
 public:
-    using Control::Control;
+    FolderList(Window& parent, const ControlSpec& row) : Control(parent, Kind::FolderList, row) {}
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     struct Entry {
         std::wstring name;      // shown text: "C:\" for a root, else the folder's name
         std::wstring fullPath;  // the folder it stands for
@@ -405,6 +456,11 @@ public:
     // cannot be read raises OpenFailed, with the system's reason, and the
     // list stays on the open folder.
     void UserOpen(int index);
+    // Enter on the focused list opens the highlighted row.
+    bool TakeEnter() override {
+        UserOpen(listIndex_);
+        return true;
+    }
     void Reset() override;
     std::function<void()> OnChange;
     std::function<void(const std::wstring& folder, const platform::SystemError& error)> OnOpenFailed;

@@ -78,23 +78,49 @@ private:
     unsigned nextId_ = 0;
 };
 
+// What the window of every control has: its id, its place and size, its
+// font, its group and tab stop. Each class of control has a peer class of
+// its own below, which names the window class and styles, mirrors the
+// control's properties, and turns its notifications into user actions.
 class Win32ControlPeer : public ui::ControlPeer {
 public:
     Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control);
     ~Win32ControlPeer() override;
-    void Update(ui::Property property) override;
+    // Makes the window; the factory calls it once the peer is whole.
+    void Create();
+    void Update(ui::Property) override {}
 
     HWND Hwnd() const { return hwnd_; }
     int Id() const { return id_; }
     ui::Control& Model() const { return control_; }
-    void Command(int code);
-    void DrawItem(const DRAWITEMSTRUCT& item);
+    // A notification from the control (WM_COMMAND).
+    virtual void Command(int) {}
+    // An owner-drawn control draws itself (WM_DRAWITEM).
+    virtual void DrawItem(const DRAWITEMSTRUCT&) {}
     // Takes the highlighted row from the list itself, which may have been
     // moved without a notification.
-    void SyncHighlight();
+    virtual void SyncHighlight() {}
+    // Whether the control keeps Enter for itself, as an open drop-down does.
+    virtual bool WantsEnterItself() const { return false; }
+    // A colour of the control's own for its text.
+    virtual std::optional<COLORREF> TextColor() const { return std::nullopt; }
+
+protected:
+    // The window class and the styles of the kind of control; the child,
+    // group and tab stop styles are added to them.
+    struct WindowClass {
+        const wchar_t* name;
+        DWORD style;
+        DWORD exStyle = 0;
+        int listHeight = 0;  // twips below the field for a dropped list
+    };
+    virtual WindowClass Class() const = 0;
+    // The window is made, its properties not yet mirrored.
+    virtual void Created() {}
+    Win32WindowPeer& Parent() const { return parent_; }
+    void SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
 
 private:
-    void FitComboHeight(int height);
     Win32WindowPeer& parent_;
     ui::Control& control_;
     HWND hwnd_ = nullptr;
@@ -216,12 +242,10 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // A label with a colour of its own.
             HDC dc = reinterpret_cast<HDC>(wParam);
             Win32ControlPeer* peer = ByHwnd(reinterpret_cast<HWND>(lParam));
-            if (peer && peer->Model().GetKind() == ui::Kind::Label) {
-                if (auto color = static_cast<ui::Label&>(peer->Model()).TextColor()) {
-                    SetTextColor(dc, *color);
-                    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-                    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-                }
+            if (auto color = peer ? peer->TextColor() : std::nullopt) {
+                SetTextColor(dc, *color);
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
             }
             return DefDlgProcW(hwnd_, message, wParam, lParam);
         }
@@ -265,79 +289,24 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- the controls ----------------------------------------------------------------
 
 Win32ControlPeer::Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control)
-    : parent_(parent), control_(control), id_(parent.NextId()) {
-    Win32Ui& ui = parent.Ui();
-    const ui::Bounds& b = control.GetBounds();
+    : parent_(parent), control_(control), id_(parent.NextId()) {}
+
+void Win32ControlPeer::Create() {
+    Win32Ui& ui = parent_.Ui();
+    const ui::Bounds& b = control_.GetBounds();
     const int x = ui.Pixels(b.left, true), y = ui.Pixels(b.top, false);
     const int w = ui.Pixels(b.width, true), h = ui.Pixels(b.height, false);
-    const wchar_t* cls = L"STATIC";
-    DWORD style = WS_CHILD | WS_VISIBLE;
-    DWORD exStyle = 0;
-    int createHeight = h;
-    // Option buttons in a row make one group; every other control starts a group.
-    bool groupStart = true;
-    if (control.GetKind() == ui::Kind::OptionButton) {
-        const auto order = control.Parent().TabOrder();
-        for (std::size_t i = 1; i < order.size(); ++i)
-            if (order[i] == &control && order[i - 1]->GetKind() == ui::Kind::OptionButton) groupStart = false;
-    }
-    if (groupStart) style |= WS_GROUP;
-    switch (control.GetKind()) {
-        case ui::Kind::Label: {
-            auto& label = static_cast<ui::Label&>(control);
-            style |= (label.Centered() ? SS_CENTER : SS_LEFT) | (label.OnClick ? SS_NOTIFY : 0);
-            break;
-        }
-        case ui::Kind::PictureBox:
-            style |= SS_OWNERDRAW;
-            break;
-        case ui::Kind::ListBox:
-            cls = L"LISTBOX";
-            style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-        case ui::Kind::CommandButton:
-            cls = L"BUTTON";
-            style |= WS_TABSTOP |
-                     (static_cast<ui::CommandButton&>(control).IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-            break;
-        case ui::Kind::OptionButton:
-            cls = L"BUTTON";
-            style |= WS_TABSTOP | BS_AUTORADIOBUTTON;
-            break;
-        case ui::Kind::CheckBox:
-            cls = L"BUTTON";
-            style |= WS_TABSTOP | BS_3STATE;
-            break;
-        case ui::Kind::ComboBox:
-            cls = L"COMBOBOX";
-            style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
-            createHeight = h + ui.Pixels(1500, false);  // room for the dropped list
-            break;
-        case ui::Kind::DriveList:
-            cls = L"COMBOBOX";
-            style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
-            createHeight = h + ui.Pixels(1500, false);
-            break;
-        case ui::Kind::FolderList:
-            cls = L"LISTBOX";
-            style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
-                     LBS_NOINTEGRALHEIGHT;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-    }
-    hwnd_ = CreateWindowExW(exStyle, cls, control.Caption().c_str(), style, x, y, w, createHeight, parent.Hwnd(),
+    const WindowClass cls = Class();
+    DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
+    if (control_.StartsGroup()) style |= WS_GROUP;
+    if (control_.TakesFocus()) style |= WS_TABSTOP;
+    hwnd_ = CreateWindowExW(cls.exStyle, cls.name, control_.Caption().c_str(), style, x, y, w,
+                            h + ui.Pixels(cls.listHeight, false), parent_.Hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ui.Instance(), nullptr);
-    const ui::FontSpec& font = control.Font() ? *control.Font() : control.Parent().Font();
+    const ui::FontSpec& font = control_.Font() ? *control_.Font() : control_.Parent().Font();
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(font)), FALSE);
-    parent.Add(this);
-    if (control.GetKind() == ui::Kind::ComboBox || control.GetKind() == ui::Kind::DriveList) FitComboHeight(h);
-    // Windows clicks an automatic radio button that takes the keyboard
-    // focus; Tab passing through must not choose the pane.
-    if (control.GetKind() == ui::Kind::OptionButton && !ui::OptionButton::kClicksOnFocus)
-        SendMessageW(hwnd_, BM_SETDONTCLICK, TRUE, 0);
-    if (control.GetKind() == ui::Kind::CommandButton && static_cast<ui::CommandButton&>(control).IsDefault())
-        SendMessageW(parent.Hwnd(), DM_SETDEFID, id_, 0);
+    parent_.Add(this);
+    Created();
     Update(ui::Property::Items);
     Update(ui::Property::Value);
     Update(ui::Property::Text);
@@ -348,156 +317,241 @@ Win32ControlPeer::~Win32ControlPeer() {
     if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
-void Win32ControlPeer::FitComboHeight(int height) {
-    // The closed combo box is as high as its selection field and its frame:
-    // the field takes what the frame leaves of the layout's height.
-    for (int round = 0; round < 3; ++round) {
-        RECT r;
-        GetWindowRect(hwnd_, &r);
-        const int off = height - (r.bottom - r.top);
-        if (off == 0) return;
-        const int field = static_cast<int>(SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-        if (field + off <= 0) return;
-        SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + off);
+namespace {
+
+class LabelPeer : public Win32ControlPeer {
+public:
+    LabelPeer(Win32WindowPeer& parent, ui::Label& label) : Win32ControlPeer(parent, label), label_(label) {}
+    WindowClass Class() const override {
+        return {L"STATIC", static_cast<DWORD>((label_.Centered() ? SS_CENTER : SS_LEFT) |
+                                              (label_.OnClick ? SS_NOTIFY : 0))};
     }
-}
-
-void Win32ControlPeer::Update(ui::Property property) {
-    switch (control_.GetKind()) {
-        case ui::Kind::Label:
-        case ui::Kind::CommandButton:
-            if (property == ui::Property::Caption) SetWindowTextW(hwnd_, control_.Caption().c_str());
-            break;
-        case ui::Kind::PictureBox:
-            break;
-        case ui::Kind::ListBox:
-            if (property == ui::Property::Items) {
-                auto& list = static_cast<ui::ListBox&>(control_);
-                SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
-                for (const auto& row : list.Rows())
-                    SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.text.c_str()));
-                SendMessageW(hwnd_, LB_SETCURSEL, list.ListIndex(), 0);
-            }
-            break;
-        case ui::Kind::OptionButton:
-            if (property == ui::Property::Value) {
-                SendMessageW(hwnd_, BM_SETCHECK, static_cast<ui::OptionButton&>(control_).Value() ? BST_CHECKED : 0, 0);
-                // A radio button drops its tab stop when it is cleared; each
-                // option button keeps its own place in the tab order.
-                SetWindowLongW(hwnd_, GWL_STYLE, GetWindowLongW(hwnd_, GWL_STYLE) | WS_TABSTOP);
-            } else if (property == ui::Property::Caption)
-                SetWindowTextW(hwnd_, control_.Caption().c_str());
-            break;
-        case ui::Kind::CheckBox:
-            if (property == ui::Property::Value)
-                SendMessageW(hwnd_, BM_SETCHECK, static_cast<ui::CheckBox&>(control_).Value(), 0);
-            else if (property == ui::Property::Caption)
-                SetWindowTextW(hwnd_, control_.Caption().c_str());
-            break;
-        case ui::Kind::ComboBox: {
-            auto& combo = static_cast<ui::ComboBox&>(control_);
-            if (property == ui::Property::Items) {
-                SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-                for (const std::wstring& item : combo.Items())
-                    SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-            }
-            if (property == ui::Property::Text || property == ui::Property::Items)
-                SetWindowTextW(hwnd_, combo.Text().c_str());
-            break;
-        }
-        case ui::Kind::DriveList: {
-            auto& drives = static_cast<ui::DriveList&>(control_);
-            if (property == ui::Property::Items) {
-                SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-                for (const std::wstring& item : drives.Items())
-                    SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-            }
-            if (property == ui::Property::Items || property == ui::Property::ListIndex)
-                SendMessageW(hwnd_, CB_SETCURSEL, drives.ListIndex(), 0);
-            break;
-        }
-        case ui::Kind::FolderList: {
-            auto& folders = static_cast<ui::FolderList&>(control_);
-            if (property == ui::Property::Items) {
-                SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-                SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
-                for (const auto& entry : folders.Entries()) {
-                    const auto index = SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
-                    SendMessageW(hwnd_, LB_SETITEMDATA, index, MAKELONG(entry.level, entry.open ? 1 : 0));
-                }
-                SendMessageW(hwnd_, LB_SETCURSEL, folders.ListIndex(), 0);
-                SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-                InvalidateRect(hwnd_, nullptr, TRUE);
-            }
-            break;
-        }
+    void Update(ui::Property property) override {
+        if (property == ui::Property::Caption) SetText(label_.Caption());
     }
-}
-
-void Win32ControlPeer::Command(int code) {
-    switch (control_.GetKind()) {
-        case ui::Kind::CommandButton:
-            if (code == BN_CLICKED) static_cast<ui::CommandButton&>(control_).Click();
-            break;
-        case ui::Kind::OptionButton:
-            if (code == BN_CLICKED) static_cast<ui::OptionButton&>(control_).UserClick();
-            break;
-        case ui::Kind::CheckBox:
-            if (code == BN_CLICKED) static_cast<ui::CheckBox&>(control_).UserClick();
-            break;
-        case ui::Kind::ComboBox: {
-            auto& combo = static_cast<ui::ComboBox&>(control_);
-            if (code == CBN_EDITCHANGE) combo.UserEdit(TextOfWindow(hwnd_));
-            if (code == CBN_SELCHANGE)
-                combo.UserSelect(static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)));
-            break;
-        }
-        case ui::Kind::DriveList:
-            // While the list is dropped, the choice is made when it closes.
-            if ((code == CBN_SELCHANGE && !SendMessageW(hwnd_, CB_GETDROPPEDSTATE, 0, 0)) || code == CBN_SELENDOK)
-                static_cast<ui::DriveList&>(control_).UserSelect(
-                    static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)));
-            break;
-        case ui::Kind::FolderList: {
-            auto& folders = static_cast<ui::FolderList&>(control_);
-            const int index = static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0));
-            if (code == LBN_SELCHANGE) folders.UserHighlight(index);
-            if (code == LBN_DBLCLK) folders.UserOpen(index);
-            break;
-        }
-        case ui::Kind::Label:
-            if (code == STN_CLICKED) static_cast<ui::Label&>(control_).Click();
-            break;
-        case ui::Kind::ListBox:
-            if (code == LBN_SELCHANGE)
-                static_cast<ui::ListBox&>(control_).UserSelect(static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
-            break;
-        case ui::Kind::PictureBox:
-            break;
+    void Command(int code) override {
+        if (code == STN_CLICKED) label_.Click();
     }
-}
+    std::optional<COLORREF> TextColor() const override { return label_.TextColor(); }
 
-void Win32ControlPeer::SyncHighlight() {
-    if (control_.GetKind() == ui::Kind::FolderList)
-        static_cast<ui::FolderList&>(control_).UserHighlight(
-            static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)));
-}
+private:
+    ui::Label& label_;
+};
 
-void Win32ControlPeer::DrawItem(const DRAWITEMSTRUCT& item) {
-    if (control_.GetKind() == ui::Kind::PictureBox) {
+class PictureBoxPeer : public Win32ControlPeer {
+public:
+    PictureBoxPeer(Win32WindowPeer& parent, ui::PictureBox& box) : Win32ControlPeer(parent, box), box_(box) {}
+    WindowClass Class() const override { return {L"STATIC", SS_OWNERDRAW}; }
+    void DrawItem(const DRAWITEMSTRUCT& item) override {
         // The picture at the box's top left, at the system's large icon
         // size for the screen's DPI (a third of an inch: 32 px at 96 DPI),
         // loaded at that size rather than stretched.
         FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
-        const int id = static_cast<ui::PictureBox&>(control_).PictureResource();
-        const int box = std::min(item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top);
-        const int size = std::min(box, GetSystemMetrics(SM_CXICON));
-        if (HICON picture = LoadIconAtSize(parent_.Ui().Instance(), MAKEINTRESOURCEW(id), size, size)) {
+        const int side = std::min(item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top);
+        const int size = std::min(side, GetSystemMetrics(SM_CXICON));
+        if (HICON picture = LoadIconAtSize(Parent().Ui().Instance(), MAKEINTRESOURCEW(box_.PictureResource()), size,
+                                           size)) {
             DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, picture, size, size, 0, nullptr, DI_NORMAL);
             DestroyIcon(picture);
         }
-        return;
     }
+
+private:
+    ui::PictureBox& box_;
+};
+
+class ListBoxPeer : public Win32ControlPeer {
+public:
+    ListBoxPeer(Win32WindowPeer& parent, ui::ListBox& list) : Win32ControlPeer(parent, list), list_(list) {}
+    WindowClass Class() const override {
+        return {L"LISTBOX", WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
+    }
+    void Update(ui::Property property) override {
+        if (property != ui::Property::Items) return;
+        SendMessageW(Hwnd(), LB_RESETCONTENT, 0, 0);
+        for (const auto& row : list_.Rows())
+            SendMessageW(Hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.text.c_str()));
+        SendMessageW(Hwnd(), LB_SETCURSEL, list_.ListIndex(), 0);
+    }
+    void Command(int code) override {
+        if (code == LBN_SELCHANGE) list_.UserSelect(static_cast<int>(SendMessageW(Hwnd(), LB_GETCURSEL, 0, 0)));
+    }
+
+private:
+    ui::ListBox& list_;
+};
+
+class CommandButtonPeer : public Win32ControlPeer {
+public:
+    CommandButtonPeer(Win32WindowPeer& parent, ui::CommandButton& button)
+        : Win32ControlPeer(parent, button), button_(button) {}
+    WindowClass Class() const override {
+        return {L"BUTTON", static_cast<DWORD>(button_.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)};
+    }
+    void Created() override {
+        if (button_.IsDefault()) SendMessageW(Parent().Hwnd(), DM_SETDEFID, Id(), 0);
+    }
+    void Update(ui::Property property) override {
+        if (property == ui::Property::Caption) SetText(button_.Caption());
+    }
+    void Command(int code) override {
+        if (code == BN_CLICKED) button_.Click();
+    }
+
+private:
+    ui::CommandButton& button_;
+};
+
+class OptionButtonPeer : public Win32ControlPeer {
+public:
+    OptionButtonPeer(Win32WindowPeer& parent, ui::OptionButton& option)
+        : Win32ControlPeer(parent, option), option_(option) {}
+    WindowClass Class() const override { return {L"BUTTON", BS_AUTORADIOBUTTON}; }
+    void Created() override {
+        // Windows clicks an automatic radio button that takes the keyboard
+        // focus; Tab passing through must not choose the pane.
+        if (!ui::OptionButton::kClicksOnFocus) SendMessageW(Hwnd(), BM_SETDONTCLICK, TRUE, 0);
+    }
+    void Update(ui::Property property) override {
+        if (property == ui::Property::Value) {
+            SendMessageW(Hwnd(), BM_SETCHECK, option_.Value() ? BST_CHECKED : 0, 0);
+            // A radio button drops its tab stop when it is cleared; each
+            // option button keeps its own place in the tab order.
+            SetWindowLongW(Hwnd(), GWL_STYLE, GetWindowLongW(Hwnd(), GWL_STYLE) | WS_TABSTOP);
+        } else if (property == ui::Property::Caption) {
+            SetText(option_.Caption());
+        }
+    }
+    void Command(int code) override {
+        if (code == BN_CLICKED) option_.UserClick();
+    }
+
+private:
+    ui::OptionButton& option_;
+};
+
+class CheckBoxPeer : public Win32ControlPeer {
+public:
+    CheckBoxPeer(Win32WindowPeer& parent, ui::CheckBox& box) : Win32ControlPeer(parent, box), box_(box) {}
+    WindowClass Class() const override { return {L"BUTTON", BS_3STATE}; }
+    void Update(ui::Property property) override {
+        if (property == ui::Property::Value)
+            SendMessageW(Hwnd(), BM_SETCHECK, box_.Value(), 0);
+        else if (property == ui::Property::Caption)
+            SetText(box_.Caption());
+    }
+    void Command(int code) override {
+        if (code == BN_CLICKED) box_.UserClick();
+    }
+
+private:
+    ui::CheckBox& box_;
+};
+
+// A combo box: a field with a list that drops below it.
+class DropDownPeer : public Win32ControlPeer {
+public:
+    using Win32ControlPeer::Win32ControlPeer;
+    // An open drop-down takes Enter itself.
+    bool WantsEnterItself() const override { return SendMessageW(Hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
+protected:
+    static constexpr int kListHeight = 1500;  // room for the dropped list
+
+    void Created() override {
+        // The closed combo box is as high as its selection field and its
+        // frame: the field takes what the frame leaves of the layout's height.
+        const int height = Parent().Ui().Pixels(Model().GetBounds().height, false);
+        for (int round = 0; round < 3; ++round) {
+            RECT r;
+            GetWindowRect(Hwnd(), &r);
+            const int off = height - (r.bottom - r.top);
+            if (off == 0) return;
+            const int field = static_cast<int>(SendMessageW(Hwnd(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+            if (field + off <= 0) return;
+            SendMessageW(Hwnd(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + off);
+        }
+    }
+    void Fill(const std::vector<std::wstring>& items) {
+        SendMessageW(Hwnd(), CB_RESETCONTENT, 0, 0);
+        for (const std::wstring& item : items)
+            SendMessageW(Hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    int Chosen() const { return static_cast<int>(SendMessageW(Hwnd(), CB_GETCURSEL, 0, 0)); }
+};
+
+class ComboBoxPeer : public DropDownPeer {
+public:
+    ComboBoxPeer(Win32WindowPeer& parent, ui::ComboBox& combo) : DropDownPeer(parent, combo), combo_(combo) {}
+    WindowClass Class() const override {
+        return {L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, kListHeight};
+    }
+    void Update(ui::Property property) override {
+        if (property == ui::Property::Items) Fill(combo_.Items());
+        if (property == ui::Property::Text || property == ui::Property::Items) SetText(combo_.Text());
+    }
+    void Command(int code) override {
+        if (code == CBN_EDITCHANGE) combo_.UserEdit(TextOfWindow(Hwnd()));
+        if (code == CBN_SELCHANGE) combo_.UserSelect(Chosen());
+    }
+
+private:
+    ui::ComboBox& combo_;
+};
+
+class DriveListPeer : public DropDownPeer {
+public:
+    DriveListPeer(Win32WindowPeer& parent, ui::DriveList& drives) : DropDownPeer(parent, drives), drives_(drives) {}
+    WindowClass Class() const override { return {L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWNLIST, 0, kListHeight}; }
+    void Update(ui::Property property) override {
+        if (property == ui::Property::Items) Fill(drives_.Items());
+        if (property == ui::Property::Items || property == ui::Property::ListIndex)
+            SendMessageW(Hwnd(), CB_SETCURSEL, drives_.ListIndex(), 0);
+    }
+    void Command(int code) override {
+        // While the list is dropped, the choice is made when it closes.
+        if ((code == CBN_SELCHANGE && !SendMessageW(Hwnd(), CB_GETDROPPEDSTATE, 0, 0)) || code == CBN_SELENDOK)
+            drives_.UserSelect(Chosen());
+    }
+
+private:
+    ui::DriveList& drives_;
+};
+
+class FolderListPeer : public Win32ControlPeer {
+public:
+    FolderListPeer(Win32WindowPeer& parent, ui::FolderList& folders)
+        : Win32ControlPeer(parent, folders), folders_(folders) {}
+    WindowClass Class() const override {
+        return {L"LISTBOX", WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
+                WS_EX_CLIENTEDGE};
+    }
+    void Update(ui::Property property) override {
+        if (property != ui::Property::Items) return;
+        SendMessageW(Hwnd(), WM_SETREDRAW, FALSE, 0);
+        SendMessageW(Hwnd(), LB_RESETCONTENT, 0, 0);
+        for (const auto& entry : folders_.Entries()) {
+            const auto index = SendMessageW(Hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.name.c_str()));
+            SendMessageW(Hwnd(), LB_SETITEMDATA, index, MAKELONG(entry.level, entry.open ? 1 : 0));
+        }
+        SendMessageW(Hwnd(), LB_SETCURSEL, folders_.ListIndex(), 0);
+        SendMessageW(Hwnd(), WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Hwnd(), nullptr, TRUE);
+    }
+    void Command(int code) override {
+        const int index = Highlighted();
+        if (code == LBN_SELCHANGE) folders_.UserHighlight(index);
+        if (code == LBN_DBLCLK) folders_.UserOpen(index);
+    }
+    void SyncHighlight() override { folders_.UserHighlight(Highlighted()); }
+    void DrawItem(const DRAWITEMSTRUCT& item) override;
+
+private:
+    int Highlighted() const { return static_cast<int>(SendMessageW(Hwnd(), LB_GETCURSEL, 0, 0)); }
+    ui::FolderList& folders_;
+};
+
+void FolderListPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1)) return;
     HDC dc = item.hDC;
     const bool selected = item.itemState & ODS_SELECTED;
@@ -523,8 +577,8 @@ void Win32ControlPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     DeleteObject(body);
     DeleteObject(edge);
     wchar_t text[MAX_PATH * 2] = L"";
-    if (SendMessageW(hwnd_, LB_GETTEXTLEN, item.itemID, 0) < MAX_PATH * 2)
-        SendMessageW(hwnd_, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+    if (SendMessageW(Hwnd(), LB_GETTEXTLEN, item.itemID, 0) < MAX_PATH * 2)
+        SendMessageW(Hwnd(), LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
     RECT r = item.rcItem;
     r.left = fx + 18;
     SetBkMode(dc, TRANSPARENT);
@@ -532,6 +586,33 @@ void Win32ControlPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     DrawTextW(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
+
+// The one place that knows which peer serves which class of control.
+class PeerFactory : public ui::ControlVisitor {
+public:
+    explicit PeerFactory(Win32WindowPeer& parent) : parent_(parent) {}
+    void Visit(ui::Label& control) override { Make<LabelPeer>(control); }
+    void Visit(ui::CommandButton& control) override { Make<CommandButtonPeer>(control); }
+    void Visit(ui::OptionButton& control) override { Make<OptionButtonPeer>(control); }
+    void Visit(ui::CheckBox& control) override { Make<CheckBoxPeer>(control); }
+    void Visit(ui::ComboBox& control) override { Make<ComboBoxPeer>(control); }
+    void Visit(ui::DriveList& control) override { Make<DriveListPeer>(control); }
+    void Visit(ui::FolderList& control) override { Make<FolderListPeer>(control); }
+    void Visit(ui::ListBox& control) override { Make<ListBoxPeer>(control); }
+    void Visit(ui::PictureBox& control) override { Make<PictureBoxPeer>(control); }
+    std::unique_ptr<Win32ControlPeer> Take() { return std::move(peer_); }
+
+private:
+    template <class Peer, class Model>
+    void Make(Model& control) {
+        peer_ = std::make_unique<Peer>(parent_, control);
+        peer_->Create();
+    }
+    Win32WindowPeer& parent_;
+    std::unique_ptr<Win32ControlPeer> peer_;
+};
+
+}  // namespace
 
 // ---- the toolkit ---------------------------------------------------------------
 
@@ -580,7 +661,9 @@ std::unique_ptr<ui::WindowPeer> Win32Ui::CreateWindowPeer(ui::Window& window) {
 }
 
 std::unique_ptr<ui::ControlPeer> Win32Ui::CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) {
-    return std::make_unique<Win32ControlPeer>(static_cast<Win32WindowPeer&>(parent), control);
+    PeerFactory factory(static_cast<Win32WindowPeer&>(parent));
+    control.Accept(factory);
+    return factory.Take();
 }
 
 void Win32Ui::MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption, unsigned style) {
@@ -728,11 +811,7 @@ bool Win32Ui::PreTranslate(MSG& msg) {
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
         // The key goes to the focused control (or to the one it was posted to).
         Win32ControlPeer* focused = window->ByHwnd(msg.hwnd);
-        // An open drop-down takes Enter itself.
-        const bool dropped = focused && (focused->Model().GetKind() == ui::Kind::ComboBox ||
-                                         focused->Model().GetKind() == ui::Kind::DriveList) &&
-                             SendMessageW(focused->Hwnd(), CB_GETDROPPEDSTATE, 0, 0);
-        if (!dropped) {
+        if (!focused || !focused->WantsEnterItself()) {
             if (focused) focused->SyncHighlight();
             window->Model().PressEnter(focused ? &focused->Model() : nullptr);
             return true;
