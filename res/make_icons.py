@@ -16,7 +16,6 @@ Each icon file holds two kinds of images:
     larger.
 
     pathkite.ico  the program icon
-    about16.ico   the About window's small icon: the program icon's pictures
     about32.ico   the About window's product picture: the kite flown from
                   the folder
 
@@ -424,7 +423,6 @@ def build_ico(images):
 
 OUTPUTS = [
     ("pathkite.ico", {32: KITE_32, 16: KITE_16}, KITE_SHAPES_ALL),
-    ("about16.ico", {32: KITE_32, 16: KITE_16}, KITE_SHAPES_ALL),
     ("about32.ico", {32: ABOUT_32}, ABOUT_SHAPES_ALL),
 ]
 

@@ -15,7 +15,7 @@ constexpr ui::ControlSpec kLayout[] = {
     {L"Command1", L"OK", {960, 2760, 1095, 375}, 4},
 };
 
-constexpr int kSmallIcon = 2;
+constexpr int kProgramIcon = 1;
 constexpr int kProductPicture = 3;
 
 }  // namespace
@@ -35,7 +35,8 @@ Form3::Form3(Program& program)
       Label3(*this, kLayout[3]),
       Command1(*this, kLayout[4]),
       program_(program) {
-    SetIconResource(kSmallIcon);
+    // The program's own icon: the same pictures at every size.
+    SetIconResource(kProgramIcon);
     ui::FontSpec underlined;
     underlined.underline = true;
     SetFont(underlined);

@@ -375,7 +375,6 @@ TEST(Looks, TheIconsHoldAnImageForEveryScaling) {
     };
     const Want wants[] = {
         {1, with({{32, 4}, {16, 4}})},  // the program's icon
-        {2, with({{32, 4}, {16, 4}})},  // About's small icon
         {3, with({{32, 4}})},           // About's picture
     };
     for (const Want& want : wants) {
