@@ -97,7 +97,7 @@ TEST_F(RegistryText, AnyTextIsStoredAndReadWhole) {
         L"D:\\\u0414\u0430\u043D\u043D\u044B\u0435",  // Cyrillic
         L"D:\\\u6570\u636E",                          // CJK
         L"D:\\\xD83D\xDE00 smile",                     // U+1F600, a surrogate pair
-        L"D:\\\u0141\u00F3d\u017A",                   // "Lodz" by best fit in the code page
+        L"D:\\\u0141\u00F3d\u017A",                   // a look-alike in the code page, by best fit
     };
     for (const std::wstring& text : texts) {
         EXPECT_TRUE(Store(L" 1name", text));
