@@ -31,7 +31,7 @@ public:
 
 class HeadlessSystem : public platform::SystemInfo {
 public:
-    HeadlessSystem(const platform::CodePage& codePage, Faults& faults) : codePage_(codePage), faults_(faults) {}
+    explicit HeadlessSystem(Faults& faults) : faults_(faults) {}
     unsigned GetWindowsDirectoryW(std::wstring& buffer) override;
     std::wstring FormatMessageW(std::uint32_t code) override;
     std::wstring GetModuleFileNameW() override { return modulePath; }
@@ -42,7 +42,6 @@ public:
     std::wstring appDataFolder = L"C:\\Users\\user\\AppData\\Roaming";
 
 private:
-    const platform::CodePage& codePage_;
     Faults& faults_;
 };
 
@@ -406,7 +405,7 @@ public:
     HeadlessCodePage codePage;
     // Every call that can be made to fail, by the name the faults know it by.
     static const std::vector<std::string>& FaultableCalls();
-    HeadlessSystem system{codePage, faults};
+    HeadlessSystem system{faults};
     HeadlessInstance instance;
     HeadlessProcesses processes{faults};
     HeadlessShell shell{faults};
