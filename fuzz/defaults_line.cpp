@@ -6,7 +6,9 @@
 //   each item it reads must be readable as a number and as a truth value;
 // - as the source of a LaunchSettings (through FuzzedDataProvider): the line
 //   written for it must read back as the same folder, numbers, truth values
-//   and window-state code.
+//   and window-state code. A folder the code page holds is written in its
+//   bytes as ever; any other (any UTF-16 units a name may hold, lone
+//   surrogates too) in UTF-8 after the byte-order mark.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -20,6 +22,7 @@
 #include "launch/launch_plan.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
+#include "storage/text_encoding.h"
 
 namespace {
 
@@ -67,7 +70,16 @@ void CheckItem(const DefaultsItem& item) {
 
     // The window-state code, as the restore reads item 6.
     for (const HeadlessCodePage* codePage : {&SingleByte(), &DoubleByte()}) {
-        const auto text = pk::WindowStateTextFromCode(codePage->FromAnsi(b));
+        const auto code = pk::DefaultsText(item, *codePage);
+        // A marked file's item is text exactly when it is UTF-8, and then
+        // it is written back as the same bytes.
+        if (item.utf8) {
+            PK_FUZZ_CHECK(code.has_value() == pk::FromUtf8(b).has_value());
+            if (code) PK_FUZZ_CHECK(pk::ToUtf8(*code) == b);
+        } else {
+            PK_FUZZ_CHECK(code.has_value());
+        }
+        const auto text = code ? pk::WindowStateTextFromCode(*code) : std::nullopt;
         if (text) PK_FUZZ_CHECK(*text == L"Maximized" || *text == L"Minimized" || *text == L"Normal");
     }
 }
@@ -75,7 +87,19 @@ void CheckItem(const DefaultsItem& item) {
 void ReadAnyBytes(const std::string& bytes) {
     const auto items = pk::ReadDefaultsItems(bytes);
     if (!items) return;
-    for (const DefaultsItem& item : *items) CheckItem(item);
+    const bool marked = bytes.compare(0, 3, pk::kUtf8Mark) == 0;
+    for (const DefaultsItem& item : *items) {
+        PK_FUZZ_CHECK(item.utf8 == marked);
+        CheckItem(item);
+    }
+    // The mark is not part of the first item: after it, the same items,
+    // read as the code page's bytes.
+    if (marked && bytes.compare(3, 3, pk::kUtf8Mark) != 0) {
+        const auto unmarked = pk::ReadDefaultsItems(bytes.substr(3));
+        PK_FUZZ_CHECK(unmarked.has_value());
+        for (std::size_t i = 0; i < items->size(); ++i)
+            PK_FUZZ_CHECK((*unmarked)[i].bytes == (*items)[i].bytes && !(*unmarked)[i].utf8);
+    }
 }
 
 // A character a folder's path may hold: no control character, no quote,
@@ -94,6 +118,17 @@ bool FolderMayHold(unsigned c) {
 // The double-byte code page's characters with a two-byte form: from U+4E00,
 // one for each lead byte (0x81 to 0xFE) and trail byte (0x40 to 0xFE).
 constexpr unsigned kFirstWide = 0x4E00, kWideCount = (0xFE - 0x81 + 1) * (0xFE - 0x40 + 1);
+
+// A folder of any 16-bit units a name may hold, two bytes a unit: letters
+// of any script, marks, surrogate pairs, lone surrogates.
+std::wstring AnyFolderFrom(const std::string& bytes) {
+    std::wstring folder;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const unsigned unit = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (FolderMayHold(unit)) folder += static_cast<wchar_t>(unit);
+    }
+    return folder;
+}
 
 // A folder made of characters the code page can express.
 std::wstring FolderFrom(const std::string& bytes, bool doubleByte) {
@@ -144,7 +179,9 @@ void RoundTrip(const std::uint8_t* bytes, std::size_t size) {
     settings.SinglePane = data.ConsumeBool();
     settings.DoublePane = data.ConsumeBool();
     settings.WindowStateText = WindowStateTextFrom(data);
-    settings.Folder = FolderFrom(data.ConsumeRemainingBytesAsString(), doubleByte);
+    const bool anyUnits = data.ConsumeBool();
+    const std::string rest = data.ConsumeRemainingBytesAsString();
+    settings.Folder = anyUnits ? AnyFolderFrom(rest) : FolderFrom(rest, doubleByte);
 
     const std::string line = pk::FormatDefaultsLine(settings, codePage);
     PK_FUZZ_CHECK(line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0);
@@ -153,8 +190,13 @@ void RoundTrip(const std::uint8_t* bytes, std::size_t size) {
 
     const DefaultsItem& folder = (*items)[0];
     PK_FUZZ_CHECK(folder.quoted);
-    PK_FUZZ_CHECK(folder.bytes == codePage.ToAnsi(settings.Folder));
-    PK_FUZZ_CHECK(codePage.FromAnsi(folder.bytes) == settings.Folder);
+    PK_FUZZ_CHECK(pk::DefaultsText(folder, codePage) == settings.Folder);
+    // The old bytes exactly where the code page holds the folder; else UTF-8, marked.
+    const bool holds = codePage.FromAnsi(codePage.ToAnsi(settings.Folder)) == settings.Folder;
+    PK_FUZZ_CHECK(folder.utf8 == !holds);
+    PK_FUZZ_CHECK((line.compare(0, 3, pk::kUtf8Mark) == 0) == !holds);
+    PK_FUZZ_CHECK(folder.bytes == (holds ? codePage.ToAnsi(settings.Folder) : pk::ToUtf8(settings.Folder)));
+    if (!anyUnits) PK_FUZZ_CHECK(holds);
 
     // Items 2 and 3 are 16-bit numbers: a check state comes back as it was.
     auto expectedNumber = [](int value) -> std::optional<int> {
@@ -171,7 +213,7 @@ void RoundTrip(const std::uint8_t* bytes, std::size_t size) {
     const std::wstring code = pk::WindowStateCodeFromText(settings.WindowStateText);
     PK_FUZZ_CHECK(state.quoted);
     PK_FUZZ_CHECK(state.bytes == codePage.ToAnsi(code));
-    const auto restored = pk::WindowStateTextFromCode(codePage.FromAnsi(state.bytes));
+    const auto restored = pk::WindowStateTextFromCode(pk::DefaultsText(state, codePage).value_or(L"x"));
     PK_FUZZ_CHECK(restored.has_value());
     PK_FUZZ_CHECK(*restored == (code == L"3" ? L"Maximized" : code == L"2" ? L"Minimized" : L"Normal"));
 

@@ -9,7 +9,8 @@
 //
 // Whatever the file holds, the start-ups leave no file or key open, every
 // control holds a value it can hold, and a save that succeeds writes a line
-// that reads back as six items with the folder list's folder first.
+// that reads back as six items with the folder list's folder first, in
+// whichever form the line took (the code page's bytes, or marked UTF-8).
 
 #include <cstddef>
 #include <cstdint>
@@ -47,13 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     machine.registry.Set(kProgramKey, L"", platform::kRegSz,
-                         std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39));
+                         std::wstring(L"C:\\Program Files\\Pathkite\\pathkite.exe\0", 39));
     machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
     machine.files.Put(kFile, file);
     machine.fileSystem.AddFolder(L"C:\\Program Files\\Pathkite");
     machine.fileSystem.AddDrive(L"d:", L"DATA");
     machine.fileSystem.AddFolder(L"D:\\Work");
     machine.fileSystem.AddFolder(L"D:\\Data\\Photos");
+    machine.fileSystem.AddFolder(L"D:\\\u0414\u0430\u043D\u043D\u044B\u0435 \u6570\u636E \xD83D\xDE00");
     machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
     machine.fileSystem.AddDrive(L"e:", L"", /*ready=*/false);
 
@@ -71,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             PK_FUZZ_CHECK(saved.has_value());
             const auto items = ReadDefaultsItems(*saved);
             PK_FUZZ_CHECK(items.has_value());
-            PK_FUZZ_CHECK((*items)[0].bytes == machine.codePage.ToAnsi(form.Dir1.Path()));
+            PK_FUZZ_CHECK(DefaultsText((*items)[0], machine.codePage) == form.Dir1.Path());
         }
         form.Unload();
         form.Show();

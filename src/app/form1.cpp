@@ -122,11 +122,11 @@ void Form1::StartUp() {
         os.lifetime.EndNow();
         return;
     }
-    // 2. The Windows directory: the first n bytes of a MAX_PATH buffer.
-    std::string buffer(kMaxPath, '\0');
-    const unsigned count = os.system.GetWindowsDirectoryA(buffer);
+    // 2. The Windows directory: the first n characters of a MAX_PATH buffer.
+    std::wstring buffer(kMaxPath, L'\0');
+    const unsigned count = os.system.GetWindowsDirectoryW(buffer);
     buffer.resize(count <= buffer.size() ? count : 0);
-    program_.WinDir = os.codePage.FromAnsi(buffer);
+    program_.WinDir = buffer;
     // 3. The folder list opens on it.
     Dir1.SetPath(program_.WinDir);
     // 4. Drawn before the slower steps that follow.
@@ -150,7 +150,8 @@ bool Form1::RestoreDefaults() {
     if (!items) return false;
     const auto& codePage = program_.os.codePage;
     // Each control is set in turn; a failure leaves the ones before it set.
-    if (!Dir1.SetPath(codePage.FromAnsi((*items)[0].bytes))) return false;
+    const auto folder = DefaultsText((*items)[0], codePage);
+    if (!folder || !Dir1.SetPath(*folder)) return false;
     const auto only = DefaultsNumber((*items)[1], codePage);
     if (!only || !onlyCheck.SetValue(*only)) return false;
     const auto all = DefaultsNumber((*items)[2], codePage);
@@ -167,7 +168,8 @@ bool Form1::RestoreDefaults() {
     const bool driveSet = Drive1.SetDrive(Dir1.Path());
     restoringDrive_ = false;
     if (!driveSet) return false;
-    const auto state = WindowStateTextFromCode(codePage.FromAnsi((*items)[5].bytes));
+    const auto code = DefaultsText((*items)[5], codePage);
+    const auto state = code ? WindowStateTextFromCode(*code) : std::nullopt;
     if (!state) return false;
     maxCombo.SetText(*state);
     return true;
@@ -207,26 +209,8 @@ void Form1::ReportStartFailure(const StartFailure& failure) {
                             ui::kIconExclamation);
 }
 
-bool Form1::FolderFitsTheCodePage(const std::wstring& folder, const wchar_t* what) {
-    // Every road out of the program (the shell, the command line, the
-    // defaults file, the registry) takes the folder in the ANSI code page. A
-    // folder name with characters that the code page cannot express would
-    // come out as another folder (a "?" or a look-alike letter in their
-    // place), so such a folder is neither opened nor stored: the user is told
-    // why instead. This is the one place that decides it.
-    const auto& codePage = program_.os.codePage;
-    if (codePage.FromAnsi(codePage.ToAnsi(folder)) == folder) return true;
-    GetBackend().MessageBox(this,
-                            std::wstring(what) + L"\n\n" + folder +
-                                L"\n\nThis folder's name has characters that this system's code page cannot "
-                                L"express, so Pathkite cannot hand it on. Choose another folder.",
-                            kMessageCaption, ui::kIconExclamation);
-    return false;
-}
-
 void Form1::SaveAsFavorite() {
     const LaunchSettings settings = ReadLaunchSettings();
-    if (!FolderFitsTheCodePage(settings.Folder, L"This folder cannot be saved as a favorite:")) return;
     const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
     // With all ten slots used there is no place for it: said before asking.
     if (FirstFreeSlot(program_) == kNoFreeSlot) {
@@ -272,7 +256,6 @@ void Form1::OpenFavoriteItem(int slot) {
 
 void Form1::SaveAsDefault() {
     const LaunchSettings settings = ReadLaunchSettings();
-    if (!FolderFitsTheCodePage(settings.Folder, L"This folder cannot be saved as the default:")) return;
     if (auto failure = SaveDefaults(program_, settings)) {
         std::wstring text = L"The defaults could not be saved";
         text += failure->path.empty() ? L"." : L" to\n\n" + failure->path;
@@ -367,7 +350,6 @@ void Form1::ExitFromTray() {
 
 void Form1::Launch() {
     const LaunchSettings settings = ReadLaunchSettings();
-    if (!FolderFitsTheCodePage(settings.Folder, L"Explorer cannot be started on this folder:")) return;
     LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
     // Explorer opens another folder, without a word, for one that is not
     // there: the folder is looked at first.

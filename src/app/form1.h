@@ -49,8 +49,6 @@ private:
     void ReportNoFreeSlot();
     void OpenFavoriteItem(int slot);
     void ShowFavoriteItem(int slot, const std::wstring& name);
-    // False, having told the user, for a folder the code page cannot carry.
-    bool FolderFitsTheCodePage(const std::wstring& folder, const wchar_t* what);
     void ReportStartFailure(const StartFailure& failure);
     void Launch();
     void SaveAsDefault();

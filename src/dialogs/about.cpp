@@ -21,7 +21,7 @@ constexpr int kProductPicture = 3;
 }  // namespace
 
 std::wstring ProgramFolder(Program& program) {
-    const std::wstring path = program.os.codePage.FromAnsi(program.os.system.GetModuleFileNameA());
+    const std::wstring path = program.os.system.GetModuleFileNameW();
     const std::size_t cut = path.find_last_of(L'\\');
     if (cut == std::wstring::npos) return path;
     return path.substr(0, cut == 2 ? 3 : cut);
@@ -57,7 +57,7 @@ Form3::Form3(Program& program)
 
 void Form3::OpenWebPage() {
     // Whether the shell finds a program for the address is not looked at.
-    program_.os.shell.ShellExecuteA(hWnd(), L"Open", kProductWebPage, std::wstring(), ProgramFolder(program_), 1);
+    program_.os.shell.ShellExecuteW(hWnd(), L"Open", kProductWebPage, std::wstring(), ProgramFolder(program_), 1);
 }
 
 }  // namespace pk

@@ -34,7 +34,7 @@ std::optional<StartFailure> StartCommandLine(platform::Processes& processes,
         return StartFailure{commandLine, L"The command line does not begin with a program (a file ending in .exe).",
                             false, {}};
     platform::SystemError error;
-    if (!processes.CreateProcessA(parts->program, L"\"" + parts->program + L"\"" + parts->arguments,
+    if (!processes.CreateProcessW(parts->program, L"\"" + parts->program + L"\"" + parts->arguments,
                                   *showWindow, error))
         return StartFailure{commandLine, error.reason, false, {}};
     return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstr
     if (!showCommand)
         return StartFailure{InitialDirectory, L"The window state \"" + winState + L"\" is not a number.", true, {}};
     const std::intptr_t result =
-        shell.ShellExecuteA(0, winStyle, InitialDirectory, std::nullopt, std::nullopt, *showCommand);
+        shell.ShellExecuteW(0, winStyle, InitialDirectory, std::nullopt, std::nullopt, *showCommand);
     if (auto reason = ShellFailureReason(result)) return StartFailure{InitialDirectory, *reason, true, {}};
     return std::nullopt;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The narrow interface to Windows: one small interface per service, each
-// operation a thin mirror of the Windows call it stands for. Texts are 16-bit
-// here; a backend converts them to the ANSI code page at the call. Byte
-// buffers (the data of a call that fills or reads a buffer) stay bytes: the
-// logic decodes them through CodePage.
+// operation a thin mirror of the Windows call it stands for, by its Unicode
+// (W) name. Texts are UTF-16 here, as Windows takes them: a character
+// outside the Basic Multilingual Plane is two units, a surrogate pair. Byte
+// buffers (the data of a call that fills or reads a buffer) stay bytes: a
+// registry value's bytes are its UTF-16LE units, which the logic decodes.
 //
 // Two backends implement these: win32/ makes the real calls, headless/ keeps
 // everything in memory for the tests.
@@ -26,7 +27,10 @@ struct SystemError {
     std::wstring reason;
 };
 
-// The system's ANSI code page.
+// The system's ANSI code page: the tray record's tip and the defaults file
+// of the program's older copies are in it. ToAnsi gives the system's
+// best-fit for a character the code page lacks (a look-alike letter, or
+// "?"), as WideCharToMultiByte does by default.
 class CodePage {
 public:
     virtual ~CodePage() = default;
@@ -34,20 +38,21 @@ public:
     virtual std::wstring FromAnsi(const std::string& bytes) const = 0;
 };
 
-// GetWindowsDirectoryA: fills `buffer` (whose size the caller chose) and
-// returns the count of bytes it wrote, without the terminating NUL.
+// GetWindowsDirectoryW: fills `buffer` (whose size, in characters, the
+// caller chose) and returns the count of characters it wrote, without the
+// terminating NUL.
 class SystemInfo {
 public:
     virtual ~SystemInfo() = default;
-    virtual unsigned GetWindowsDirectoryA(std::string& buffer) = 0;
-    // GetModuleFileNameA of the program itself: its full path, in bytes.
-    virtual std::string GetModuleFileNameA() = 0;
-    // FormatMessage of a system error number: the system's words for it.
-    virtual std::wstring FormatMessageA(std::uint32_t code) = 0;
-    // SHGetFolderPathA of a folder of the user's (a CSIDL, kCsidlFlagCreate
-    // added to have the system make it): its path, in bytes. The result is
-    // the call's HRESULT, 0 for success.
-    virtual long SHGetFolderPathA(int folder, std::string& path) = 0;
+    virtual unsigned GetWindowsDirectoryW(std::wstring& buffer) = 0;
+    // GetModuleFileNameW of the program itself: its full path.
+    virtual std::wstring GetModuleFileNameW() = 0;
+    // FormatMessageW of a system error number: the system's words for it.
+    virtual std::wstring FormatMessageW(std::uint32_t code) = 0;
+    // SHGetFolderPathW of a folder of the user's (a CSIDL, kCsidlFlagCreate
+    // added to have the system make it): its path. The result is the call's
+    // HRESULT, 0 for success.
+    virtual long SHGetFolderPathW(int folder, std::wstring& path) = 0;
 };
 
 constexpr int kCsidlAppData = 0x1A;  // the user's roaming application data, %APPDATA%
@@ -63,21 +68,21 @@ public:
     virtual bool PreviousInstanceRunning() = 0;
 };
 
-// CreateProcessA with the program named explicitly, the first window's show
+// CreateProcessW with the program named explicitly, the first window's show
 // command, and no waiting. The process and thread handles are closed at once.
 class Processes {
 public:
     virtual ~Processes() = default;
-    virtual bool CreateProcessA(const std::wstring& applicationName,
+    virtual bool CreateProcessW(const std::wstring& applicationName,
                                 const std::wstring& commandLine, int showWindow,
                                 SystemError& error) = 0;
 };
 
-// ShellExecuteA. An absent optional is a null pointer, not an empty text.
+// ShellExecuteW. An absent optional is a null pointer, not an empty text.
 class Shell {
 public:
     virtual ~Shell() = default;
-    virtual std::intptr_t ShellExecuteA(Handle owner, const std::wstring& operation,
+    virtual std::intptr_t ShellExecuteW(Handle owner, const std::wstring& operation,
                                         const std::wstring& file,
                                         const std::optional<std::wstring>& parameters,
                                         const std::optional<std::wstring>& directory,
@@ -101,8 +106,11 @@ public:
     virtual void EndNow() = 0;
 };
 
-// The registry through its ANSI calls. Key handles are 32 bits; the result of
-// each call is the system's error number, 0 for success.
+// The registry through its Unicode calls. Key handles are 32 bits; the result
+// of each call is the system's error number, 0 for success. The data of a
+// REG_SZ value is its text in UTF-16LE, two bytes a unit, and its size is in
+// bytes: Windows keeps every REG_SZ so, whichever calls wrote it, and gives
+// the text that the ANSI calls wrote to the Unicode calls as UTF-16.
 using RegKey = std::uint32_t;
 constexpr RegKey kHKeyCurrentUser = 0x80000001;
 constexpr RegKey kHKeyLocalMachine = 0x80000002;
@@ -112,18 +120,18 @@ constexpr std::uint32_t kRegExpandSz = 2;
 class Registry {
 public:
     virtual ~Registry() = default;
-    virtual long RegOpenKeyA(RegKey root, const std::wstring& subKey, RegKey& key) = 0;
+    virtual long RegOpenKeyW(RegKey root, const std::wstring& subKey, RegKey& key) = 0;
     // `type` and `size` are in-out receivers; `data` is the buffer, of the
     // size the caller made it, or none (a null pointer).
-    virtual long RegQueryValueExA(RegKey key, const std::wstring& valueName, std::uint32_t& type,
+    virtual long RegQueryValueExW(RegKey key, const std::wstring& valueName, std::uint32_t& type,
                                   std::string* data, std::uint32_t& size) = 0;
-    virtual long RegCreateKeyA(RegKey root, const std::wstring& subKey, RegKey& key) = 0;
-    virtual long RegSetValueExA(RegKey key, const std::wstring& valueName, std::uint32_t type,
+    virtual long RegCreateKeyW(RegKey root, const std::wstring& subKey, RegKey& key) = 0;
+    virtual long RegSetValueExW(RegKey key, const std::wstring& valueName, std::uint32_t type,
                                 const std::string& data) = 0;
     virtual long RegCloseKey(RegKey key) = 0;
 };
 
-// Files through CreateFileA and the calls on its handle.
+// Files through CreateFileW and the calls on its handle.
 using FileHandle = std::uint32_t;
 enum class FileMode {
     Read,   // an existing file, for reading
@@ -133,23 +141,23 @@ enum class FileMode {
 class Files {
 public:
     virtual ~Files() = default;
-    virtual bool CreateFileA(const std::wstring& path, FileMode mode, FileHandle& file, SystemError& error) = 0;
+    virtual bool CreateFileW(const std::wstring& path, FileMode mode, FileHandle& file, SystemError& error) = 0;
     // Reads up to `count` bytes into `bytes`; fewer at the end of the file.
     virtual bool ReadFile(FileHandle file, std::string& bytes, std::size_t count, SystemError& error) = 0;
     virtual bool WriteFile(FileHandle file, const std::string& bytes, SystemError& error) = 0;
     virtual bool FlushFileBuffers(FileHandle file, SystemError& error) = 0;
     virtual bool CloseHandle(FileHandle file) = 0;
-    // MoveFileExA with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH:
+    // MoveFileExW with MOVEFILE_REPLACE_EXISTING and MOVEFILE_WRITE_THROUGH:
     // the file takes the place of `to` in one step.
-    virtual bool MoveFileExA(const std::wstring& from, const std::wstring& to, SystemError& error) = 0;
-    virtual bool DeleteFileA(const std::wstring& path) = 0;
-    // CreateDirectoryA: one folder, in a folder that exists. A folder that is
+    virtual bool MoveFileExW(const std::wstring& from, const std::wstring& to, SystemError& error) = 0;
+    virtual bool DeleteFileW(const std::wstring& path) = 0;
+    // CreateDirectoryW: one folder, in a folder that exists. A folder that is
     // there already fails with kErrorAlreadyExists.
-    virtual bool CreateDirectoryA(const std::wstring& path, SystemError& error) = 0;
+    virtual bool CreateDirectoryW(const std::wstring& path, SystemError& error) = 0;
     static constexpr std::uint32_t kErrorAlreadyExists = 183;
     // The file's attributes; kNoFile when it does not exist.
-    virtual std::uint32_t GetFileAttributesA(const std::wstring& path) = 0;
-    virtual bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) = 0;
+    virtual std::uint32_t GetFileAttributesW(const std::wstring& path) = 0;
+    virtual bool SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) = 0;
     static constexpr std::uint32_t kNoFile = 0xFFFFFFFF;
     static constexpr std::uint32_t kReadOnly = 0x1;
     static constexpr std::uint32_t kDirectory = 0x10;

@@ -2,6 +2,7 @@
 
 #include "launch/number_text.h"
 #include "storage/registry_text.h"
+#include "storage/text_encoding.h"
 
 namespace pk {
 
@@ -10,7 +11,7 @@ namespace {
 constexpr std::size_t kProgramNameLength = 12;  // "pathkite.exe"
 
 std::wstring ProgramPath(Program& program) {
-    return QueryRegText(program.os.registry, program.os.codePage, platform::kHKeyLocalMachine, kProgramKey, L"");
+    return QueryRegText(program.os.registry, platform::kHKeyLocalMachine, kProgramKey, L"");
 }
 
 std::string Trimmed(const std::string& text) {
@@ -28,10 +29,9 @@ std::optional<std::wstring> DefaultsFilePath(const std::wstring& programPath) {
 }
 
 std::optional<std::wstring> UserDataFolder(Program& program) {
-    std::string bytes;
-    if (program.os.system.SHGetFolderPathA(platform::kCsidlAppData | platform::kCsidlFlagCreate, bytes) != 0)
+    std::wstring folder;
+    if (program.os.system.SHGetFolderPathW(platform::kCsidlAppData | platform::kCsidlFlagCreate, folder) != 0)
         return std::nullopt;
-    std::wstring folder = program.os.codePage.FromAnsi(bytes);
     while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
     if (folder.empty()) return std::nullopt;
     return folder + L"\\Pathkite";
@@ -47,19 +47,25 @@ std::optional<std::wstring> MachineDefaultsFilePath(Program& program) {
     const std::wstring programPath = ProgramPath(program);
     if (!programPath.empty()) return DefaultsFilePath(programPath);
     // A copy that was not installed (a portable one) looks beside itself.
-    const std::wstring module = program.os.codePage.FromAnsi(program.os.system.GetModuleFileNameA());
+    const std::wstring module = program.os.system.GetModuleFileNameW();
     const std::size_t cut = module.find_last_of(L'\\');
     if (cut == std::wstring::npos) return std::nullopt;
     return module.substr(0, cut) + L"\\pathkite.dat";
 }
 
 std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::CodePage& codePage) {
-    auto truth = [](bool value) { return std::string(value ? "#TRUE#" : "#FALSE#"); };
-    auto number = [&](int value) { return codePage.ToAnsi(WholeNumberText(value)); };
-    return "\"" + codePage.ToAnsi(settings.Folder) + "\"," + number(settings.OnlyThisFolder) + "," +
-           number(settings.CollapseAllDrives) + "," + truth(settings.SinglePane) + "," +
-           truth(settings.DoublePane) + ",\"" + codePage.ToAnsi(WindowStateCodeFromText(settings.WindowStateText)) +
-           "\"\r\n";
+    auto truth = [](bool value) { return std::wstring(value ? L"#TRUE#" : L"#FALSE#"); };
+    const std::wstring line = L"\"" + settings.Folder + L"\"," + WholeNumberText(settings.OnlyThisFolder) + L"," +
+                              WholeNumberText(settings.CollapseAllDrives) + L"," + truth(settings.SinglePane) + L"," +
+                              truth(settings.DoublePane) + L",\"" +
+                              WindowStateCodeFromText(settings.WindowStateText) + L"\"\r\n";
+    // The line as every copy of the program has written it, where the code
+    // page can hold it. A character it lacks would come back as another (a
+    // "?", or a look-alike by best fit), and so as another folder: such a
+    // line is written in UTF-8, marked as such.
+    std::string ansi = codePage.ToAnsi(line);
+    if (codePage.FromAnsi(ansi) == line) return ansi;
+    return kUtf8Mark + ToUtf8(line);
 }
 
 // The reader takes back everything the writer writes, and also:
@@ -74,7 +80,8 @@ std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::C
 // not read.
 std::optional<DefaultsItems> ReadDefaultsItems(const std::string& bytes) {
     DefaultsItems items;
-    std::size_t at = 0;
+    const bool utf8 = bytes.compare(0, sizeof kUtf8Mark - 1, kUtf8Mark) == 0;
+    std::size_t at = utf8 ? sizeof kUtf8Mark - 1 : 0;
     for (std::size_t n = 0; n < items.size(); ++n) {
         if (at >= bytes.size()) return std::nullopt;
         // An item never begins past the end of the line.
@@ -94,6 +101,7 @@ std::optional<DefaultsItems> ReadDefaultsItems(const std::string& bytes) {
             item.bytes = Trimmed(bytes.substr(at, end - at));
             at = end;
         }
+        item.utf8 = utf8;
         const bool last = n + 1 == items.size();
         if (last) break;
         if (at >= bytes.size() || bytes[at] != ',') return std::nullopt;
@@ -102,8 +110,15 @@ std::optional<DefaultsItems> ReadDefaultsItems(const std::string& bytes) {
     return items;
 }
 
+std::optional<std::wstring> DefaultsText(const DefaultsItem& item, const platform::CodePage& codePage) {
+    if (item.utf8) return FromUtf8(item.bytes);
+    return codePage.FromAnsi(item.bytes);
+}
+
 std::optional<int> DefaultsNumber(const DefaultsItem& item, const platform::CodePage& codePage) {
-    const auto number = ParseWholeNumber(codePage.FromAnsi(item.bytes));
+    const auto text = DefaultsText(item, codePage);
+    if (!text) return std::nullopt;
+    const auto number = ParseWholeNumber(*text);
     if (!number || *number < -32768 || *number > 32767) return std::nullopt;
     return *number;
 }
@@ -137,28 +152,28 @@ std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& 
 
     auto& files = program.os.files;
     platform::SystemError error;
-    if (!files.CreateDirectoryA(*folder, error) && error.code != platform::Files::kErrorAlreadyExists)
+    if (!files.CreateDirectoryW(*folder, error) && error.code != platform::Files::kErrorAlreadyExists)
         return SaveFailure{path, error.reason};
     // Windows does not replace a read-only file, and neither does the save,
     // whatever the file system below would allow.
-    const std::uint32_t attributes = files.GetFileAttributesA(path);
+    const std::uint32_t attributes = files.GetFileAttributesW(path);
     if (attributes != platform::Files::kNoFile && (attributes & platform::Files::kReadOnly))
-        return SaveFailure{path, program.os.system.FormatMessageA(platform::kErrorAccessDenied)};
+        return SaveFailure{path, program.os.system.FormatMessageW(platform::kErrorAccessDenied)};
     const std::wstring fresh = path + L".new";
     // A save cut short may have left its new file behind, read-only even:
     // it goes first, so that nothing of it carries over to the defaults
     // file. (When it cannot go, making it anew fails and says why.)
-    if (files.GetFileAttributesA(fresh) != platform::Files::kNoFile) {
-        files.SetFileAttributesA(fresh, platform::Files::kNormal);
-        files.DeleteFileA(fresh);
+    if (files.GetFileAttributesW(fresh) != platform::Files::kNoFile) {
+        files.SetFileAttributesW(fresh, platform::Files::kNormal);
+        files.DeleteFileW(fresh);
     }
     platform::FileHandle file = 0;
-    if (!files.CreateFileA(fresh, platform::FileMode::Write, file, error)) return SaveFailure{path, error.reason};
+    if (!files.CreateFileW(fresh, platform::FileMode::Write, file, error)) return SaveFailure{path, error.reason};
     program.fileNumber1 = file;
     const bool written = files.WriteFile(file, line, error) && files.FlushFileBuffers(file, error);
     CloseFileNumber1(program);
-    if (!written || !files.MoveFileExA(fresh, path, error)) {
-        files.DeleteFileA(fresh);
+    if (!written || !files.MoveFileExW(fresh, path, error)) {
+        files.DeleteFileW(fresh);
         return SaveFailure{path, error.reason};
     }
     return std::nullopt;
@@ -169,14 +184,14 @@ std::optional<DefaultsItems> LoadDefaults(Program& program) {
     // The user's own file when there is one; else the one beside the program.
     std::optional<std::wstring> path = UserDefaultsFilePath(program);
     if (path) {
-        const std::uint32_t attributes = files.GetFileAttributesA(*path);
+        const std::uint32_t attributes = files.GetFileAttributesW(*path);
         if (attributes == platform::Files::kNoFile || (attributes & platform::Files::kDirectory)) path.reset();
     }
     if (!path) path = MachineDefaultsFilePath(program);
     if (!path) return std::nullopt;
     platform::SystemError error;
     platform::FileHandle file = 0;
-    if (!files.CreateFileA(*path, platform::FileMode::Read, file, error)) return std::nullopt;
+    if (!files.CreateFileW(*path, platform::FileMode::Read, file, error)) return std::nullopt;
     program.fileNumber1 = file;
     // One line of six items is short; the file is read whole, in blocks.
     std::string bytes;

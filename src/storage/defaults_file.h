@@ -31,20 +31,28 @@ std::optional<std::wstring> MachineDefaultsFilePath(Program& program);
 
 // The line as it is written: the folder in quotes, the two check states, the
 // two pane options as #TRUE# or #FALSE#, the window-state code in quotes, then
-// CR LF. ANSI bytes.
+// CR LF. ANSI bytes when the code page can express the whole line (so that
+// it reads back as the same text); otherwise, for a folder whose name it
+// cannot express, the byte-order mark and the line in UTF-8.
 std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::CodePage& codePage);
 
-// One item of the line as read: its bytes, and whether it stood in quotes.
+// One item of the line as read: its bytes, whether it stood in quotes, and
+// whether the file is marked as UTF-8 (else its bytes are ANSI).
 struct DefaultsItem {
     std::string bytes;
     bool quoted = false;
+    bool utf8 = false;
     bool operator==(const DefaultsItem&) const = default;
 };
 using DefaultsItems = std::array<DefaultsItem, 6>;
 
-// The first six items of the file; none when it ends before the sixth.
+// The first six items of the file; none when it ends before the sixth. A
+// file that opens with UTF-8's byte-order mark is read after it, as UTF-8.
 std::optional<DefaultsItems> ReadDefaultsItems(const std::string& bytes);
 
+// An item's text, in the file's encoding; none for bytes that are not UTF-8
+// in a marked file.
+std::optional<std::wstring> DefaultsText(const DefaultsItem& item, const platform::CodePage& codePage);
 // An item read as a 16-bit whole number (items 2, 3 and 6).
 std::optional<int> DefaultsNumber(const DefaultsItem& item, const platform::CodePage& codePage);
 // An item read as a truth value (items 4 and 5).

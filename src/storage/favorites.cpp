@@ -18,10 +18,10 @@ namespace {
 // read was refused.
 std::optional<std::wstring> ReadFavoriteValue(Program& program, const std::wstring& valueName) {
     auto& os = program.os;
-    const RegTextRead own = ReadRegTextValue(os.registry, os.codePage, platform::kHKeyCurrentUser, kUserKey, valueName);
+    const RegTextRead own = ReadRegTextValue(os.registry, platform::kHKeyCurrentUser, kUserKey, valueName);
     if (own.outcome == RegTextRead::Refused) return std::nullopt;
     if (own.outcome != RegTextRead::Missing) return own.text;
-    return QueryRegTextIfReadable(os.registry, os.codePage, platform::kHKeyLocalMachine, kProgramKey, valueName);
+    return QueryRegTextIfReadable(os.registry, platform::kHKeyLocalMachine, kProgramKey, valueName);
 }
 
 }  // namespace
@@ -33,8 +33,8 @@ std::wstring ReadFavoriteText(Program& program, int slot, const std::wstring& su
 long StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, const std::wstring& text) {
     // Only the user's own key is written: the program's key is the
     // machine's, which a standard user cannot change.
-    return StoreRegText(program.os.registry, program.os.codePage, platform::kHKeyCurrentUser, kUserKey,
-                        FavoriteValueName(slot, suffix), text);
+    return StoreRegText(program.os.registry, platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix),
+                        text);
 }
 
 std::wstring ReadFavoriteName(Program& program, int slot) { return ReadFavoriteText(program, slot, L"name"); }
@@ -80,17 +80,17 @@ std::optional<SlotFailure> ClearFavoriteSlot(Program& program, int slot) {
 std::wstring SaveFailureText(Program& program, const std::wstring& name, const SlotFailure& failure) {
     auto& system = program.os.system;
     std::wstring text = L"The favorite \"" + name + L"\" could not be saved: the registry refused the change.\n\n" +
-                        system.FormatMessageA(static_cast<std::uint32_t>(failure.error));
+                        system.FormatMessageW(static_cast<std::uint32_t>(failure.error));
     if (failure.value > 0 && failure.cleanUpError != 0)
         text += L"\n\nIts name could not be taken back either (" +
-                system.FormatMessageA(static_cast<std::uint32_t>(failure.cleanUpError)) +
+                system.FormatMessageW(static_cast<std::uint32_t>(failure.cleanUpError)) +
                 L"), so a half-written favorite \"" + name +
                 L"\" stays and shows in the Favorites menu from the next start. Delete it in Edit Favorites.";
     return text;
 }
 
 std::wstring DeleteFailureText(Program& program, const std::wstring& name, const SlotFailure& failure) {
-    const std::wstring reason = program.os.system.FormatMessageA(static_cast<std::uint32_t>(failure.error));
+    const std::wstring reason = program.os.system.FormatMessageW(static_cast<std::uint32_t>(failure.error));
     if (failure.value == 0)
         return L"The favorite \"" + name + L"\" could not be deleted: the registry refused the change.\n\n" + reason +
                L"\n\nThe favorite is kept as it was.";

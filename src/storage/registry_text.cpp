@@ -1,5 +1,7 @@
 #include "storage/registry_text.h"
 
+#include "storage/text_encoding.h"
+
 namespace pk {
 
 namespace {
@@ -8,32 +10,32 @@ constexpr long kNotFound = 2, kMoreData = 234;
 
 }  // namespace
 
-RegTextRead ReadRegTextValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
-                             const std::wstring& subKey, const std::wstring& valueName) {
+RegTextRead ReadRegTextValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
+                             const std::wstring& valueName) {
     RegTextRead read;
     platform::RegKey key = 0;
-    if (const long opened = registry.RegOpenKeyA(root, subKey, key); opened != 0) {
+    if (const long opened = registry.RegOpenKeyW(root, subKey, key); opened != 0) {
         read.outcome = opened == kNotFound ? RegTextRead::Missing : RegTextRead::Refused;
         return read;
     }
     // Probe for the type and the size: the result is the empty text unless
     // the type is REG_SZ, whatever the probe's result code.
     std::uint32_t type = 0, size = 0;
-    const long probed = registry.RegQueryValueExA(key, valueName, type, nullptr, size);
+    const long probed = registry.RegQueryValueExW(key, valueName, type, nullptr, size);
     read.type = type;
     if (type == platform::kRegSz) {
         std::string buffer(size, ' ');
         std::uint32_t ignoredType = 0;
         std::uint32_t filled = size;
-        if (registry.RegQueryValueExA(key, valueName, ignoredType, &buffer, filled) == 0) {
+        if (registry.RegQueryValueExW(key, valueName, ignoredType, &buffer, filled) == 0) {
             // The text is as long as the read says it filled (a value that
             // shrank since the probe leaves blanks behind it), and it ends
             // before the first NUL: the one that closes a value stored as
             // Windows documents it, or one inside.
             if (filled < buffer.size()) buffer.resize(filled);
-            const std::size_t nul = buffer.find('\0');
-            if (nul != std::string::npos) buffer.resize(nul);
-            read.text = codePage.FromAnsi(buffer);
+            read.text = FromUtf16Le(buffer);
+            const std::size_t nul = read.text.find(L'\0');
+            if (nul != std::wstring::npos) read.text.resize(nul);
             read.outcome = RegTextRead::Text;
         } else {
             read.outcome = RegTextRead::Refused;
@@ -49,29 +51,27 @@ RegTextRead ReadRegTextValue(platform::Registry& registry, const platform::CodeP
     return read;
 }
 
-std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
-                          platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName) {
-    return ReadRegTextValue(registry, codePage, root, subKey, valueName).text;
+std::wstring QueryRegText(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
+                          const std::wstring& valueName) {
+    return ReadRegTextValue(registry, root, subKey, valueName).text;
 }
 
-std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry, const platform::CodePage& codePage,
-                                                   platform::RegKey root, const std::wstring& subKey,
-                                                   const std::wstring& valueName) {
-    RegTextRead read = ReadRegTextValue(registry, codePage, root, subKey, valueName);
+std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry, platform::RegKey root,
+                                                   const std::wstring& subKey, const std::wstring& valueName) {
+    RegTextRead read = ReadRegTextValue(registry, root, subKey, valueName);
     if (read.outcome == RegTextRead::Refused) return std::nullopt;
     return read.text;
 }
 
-long StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
-                  const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text) {
+long StoreRegText(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
+                  const std::wstring& valueName, const std::wstring& text) {
     platform::RegKey key = 0;
-    if (const long created = registry.RegCreateKeyA(root, subKey, key); created != 0) return created;
+    if (const long created = registry.RegCreateKeyW(root, subKey, key); created != 0) return created;
     // A REG_SZ holds its terminating NUL, and its size counts it: the empty
-    // text is one NUL byte, not a value of no bytes, which some readers of the
-    // registry do not take.
-    std::string data = codePage.ToAnsi(text);
-    data.push_back('\0');
-    const long stored = registry.RegSetValueExA(key, valueName, platform::kRegSz, data);
+    // text is one NUL (two bytes), not a value of no bytes, which some
+    // readers of the registry do not take.
+    const std::string data = ToUtf16Le(text + L'\0');
+    const long stored = registry.RegSetValueExW(key, valueName, platform::kRegSz, data);
     // The value is set or not whatever the close says.
     registry.RegCloseKey(key);
     return stored;

@@ -17,12 +17,13 @@ inline const std::wstring kProgramKey = L"Software\\Microsoft\\Windows\\CurrentV
 // same value names as in the program's key.
 inline const std::wstring kUserKey = L"Software\\Pathkite";
 
-// Reads a REG_SZ value as text: the bytes the read filled, up to the first
-// NUL, so that a value stored with its terminating NUL and one stored
-// without read the same. Anything that cannot be read (no key, no value,
-// another type, a failed read) is the empty text.
-std::wstring QueryRegText(platform::Registry& registry, const platform::CodePage& codePage,
-                          platform::RegKey root, const std::wstring& subKey, const std::wstring& valueName);
+// Reads a REG_SZ value as text: the UTF-16 units the read filled, up to the
+// first NUL, so that a value stored with its terminating NUL and one stored
+// without read the same. Whichever calls stored it, ANSI or Unicode, Windows
+// gives it to the Unicode read as UTF-16. Anything that cannot be read (no
+// key, no value, another type, a failed read) is the empty text.
+std::wstring QueryRegText(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
+                          const std::wstring& valueName);
 
 // The same read, with what it found: a text, no key or no value, a value of
 // another type (which the two reads above give as the empty text), or a
@@ -32,22 +33,21 @@ struct RegTextRead {
     std::wstring text;       // empty unless the outcome is Text
     std::uint32_t type = 0;  // the type the probe found
 };
-RegTextRead ReadRegTextValue(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
-                             const std::wstring& subKey, const std::wstring& valueName);
+RegTextRead ReadRegTextValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
+                             const std::wstring& valueName);
 
 // The same read, telling apart a value that is not there (or not text),
 // which reads as the empty text, from a registry that refused the read: no
 // text at all. For a caller that would otherwise write over a value it
 // could not see.
-std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry, const platform::CodePage& codePage,
-                                                   platform::RegKey root, const std::wstring& subKey,
-                                                   const std::wstring& valueName);
+std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry, platform::RegKey root,
+                                                   const std::wstring& subKey, const std::wstring& valueName);
 
-// Stores a text as a REG_SZ value of its ANSI bytes and a terminating NUL,
-// the NUL counted in its size, creating the key when it is missing. Gives
-// the registry's error number: 0 when the value was stored; otherwise the
-// value is as it was.
-long StoreRegText(platform::Registry& registry, const platform::CodePage& codePage, platform::RegKey root,
-                  const std::wstring& subKey, const std::wstring& valueName, const std::wstring& text);
+// Stores a text as a REG_SZ value of its UTF-16LE units and a terminating
+// NUL (two bytes), the NUL counted in its size, creating the key when it is
+// missing. Gives the registry's error number: 0 when the value was stored;
+// otherwise the value is as it was.
+long StoreRegText(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
+                  const std::wstring& valueName, const std::wstring& text);
 
 }  // namespace pk

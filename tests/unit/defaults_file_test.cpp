@@ -66,7 +66,7 @@ constexpr wchar_t kUserFolder[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite"
 class DefaultsTest : public testing::Test {
 protected:
     DefaultsTest() {
-        machine.registry.Set(kProgramKey, L"", platform::kRegSz, std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39));
+        machine.registry.Set(kProgramKey, L"", platform::kRegSz, std::wstring(L"C:\\Program Files\\Pathkite\\pathkite.exe\0", 39));
         machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
         machine.fileSystem.AddFolder(L"C:\\Program Files\\Pathkite");
         machine.fileSystem.AddDrive(L"d:", L"DATA");
@@ -179,7 +179,7 @@ TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     WithUserFolder();
     if (!p.line.empty()) machine.files.Put(kFile, std::string(p.line));
     machine.fileSystem.AddFolder(L"\\\\server\\share");
-    machine.registry.Set(kProgramKey, L" 2name", platform::kRegSz, "Work");
+    machine.registry.Set(kProgramKey, L" 2name", platform::kRegSz, L"Work");
     Start();
     EXPECT_EQ(form.Dir1.Path(), p.folder);
     EXPECT_EQ(form.onlyCheck.Value(), p.only);
@@ -238,14 +238,14 @@ TEST_F(DefaultsTest, ACopyWithoutItsPathInTheRegistryLooksInItsOwnFolder) {
     const struct {
         const char* what;
         std::uint32_t type;
-        std::string data;
+        std::wstring data;
         bool restored;
     } cases[] = {
-        {"missing", 0, "", true},
-        {"empty", platform::kRegSz, std::string(1, '\0'), true},
-        {"of another type", platform::kRegExpandSz, std::string("C:\\Program Files\\Pathkite\\pathkite.exe\0", 39),
+        {"missing", 0, L"", true},
+        {"empty", platform::kRegSz, std::wstring(1, L'\0'), true},
+        {"of another type", platform::kRegExpandSz, std::wstring(L"C:\\Program Files\\Pathkite\\pathkite.exe\0", 39),
          true},
-        {"shorter than pathkite.exe", platform::kRegSz, "athkite.exe", false},
+        {"shorter than pathkite.exe", platform::kRegSz, L"athkite.exe", false},
     };
     for (const auto& c : cases) {
         if (c.type) {
@@ -274,7 +274,7 @@ TEST_F(DefaultsTest, AStaleReadOnlyNewFileDoesNotStopTheSaveNorCarryOver) {
     form.maxCombo.UserEdit(L"Maximized");
     form.applyCmd.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"3\"\r\n");
-    EXPECT_EQ(machine.files.GetFileAttributesA(kFile) & platform::Files::kReadOnly, 0u);
+    EXPECT_EQ(machine.files.GetFileAttributesW(kFile) & platform::Files::kReadOnly, 0u);
     EXPECT_EQ(machine.files.FileNames().size(), 1u);
     // And every later save works.
     form.maxCombo.UserEdit(L"Minimized");
@@ -289,10 +289,10 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
         const char* call;
         platform::SystemError error;
     } faults[] = {
-        {"CreateFileA", headless::AccessDenied()},
+        {"CreateFileW", headless::AccessDenied()},
         {"WriteFile", headless::DiskFull()},
         {"FlushFileBuffers", headless::DiskFull()},
-        {"MoveFileExA", headless::AccessDenied()},
+        {"MoveFileExW", headless::AccessDenied()},
     };
     WithUserFolder();
     machine.files.Put(kFile, old);

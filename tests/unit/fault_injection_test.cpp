@@ -23,14 +23,14 @@ constexpr wchar_t kMachineFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
 constexpr wchar_t kFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
 const std::string kMachineLine = "\"C:\\WINDOWS\\Fonts\",0,1,#FALSE#,#TRUE#,\"2\"\r\n";
 const std::string kOldLine = "\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"3\"\r\n";
-using SlotValues = std::vector<std::string>;  // name, path, dat, new, state
+using SlotValues = std::vector<std::wstring>;  // name, path, dat, new, state
 
 // A machine with the program installed, defaults beside it and the user's
 // own, and three favourites: slots 0 and 1 put there for every user, slot 2
 // the user's. Either run by an administrator or by a standard user.
 struct Machine {
     explicit Machine(bool standardUser = false) {
-        m.registry.Set(kProgramKey, L"", platform::kRegSz, "C:\\Program Files\\Pathkite\\pathkite.exe");
+        m.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
         m.files.AddFolder(L"C:\\Program Files\\Pathkite");
         m.files.Put(kMachineFile, kMachineLine);
         m.files.AddFolder(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite");
@@ -39,7 +39,8 @@ struct Machine {
         if (standardUser) m.ActAsStandardUser();
     }
     static SlotValues OldSlot(int n) {
-        return {"fav " + std::to_string(n), "C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS", "1", "False", "Explore"};
+        return {L"fav " + std::to_wstring(n), L"C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS", L"1", L"False",
+                L"Explore"};
     }
     void Put(platform::RegKey root, int n, const SlotValues& v) {
         const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
@@ -59,9 +60,9 @@ struct Machine {
     SlotValues Slot(int n) {
         SlotValues v;
         for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"}) {
-            auto value = m.registry.Get(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(n, suffix));
-            if (!value) value = m.registry.Get(kProgramKey, FavoriteValueName(n, suffix));
-            v.push_back(value ? value->data.substr(0, value->data.find('\0')) : "");
+            auto value = m.registry.GetText(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(n, suffix));
+            if (!value) value = m.registry.GetText(kProgramKey, FavoriteValueName(n, suffix));
+            v.push_back(value ? value->substr(0, value->find(L'\0')) : L"");
         }
         return v;
     }
@@ -79,7 +80,7 @@ struct Operation {
     std::map<int, SlotValues> newSlots;
 };
 
-const SlotValues kEmpty(5, "");
+const SlotValues kEmpty(5, L"");
 
 std::vector<Operation> Operations() {
     auto started = [](Machine& x) {
@@ -93,12 +94,20 @@ std::vector<Operation> Operations() {
         {"start_up", [](Machine&) {}, [](Machine& x) { x.form.Show(); }, "", {}},
         {"save_as_default", started, [](Machine& x) { x.form.applyCmd.Click(); },
          "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n", {}},
+        {"save_as_default_in_utf8",
+         [started](Machine& x) {
+             started(x);
+             x.m.fileSystem.AddFolder(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
+             x.form.Dir1.SetPath(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
+         },
+         [](Machine& x) { x.form.applyCmd.Click(); },
+         "\xEF\xBB\xBF\"C:\\WINDOWS\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\",0,0,#FALSE#,#FALSE#,\"1\"\r\n", {}},
         {"save_as_favorite",
          [started](Machine& x) {
              started(x);
              x.m.ui.answers = {std::wstring(L"New")};
          },
-         [](Machine& x) { x.form.savFavCmd.Click(); }, "", {{3, {"New", "C:\\WINDOWS", "1", "True", "Explore"}}}},
+         [](Machine& x) { x.form.savFavCmd.Click(); }, "", {{3, {L"New", L"C:\\WINDOWS", L"1", L"True", L"Explore"}}}},
         {"delete",
          [started](Machine& x) {
              started(x);
@@ -196,7 +205,7 @@ TEST(FaultInjection, EveryCallFailingInTurnLosesNothing) {
 
 TEST(FaultInjection, AFailedSaveIsReportedEveryTime) {
     // The operations that store something say so when they could not.
-    for (const std::string call : {"RegSetValueExA", "RegCreateKeyA", "CreateFileA", "WriteFile", "MoveFileExA"}) {
+    for (const std::string call : {"RegSetValueExW", "RegCreateKeyW", "CreateFileW", "WriteFile", "MoveFileExW"}) {
         for (const Operation& op : Operations()) {
             if (op.newLine.empty() && op.newSlots.empty()) continue;
             Machine x;

@@ -20,7 +20,7 @@ TEST(FavoriteValueName, IsASpaceTheDigitAndTheSuffix) {
 class FavoritesTest : public testing::Test {
 public:  // the fault sweeps below drive it from outside
     FavoritesTest() {
-        machine.registry.Set(kProgramKey, L"", platform::kRegSz, "C:\\Program Files\\Pathkite\\pathkite.exe");
+        machine.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
         machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
         machine.fileSystem.AddDrive(L"d:", L"DATA");
         machine.fileSystem.AddFolder(L"D:\\Work");
@@ -29,21 +29,21 @@ public:  // the fault sweeps below drive it from outside
         machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     }
     // A name of the user's own, or one put in the program's key for every user.
-    void Name(int slot, const std::string& name) {
+    void Name(int slot, const std::wstring& name) {
         machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, L"name"), platform::kRegSz,
                              name);
     }
-    void MachineName(int slot, const std::string& name) {
+    void MachineName(int slot, const std::wstring& name) {
         machine.registry.Set(kProgramKey, FavoriteValueName(slot, L"name"), platform::kRegSz, name);
     }
-    std::string Value(int slot, const wchar_t* suffix) {
+    std::wstring Value(int slot, const wchar_t* suffix) {
         // The text a value holds, as the user sees it: their own value, or
-        // else the machine's; its bytes before the NUL that ends them.
-        auto v = machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix));
-        if (!v) v = machine.registry.Get(kProgramKey, FavoriteValueName(slot, suffix));
-        return v ? v->data.substr(0, v->data.find('\0')) : "<missing>";
+        // else the machine's; its units before the NUL that ends them.
+        auto v = machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix));
+        if (!v) v = machine.registry.GetText(kProgramKey, FavoriteValueName(slot, suffix));
+        return v ? v->substr(0, v->find(L'\0')) : L"<missing>";
     }
-    std::vector<std::string> Slot(int slot) {
+    std::vector<std::wstring> Slot(int slot) {
         return {Value(slot, L"name"), Value(slot, L"path"), Value(slot, L"dat"), Value(slot, L"new"),
                 Value(slot, L"state")};
     }
@@ -69,7 +69,7 @@ TEST_F(FavoritesTest, SavesThePlanValueByValue) {
     EXPECT_EQ(machine.ui.prompts[0].prompt, L"Enter a name for these settings.");
     EXPECT_EQ(machine.ui.prompts[0].title, L"Save to Favorites");
     EXPECT_EQ(machine.ui.prompts[0].initial, L"");
-    EXPECT_EQ(Slot(0), (std::vector<std::string>{"Work", "D:\\Work", "1", "True", "Open"}));
+    EXPECT_EQ(Slot(0), (std::vector<std::wstring>{L"Work", L"D:\\Work", L"1", L"True", L"Open"}));
     EXPECT_EQ(Item(0).Caption(), L"Work");
     EXPECT_TRUE(Item(0).Visible());
     EXPECT_TRUE(Item(0).Enabled());
@@ -78,63 +78,63 @@ TEST_F(FavoritesTest, SavesThePlanValueByValue) {
     form.onlyCheck.UserClick();
     form.maxCombo.UserSelect(1);  // Minimized
     SaveAs(L"Root");
-    EXPECT_EQ(Slot(1), (std::vector<std::string>{"Root", "C:\\WINDOWS\\explorer.exe /e,/root,D:\\Work", "2", "False",
-                                                  "Explore"}));
+    EXPECT_EQ(Slot(1), (std::vector<std::wstring>{L"Root", L"C:\\WINDOWS\\explorer.exe /e,/root,D:\\Work", L"2", L"False",
+                                                  L"Explore"}));
     // Both boxes ticked: the line ends in /select,c:\.
     form.allCheck.UserClick();
     form.maxCombo.UserSelect(0);  // Maximized
     SaveAs(L"Root");  // a name already used is saved again
-    EXPECT_EQ(Slot(2), (std::vector<std::string>{"Root", "C:\\WINDOWS\\explorer.exe /e,/select,c:\\", "3", "False",
-                                                  "Explore"}));
+    EXPECT_EQ(Slot(2), (std::vector<std::wstring>{L"Root", L"C:\\WINDOWS\\explorer.exe /e,/select,c:\\", L"3", L"False",
+                                                  L"Explore"}));
     EXPECT_EQ(Item(2).Caption(), L"Root");
 }
 
 TEST_F(FavoritesTest, FillsTheFirstFreeSlotAndWithNoneFreeSavesNothing) {
-    for (int n : {0, 1, 3}) Name(n, "used");
+    for (int n : {0, 1, 3}) Name(n, L"used");
     Start();
     SaveAs(L"Gap");
-    EXPECT_EQ(Value(2, L"name"), "Gap");
+    EXPECT_EQ(Value(2, L"name"), L"Gap");
     EXPECT_TRUE(Item(2).Visible());
-    EXPECT_EQ(Value(3, L"name"), "used");
+    EXPECT_EQ(Value(3, L"name"), L"used");
 
     // Only the last slot free: it takes the favourite.
-    for (int n = 0; n < 9; ++n) Name(n, "used");
+    for (int n = 0; n < 9; ++n) Name(n, L"used");
     SaveAs(L"Tenth");
-    EXPECT_EQ(Value(9, L"name"), "Tenth");
+    EXPECT_EQ(Value(9, L"name"), L"Tenth");
     EXPECT_EQ(Item(9).Caption(), L"Tenth");
     EXPECT_TRUE(Item(9).Visible());
 
     // All ten used: the user is told so before being asked, and nothing is written.
-    for (int n = 0; n < 10; ++n) Name(n, "used");
+    for (int n = 0; n < 10; ++n) Name(n, L"used");
     machine.ui.messages.clear();
     const std::size_t asked = machine.ui.prompts.size();
     const auto last = Slot(9);
     SaveAs(L"Eleventh");
     EXPECT_EQ(machine.ui.prompts.size(), asked);
-    for (int n = 0; n < 10; ++n) EXPECT_EQ(Value(n, L"name"), "used");
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(Value(n, L"name"), L"used");
     EXPECT_EQ(Slot(9), last);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"All ten favorites are in use"), std::wstring::npos);
 }
 
 TEST_F(FavoritesTest, CancelOrAnEmptyNameSavesNothing) {
-    for (int n : {0, 1, 2, 3}) Name(n, "used");
+    for (int n : {0, 1, 2, 3}) Name(n, L"used");
     Start();
     for (const std::optional<std::wstring>& answer : {std::optional<std::wstring>(), std::optional<std::wstring>(L"")}) {
         SaveAs(answer);
-        EXPECT_EQ(Slot(4), std::vector<std::string>(5, "<missing>"));
+        EXPECT_EQ(Slot(4), std::vector<std::wstring>(5, L"<missing>"));
         EXPECT_FALSE(Item(4).Visible());
     }
     EXPECT_EQ(machine.ui.prompts.size(), 2u);
     EXPECT_TRUE(machine.ui.messages.empty());
     SaveAs(L"Next");
-    EXPECT_EQ(Value(4, L"name"), "Next");
+    EXPECT_EQ(Value(4, L"name"), L"Next");
 }
 
 TEST_F(FavoritesTest, ANameShowsAsTypedAndADashIsAnItem) {
-    Name(0, "R&D");
-    const std::pair<const wchar_t*, const char*> dash[] = {
-        {L"name", "-"}, {L"path", "D:\\Work"}, {L"dat", "1"}, {L"new", "True"}, {L"state", "Open"}};
+    Name(0, L"R&D");
+    const std::pair<const wchar_t*, const wchar_t*> dash[] = {
+        {L"name", L"-"}, {L"path", L"D:\\Work"}, {L"dat", L"1"}, {L"new", L"True"}, {L"state", L"Open"}};
     for (const auto& [suffix, text] : dash)
         machine.registry.Set(kProgramKey, FavoriteValueName(1, suffix), platform::kRegSz, text);
     Start();
@@ -143,7 +143,7 @@ TEST_F(FavoritesTest, ANameShowsAsTypedAndADashIsAnItem) {
     EXPECT_EQ(Item(1).Caption(), L"-");
     EXPECT_FALSE(Item(1).IsSeparator());
     SaveAs(L"Tom & Jerry");
-    EXPECT_EQ(Value(2, L"name"), "Tom & Jerry");
+    EXPECT_EQ(Value(2, L"name"), L"Tom & Jerry");
     EXPECT_EQ(Item(2).Caption(), L"Tom && Jerry");
     // The menu as the system builds it: the tray menu's own line is the only
     // separator; the "-" favourite is a command that can be chosen.
@@ -189,25 +189,25 @@ TEST(MenuEntries, NumberTheShownCommandsAndMarkTheDefault) {
 }
 
 TEST_F(FavoritesTest, OnlyNamesWithTheLeadingSpaceAreSlots) {
-    machine.registry.Set(kProgramKey, L"0name", platform::kRegSz, "digit first");
+    machine.registry.Set(kProgramKey, L"0name", platform::kRegSz, L"digit first");
     WithDefaults();
     Start();
     for (int n = 0; n < 10; ++n) EXPECT_FALSE(n > 0 && Item(n).Visible());
     EXPECT_EQ(Item(0).Caption(), L"");
     SaveAs(L"First");
-    EXPECT_EQ(Value(0, L"name"), "First");
+    EXPECT_EQ(Value(0, L"name"), L"First");
 }
 
 TEST_F(FavoritesTest, StepEightListsTheSlotsAndHidesTheWindowForAFreeOne) {
     WithDefaults();
-    for (int n = 0; n < 10; ++n) Name(n, "fav " + std::to_string(n));
+    for (int n = 0; n < 10; ++n) Name(n, L"fav " + std::to_wstring(n));
     Start();
     EXPECT_TRUE(form.IsVisible());
     for (int n = 0; n < 10; ++n) {
         EXPECT_EQ(Item(n).Caption(), L"fav " + std::to_wstring(n));
         EXPECT_TRUE(Item(n).Visible() && Item(n).Enabled());
     }
-    Name(9, "");
+    Name(9, L"");
     form.Unload();
     form.Show();
     EXPECT_FALSE(form.IsVisible());
@@ -216,7 +216,7 @@ TEST_F(FavoritesTest, StepEightListsTheSlotsAndHidesTheWindowForAFreeOne) {
 }
 
 TEST_F(FavoritesTest, WithoutReadableDefaultsTheFavoritesAreListedAllTheSame) {
-    Name(3, "used");
+    Name(3, L"used");
     // No defaults file, then one naming a folder that is gone.
     for (const char* line : {static_cast<const char*>(nullptr), "\"C:\\Gone\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"}) {
         if (line) machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", line);
@@ -232,18 +232,18 @@ TEST_F(FavoritesTest, WithoutReadableDefaultsTheFavoritesAreListedAllTheSame) {
 }
 
 TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
-    auto put = [&](int slot, const char* path, const char* dat, const char* isNew, const char* state) {
-        const std::pair<const wchar_t*, const char*> values[] = {
-            {L"name", "f"}, {L"path", path}, {L"dat", dat}, {L"new", isNew}, {L"state", state}};
+    auto put = [&](int slot, const wchar_t* path, const wchar_t* dat, const wchar_t* isNew, const wchar_t* state) {
+        const std::pair<const wchar_t*, const wchar_t*> values[] = {
+            {L"name", L"f"}, {L"path", path}, {L"dat", dat}, {L"new", isNew}, {L"state", state}};
         for (const auto& [suffix, text] : values)
             machine.registry.Set(kProgramKey, FavoriteValueName(slot, suffix), platform::kRegSz, text);
     };
-    put(0, "D:\\Work", "3", "True", "Open");
-    put(1, "C:\\WINDOWS\\explorer.exe /n,/root,D:\\Work", "2", "False", "Open");
-    put(2, "C:\\WINDOWS\\explorer.exe /e,", "1", "true", "Explore");
-    put(3, "C:\\WINDOWS\\explorer.exe /e,", "1", " True ", "Explore");
-    put(4, "", "1", "True", "Open");            // no path
-    put(5, "D:\\Work", "x", "True", "Open");    // not a number
+    put(0, L"D:\\Work", L"3", L"True", L"Open");
+    put(1, L"C:\\WINDOWS\\explorer.exe /n,/root,D:\\Work", L"2", L"False", L"Open");
+    put(2, L"C:\\WINDOWS\\explorer.exe /e,", L"1", L"true", L"Explore");
+    put(3, L"C:\\WINDOWS\\explorer.exe /e,", L"1", L" True ", L"Explore");
+    put(4, L"", L"1", L"True", L"Open");            // no path
+    put(5, L"D:\\Work", L"x", L"True", L"Open");    // not a number
     Start();
     form.singleOpt.UserClick();
     form.maxCombo.UserEdit(L"Maximized");
@@ -262,12 +262,12 @@ TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
 }
 
 TEST_F(FavoritesTest, AFavoriteTheShellWillNotOpenIsReported) {
-    const std::pair<const wchar_t*, const char*> values[] = {
-        {L"name", "Refused"}, {L"path", "C:\\WINDOWS\\Fonts"}, {L"dat", "1"}, {L"new", "True"}, {L"state", "Explore"}};
+    const std::pair<const wchar_t*, const wchar_t*> values[] = {
+        {L"name", L"Refused"}, {L"path", L"C:\\WINDOWS\\Fonts"}, {L"dat", L"1"}, {L"new", L"True"}, {L"state", L"Explore"}};
     for (const auto& [suffix, text] : values)
         machine.registry.Set(kProgramKey, FavoriteValueName(6, suffix), platform::kRegSz, text);
     Start();
-    machine.faults.FailOnce("ShellExecuteA", headless::PathNotFound());
+    machine.faults.FailOnce("ShellExecuteW", headless::PathNotFound());
     form.menu.mnuFav[6]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\Fonts"), std::wstring::npos);
@@ -277,7 +277,7 @@ TEST_F(FavoritesTest, AFavoriteTheShellWillNotOpenIsReported) {
 TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
     Start();
     for (int failing = 1; failing <= 5; ++failing) {
-        machine.faults.FailOnce("RegSetValueExA", headless::AccessDenied(), failing);
+        machine.faults.FailOnce("RegSetValueExW", headless::AccessDenied(), failing);
         machine.ui.messages.clear();
         SaveAs(L"Lost");
         ASSERT_EQ(machine.ui.messages.size(), 1u) << failing;
@@ -291,7 +291,7 @@ TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
 
 // The registry calls a save or a Delete makes, each failing at every call
 // number the operation reaches, once or from there on.
-const char* const kRegistryCalls[] = {"RegOpenKeyA", "RegQueryValueExA", "RegCreateKeyA", "RegSetValueExA",
+const char* const kRegistryCalls[] = {"RegOpenKeyW", "RegQueryValueExW", "RegCreateKeyW", "RegSetValueExW",
                                       "RegCloseKey"};
 
 template <typename Fixture, typename Act, typename Check>
@@ -327,7 +327,7 @@ class SaveSweep : public FavoritesTest {
 public:
     void TestBody() override {}
     void Prepare() {
-        Name(0, "used");
+        Name(0, L"used");
         Start();
         form.Dir1.SetPath(L"D:\\Work");
         form.singleOpt.UserClick();
@@ -338,7 +338,7 @@ public:
 TEST(FavoriteFaults, ASaveThatFailsAnywhereSaysWhatItLeft) {
     SweepRegistryFaults<SaveSweep>([](SaveSweep& x) { x.SaveAs(L"Work"); },
                                    [](SaveSweep& x) {
-        const std::vector<std::string> stored{"Work", "D:\\Work", "1", "True", "Open"};
+        const std::vector<std::wstring> stored{L"Work", L"D:\\Work", L"1", L"True", L"Open"};
         const std::wstring name = ReadFavoriteName(x.program, 1);
         if (x.machine.ui.messages.empty()) {
             // Saved whole, and listed at once.
@@ -371,7 +371,7 @@ public:
         for (int n = 0; n < 3; ++n)
             for (const wchar_t* suffix : {L"name", L"path", L"dat", L"new", L"state"})
                 machine.registry.Set(kProgramKey, FavoriteValueName(n, suffix), platform::kRegSz,
-                                     "fav " + std::to_string(n));
+                                     L"fav " + std::to_wstring(n));
         Start();
         form.Command3.Click();
         form.form2.List1.UserSelect(1);
@@ -387,14 +387,14 @@ public:
 TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
     SweepRegistryFaults<DeleteSweep>([](DeleteSweep& x) { x.form.form2.Command1.Click(); },
                                      [](DeleteSweep& x) {
-        const std::vector<std::string> before(5, "fav 1");
+        const std::vector<std::wstring> before(5, L"fav 1");
         const bool free = ReadFavoriteName(x.program, 1).empty();
         const bool rowGone = x.Rows().size() == 9;
         // The list shows what the slots hold: the row goes exactly when the slot reads free.
         EXPECT_EQ(rowGone, free);
         EXPECT_TRUE(free || x.Slot(1) == before) << "a kept favourite was changed";
         if (x.machine.ui.messages.empty()) {
-            EXPECT_EQ(x.Slot(1), std::vector<std::string>(5, ""));
+            EXPECT_EQ(x.Slot(1), std::vector<std::wstring>(5, L""));
             return;
         }
         ASSERT_EQ(x.machine.ui.messages.size(), 1u);
@@ -425,7 +425,7 @@ class EditFavoritesTest : public FavoritesTest {
 protected:
     void Open() {
         WithDefaults();
-        for (int n = 0; n < 4; ++n) Name(n, "fav " + std::to_string(n));
+        for (int n = 0; n < 4; ++n) Name(n, L"fav " + std::to_wstring(n));
         Start();
         form.Command3.Click();
         ASSERT_TRUE(form.form2.IsLoaded());
@@ -454,13 +454,13 @@ TEST_F(EditFavoritesTest, DeleteClearsTheRowsOwnSlot) {
     Open();
     form.form2.List1.UserSelect(3);
     form.form2.Command1.Click();
-    EXPECT_EQ(Slot(3), (std::vector<std::string>(5, "")));
+    EXPECT_EQ(Slot(3), (std::vector<std::wstring>(5, L"")));
     // The row of slot 4 now stands where slot 3's was.
     form.form2.List1.UserSelect(3);
     form.form2.Command1.Click();
-    EXPECT_EQ(Slot(4), (std::vector<std::string>(5, "")));
+    EXPECT_EQ(Slot(4), (std::vector<std::wstring>(5, L"")));
     EXPECT_EQ(Rows().size(), 8u);
-    EXPECT_EQ(Value(2, L"name"), "fav 2");
+    EXPECT_EQ(Value(2, L"name"), L"fav 2");
     // The menu keeps the deleted favourite until the options window reloads.
     EXPECT_TRUE(Item(3).Visible());
     // No row selected: nothing.
@@ -517,23 +517,23 @@ TEST_F(EditFavoritesTest, ThePromptIsModalToEveryWindowOfTheProgram) {
     machine.ui.choices.clear();
     EXPECT_EQ(form.hWnd(), options);
     EXPECT_TRUE(form.form2.IsLoaded());
-    EXPECT_EQ(Value(0, L"name"), "fav 0");
-    EXPECT_EQ(Slot(4), (std::vector<std::string>{"Work", "C:\\WINDOWS", "1", "True", "Explore"}));
+    EXPECT_EQ(Value(0, L"name"), L"fav 0");
+    EXPECT_EQ(Slot(4), (std::vector<std::wstring>{L"Work", L"C:\\WINDOWS", L"1", L"True", L"Explore"}));
     EXPECT_EQ(Item(4).Caption(), L"Work");
     // Once it is closed, every window takes input again.
     EXPECT_TRUE(machine.ui.disabled.empty());
     form.form2.List1.UserSelect(0);
     EXPECT_TRUE(machine.ui.UserClick(form.form2.Command1));
-    EXPECT_EQ(Value(0, L"name"), "");
+    EXPECT_EQ(Value(0, L"name"), L"");
 }
 
 TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {
     Open();
-    machine.faults.FailOnce("RegSetValueExA", headless::AccessDenied());
+    machine.faults.FailOnce("RegSetValueExW", headless::AccessDenied());
     form.form2.List1.UserSelect(0);
     form.form2.Command1.Click();
     EXPECT_EQ(Rows().size(), 10u);
-    EXPECT_EQ(Value(0, L"name"), "fav 0");
+    EXPECT_EQ(Value(0, L"name"), L"fav 0");
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"fav 0"), std::wstring::npos);
 }
@@ -543,13 +543,13 @@ TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {
 class StandardUserTest : public FavoritesTest {
 public:
     StandardUserTest() { machine.ActAsStandardUser(); }
-    void PutMachineSlot(int slot, const std::string& name) {
+    void PutMachineSlot(int slot, const std::wstring& name) {
         const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
-        const std::string values[] = {name, "C:\\WINDOWS\\Fonts", "2", "True", "Open"};
+        const std::wstring values[] = {name, L"C:\\WINDOWS\\Fonts", L"2", L"True", L"Open"};
         for (int i = 0; i < 5; ++i)
             machine.registry.Set(kProgramKey, FavoriteValueName(slot, suffixes[i]), platform::kRegSz, values[i]);
     }
-    void PutUserSlot(int slot, const std::vector<std::string>& values) {
+    void PutUserSlot(int slot, const std::vector<std::wstring>& values) {
         const wchar_t* suffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
         for (int i = 0; i < 5; ++i)
             machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffixes[i]),
@@ -594,10 +594,10 @@ TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
 
 TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing) {
     machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\\Fonts\",1,0,#FALSE#,#TRUE#,\"2\"\r\n");
-    PutMachineSlot(0, "Everyone");
-    PutMachineSlot(1, "Hidden");
-    PutUserSlot(1, std::vector<std::string>(5, std::string(1, '\0')));  // cleared by this user
-    PutUserSlot(2, {"Mine", "C:\\WINDOWS", "3", "True", "Explore"});
+    PutMachineSlot(0, L"Everyone");
+    PutMachineSlot(1, L"Hidden");
+    PutUserSlot(1, std::vector<std::wstring>(5, std::wstring(1, L'\0')));  // cleared by this user
+    PutUserSlot(2, {L"Mine", L"C:\\WINDOWS", L"3", L"True", L"Explore"});
     Start();
     EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\Fonts");
     EXPECT_EQ(form.onlyCheck.Value(), 1);
@@ -621,7 +621,7 @@ TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing)
     form.form2.Command1.Click();
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
     EXPECT_EQ(ReadFavoriteName(program, 0), L"");
-    EXPECT_EQ(machine.registry.Get(kProgramKey, L" 0name")->data, "Everyone");
+    EXPECT_EQ(machine.registry.GetText(kProgramKey, L" 0name"), L"Everyone");
 }
 
 TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {

@@ -190,7 +190,7 @@ TEST_F(Form1Test, ASecondInstanceEndsAtOnceShowingNothing) {
 TEST_F(Form1Test, ACommandLineThatCannotStartIsReportedAndTheProgramRunsOn) {
     Start();
     form.onlyCheck.UserClick();
-    machine.faults.FailOnce("CreateProcessA", headless::FileNotFound());
+    machine.faults.FailOnce("CreateProcessW", headless::FileNotFound());
     form.launchCmd.Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     const std::wstring& text = machine.ui.messages[0].text;
@@ -209,7 +209,7 @@ TEST_F(Form1Test, AFolderTheShellWillNotOpenIsReported) {
                                               [&] { form.menu.mnuLaunch.Click(); }};
     for (const auto& launch : launches) {
         machine.ui.messages.clear();
-        machine.faults.FailOnce("ShellExecuteA", headless::FileNotFound());
+        machine.faults.FailOnce("ShellExecuteW", headless::FileNotFound());
         launch();
         ASSERT_EQ(machine.ui.messages.size(), 1u);
         const std::wstring& text = machine.ui.messages[0].text;

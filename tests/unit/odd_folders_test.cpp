@@ -1,12 +1,16 @@
-// Folders the code page cannot express, and folders with odd names: the
-// program never opens, stores or restores another folder than the one shown.
+// Folders in any script, and folders with odd names: the program never
+// opens, stores or restores another folder than the one shown.
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+
 #include "app/form1.h"
 #include "platform/headless/headless.h"
+#include "storage/defaults_file.h"
 #include "storage/favorites.h"
 #include "storage/registry_text.h"
+#include "storage/text_encoding.h"
 
 namespace pk {
 namespace {
@@ -17,7 +21,7 @@ constexpr wchar_t kUserFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\p
 class OddFolders : public testing::Test {
 protected:
     OddFolders() {
-        machine.registry.Set(kProgramKey, L"", platform::kRegSz, "C:\\Program Files\\Pathkite\\pathkite.exe");
+        machine.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
         machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
     }
     void Open(const std::wstring& folder) {
@@ -31,24 +35,146 @@ protected:
     Form1 form{program};
 };
 
-TEST_F(OddFolders, AFolderTheCodePageCannotExpressIsNeitherOpenedNorStored) {
-    const std::wstring folder = L"C:\\\u0414\u0430\u043D\u043D\u044B\u0435";  // Cyrillic: not in this code page
-    machine.files.Put(kFile, "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+// Names the ANSI code page cannot express. The last is one it would turn
+// into a look-alike by best fit ("Lodz", with an acute o), which is there too.
+struct Name {
+    const char* what;
+    std::wstring folder;
+};
+
+const Name kNames[] = {
+    {"cyrillic", L"C:\\\u0414\u0430\u043D\u043D\u044B\u0435"},
+    {"cjk", L"D:\\\u6570\u636E"},
+    {"emoji_beyond_the_bmp", L"C:\\smile \xD83D\xDE00"},
+    {"combining_mark", L"C:\\Cafe\u0301"},
+    {"hebrew", L"C:\\\u05E0\u05EA\u05D5\u05E0\u05D9\u05DD"},
+    {"arabic_with_a_comma", L"D:\\\u0628\u064A\u0627\u0646\u0627\u062A,2"},
+    {"best_fit_look_alike", L"C:\\\u0141\u00F3d\u017A"},
+};
+
+class AnyScript : public OddFolders, public testing::WithParamInterface<Name> {
+protected:
+    AnyScript() {
+        machine.fileSystem.AddDrive(L"d:", L"DATA");
+        // The look-alike that the code page's best fit makes of the last name.
+        machine.fileSystem.AddFolder(L"C:\\L\u00F3dz");
+    }
+};
+
+void PrintTo(const Name& name, std::ostream* os) { *os << name.what; }
+
+TEST(HeadlessCodePage, GivesALookAlikeByBestFitAndElseAQuestionMark) {
+    headless::HeadlessCodePage codePage;
+    EXPECT_EQ(codePage.ToAnsi(L"C:\\\u0141\u00F3d\u017A"), "C:\\L\xF3" "dz");
+    EXPECT_EQ(codePage.ToAnsi(L"\u2019\u0131\u0414"), "'i?");
+    codePage.doubleByte = true;
+    EXPECT_EQ(codePage.ToAnsi(L"\u0142\u4E01\u0414"), "l\x81\x41?");
+}
+
+TEST_P(AnyScript, IsLaunchedByBothRoutesExactly) {
+    const std::wstring folder = GetParam().folder;
+    ASSERT_NE(machine.codePage.FromAnsi(machine.codePage.ToAnsi(folder)), folder) << "the code page holds it";
     Open(folder);
     form.launchCmd.Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].operation, L"Explore");
+    EXPECT_EQ(machine.shell.requests[0].file, folder);
     form.onlyCheck.UserClick();
     form.launchCmd.Click();
+    ASSERT_EQ(machine.processes.started.size(), 1u);
+    EXPECT_EQ(machine.processes.started[0].applicationName, L"C:\\WINDOWS\\explorer.exe");
+    EXPECT_EQ(machine.processes.started[0].commandLine,
+              L"\"C:\\WINDOWS\\explorer.exe\" /e,/root," + ExplorerField(folder));
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+}
+
+TEST_P(AnyScript, IsSavedAsTheDefaultInUtf8AndRestored) {
+    const std::wstring folder = GetParam().folder;
+    Open(folder);
+    form.singleOpt.UserClick();
+    form.maxCombo.UserSelect(0);
     form.applyCmd.Click();
-    machine.ui.answers = {std::wstring(L"Data")};
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+    const std::wstring line = L"\"" + folder + L"\",0,0,#TRUE#,#FALSE#,\"3\"\r\n";
+    EXPECT_EQ(machine.files.Contents(kUserFile), std::string("\xEF\xBB\xBF") + ToUtf8(line));
+    form.Unload();
+    form.Show();
+    EXPECT_EQ(form.Dir1.Path(), folder);
+    EXPECT_EQ(form.Drive1.Drive(), (std::wstring{static_cast<wchar_t>(std::towlower(folder[0])), L':'}));
+    EXPECT_TRUE(form.singleOpt.Value());
+    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
+    form.launchCmd.Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, folder);
+}
+
+TEST_P(AnyScript, IsSavedAsAFavoriteAndOpenedByIt) {
+    const std::wstring folder = GetParam().folder;
+    const std::wstring name = L"\u2605 " + folder.substr(3);  // a name in the same script
+    Open(folder);
+    machine.ui.answers = {name, name};
     form.savFavCmd.Click();
-    EXPECT_TRUE(machine.shell.requests.empty());
-    EXPECT_TRUE(machine.processes.started.empty());
-    EXPECT_EQ(machine.files.Contents(kFile), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
-    EXPECT_FALSE(machine.files.Contents(kUserFile).has_value());
-    EXPECT_EQ(ReadFavoriteName(program, 0), L"");
-    EXPECT_TRUE(machine.ui.prompts.empty());
-    ASSERT_EQ(machine.ui.messages.size(), 4u);
-    for (const auto& message : machine.ui.messages) EXPECT_NE(message.text.find(folder), std::wstring::npos);
+    form.onlyCheck.UserClick();
+    form.savFavCmd.Click();
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
+    // Stored as Windows keeps any REG_SZ: UTF-16, with its NUL.
+    EXPECT_EQ(machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, L" 0path"), folder + L'\0');
+    EXPECT_EQ(machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, L" 0name"), name + L'\0');
+    const std::wstring line = L"C:\\WINDOWS\\explorer.exe /e,/root," + ExplorerField(folder);
+    EXPECT_EQ(machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, L" 1path"), line + L'\0');
+    form.Unload();
+    form.Show();
+    EXPECT_EQ(form.menu.mnuFav[0]->Caption(), name);
+    EXPECT_EQ(form.menu.mnuFav[1]->Caption(), name);
+    form.menu.mnuFav[0]->Click();
+    form.menu.mnuFav[1]->Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, folder);
+    ASSERT_EQ(machine.processes.started.size(), 1u);
+    EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/root," + ExplorerField(folder));
+    form.Command3.Click();
+    EXPECT_EQ(form.form2.List1.Rows()[0].text, name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AnyScript, testing::ValuesIn(kNames),
+                         [](const testing::TestParamInfo<Name>& info) { return std::string(info.param.what); });
+
+TEST_F(OddFolders, AFolderTheCodePageHoldsStillWritesTheOldBytes) {
+    const std::wstring folder = L"C:\\Caf\u00E9 \u00E0 deux";
+    Open(folder);
+    form.applyCmd.Click();
+    EXPECT_EQ(machine.files.Contents(kUserFile), "\"C:\\Caf\xE9 \xE0 deux\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+    form.Unload();
+    form.Show();
+    EXPECT_EQ(form.Dir1.Path(), folder);
+}
+
+TEST_F(OddFolders, AMarkedFileWithBytesThatAreNotUtf8FailsTheRestoreAtItsStep) {
+    machine.files.Put(kFile, "\xEF\xBB\xBF\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"3\"\r\n");
+    form.Show();
+    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(form.onlyCheck.Value(), 1);
+    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
+    const std::pair<const char*, std::string> broken[] = {
+        {"folder", "\xEF\xBB\xBF\"C:\\\xC3\",1,0,#TRUE#,#FALSE#,\"3\"\r\n"},
+        {"folder, a surrogate pair as two", "\xEF\xBB\xBF\"C:\\\xED\xA0\xBD\xED\xB8\x80\",1,0,#TRUE#,#FALSE#,\"3\"\r\n"},
+        {"window state", "\xEF\xBB\xBF\"C:\\WINDOWS\\Fonts\",0,1,#FALSE#,#TRUE#,\"\xFF\"\r\n"},
+    };
+    for (const auto& [what, bytes] : broken) {
+        form.Unload();
+        machine.files.Put(kFile, bytes);
+        form.Show();
+        SCOPED_TRACE(what);
+        if (std::string(what) == "window state") {
+            EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\Fonts");
+            EXPECT_EQ(form.allCheck.Value(), 1);
+            EXPECT_EQ(form.maxCombo.Text(), L"");
+        } else {
+            EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+            EXPECT_EQ(form.onlyCheck.Value(), 0);
+        }
+        EXPECT_EQ(machine.files.OpenHandles(), 0);
+    }
 }
 
 TEST_F(OddFolders, ADoubleByteNameTheCodePageHoldsGoesThroughWhole) {

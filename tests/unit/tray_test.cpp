@@ -86,7 +86,7 @@ TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
 TEST_F(TrayTest, AShellThatRefusesTheIconChangesNothing) {
     // All ten slots used, so that the start-up leaves the window on the screen.
     for (int n = 0; n < 10; ++n)
-        machine.registry.Set(kProgramKey, FavoriteValueName(n, L"name"), platform::kRegSz, "used");
+        machine.registry.Set(kProgramKey, FavoriteValueName(n, L"name"), platform::kRegSz, L"used");
     machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
     Start();
     EXPECT_TRUE(form.IsVisible());

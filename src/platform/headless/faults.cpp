@@ -1,12 +1,31 @@
 #include "platform/headless/faults.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/headless/headless.h"
+
 namespace pk::headless {
 
+namespace {
+
+// A name that no call goes by would arm nothing, and the test that armed it
+// would pass for the wrong reason.
+void CheckKnown(const std::string& call) {
+    const auto& calls = HeadlessPlatform::FaultableCalls();
+    if (std::find(calls.begin(), calls.end(), call) == calls.end())
+        throw std::invalid_argument("no call can fail by the name \"" + call + "\"");
+}
+
+}  // namespace
+
 void Faults::FailOnce(const std::string& call, platform::SystemError error, int nth) {
+    CheckKnown(call);
     rules_[call] = Rule{Calls(call) + nth, true, std::move(error)};
 }
 
 void Faults::FailFrom(const std::string& call, platform::SystemError error, int nth) {
+    CheckKnown(call);
     rules_[call] = Rule{Calls(call) + nth, false, std::move(error)};
 }
 

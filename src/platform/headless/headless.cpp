@@ -30,6 +30,33 @@ std::wstring ParentOf(const std::wstring& path) {
 namespace {
 constexpr unsigned kFirstWide = 0x4E00, kLeadFirst = 0x81, kLeadLast = 0xFE, kTrailFirst = 0x40,
                    kTrailLast = 0xFE, kTrails = kTrailLast - kTrailFirst + 1;
+
+// A few of the system's best fits: characters the code page lacks, given as
+// a look-alike it has.
+constexpr struct {
+    wchar_t from;
+    char to;
+} kBestFit[] = {
+    {L'\u0131', 'i'},  // dotless i
+    {L'\u0141', 'L'},  // L with stroke
+    {L'\u0142', 'l'},  // l with stroke
+    {L'\u0110', 'D'},  // D with stroke
+    {L'\u0111', 'd'},  // d with stroke
+    {L'\u017A', 'z'},  // z with acute
+    {L'\u017C', 'z'},  // z with dot above
+    {L'\u2010', '-'},  // hyphen
+    {L'\u2013', '-'},  // en dash
+    {L'\u2018', '\''},  // left single quotation mark
+    {L'\u2019', '\''},  // right single quotation mark
+    {L'\u201C', '"'},  // left double quotation mark
+    {L'\u201D', '"'},  // right double quotation mark
+};
+
+char BestFit(wchar_t c) {
+    for (const auto& fit : kBestFit)
+        if (fit.from == c) return fit.to;
+    return '?';
+}
 }  // namespace
 
 std::string HeadlessCodePage::ToAnsi(const std::wstring& text) const {
@@ -37,14 +64,14 @@ std::string HeadlessCodePage::ToAnsi(const std::wstring& text) const {
     for (wchar_t wc : text) {
         const unsigned c = static_cast<unsigned>(wc);
         if (!doubleByte) {
-            bytes += c <= 0xFF ? static_cast<char>(c) : '?';
+            bytes += c <= 0xFF ? static_cast<char>(c) : BestFit(wc);
         } else if (c < 0x80) {
             bytes += static_cast<char>(c);
         } else if (c >= kFirstWide && c < kFirstWide + (kLeadLast - kLeadFirst + 1) * kTrails) {
             bytes += static_cast<char>(kLeadFirst + (c - kFirstWide) / kTrails);
             bytes += static_cast<char>(kTrailFirst + (c - kFirstWide) % kTrails);
         } else {
-            bytes += '?';
+            bytes += BestFit(wc);
         }
     }
     return bytes;
@@ -71,35 +98,35 @@ std::wstring HeadlessCodePage::FromAnsi(const std::string& bytes) const {
 
 // ---- system --------------------------------------------------------------------
 
-unsigned HeadlessSystem::GetWindowsDirectoryA(std::string& buffer) {
-    if (faults_.Check("GetWindowsDirectoryA")) return 0;
-    const std::string bytes = codePage_.ToAnsi(windowsDirectory);
-    if (bytes.size() + 1 > buffer.size()) return static_cast<unsigned>(bytes.size() + 1);
-    std::copy(bytes.begin(), bytes.end(), buffer.begin());
-    buffer[bytes.size()] = '\0';
-    return static_cast<unsigned>(bytes.size());
+unsigned HeadlessSystem::GetWindowsDirectoryW(std::wstring& buffer) {
+    if (faults_.Check("GetWindowsDirectoryW")) return 0;
+    const std::wstring& text = windowsDirectory;
+    if (text.size() + 1 > buffer.size()) return static_cast<unsigned>(text.size() + 1);
+    std::copy(text.begin(), text.end(), buffer.begin());
+    buffer[text.size()] = L'\0';
+    return static_cast<unsigned>(text.size());
 }
 
-std::wstring HeadlessSystem::FormatMessageA(std::uint32_t code) {
+std::wstring HeadlessSystem::FormatMessageW(std::uint32_t code) {
     for (const auto& known : {FileNotFound(), PathNotFound(), AccessDenied(), NotReady(), DiskFull()})
         if (known.code == code) return known.reason;
     return L"Error " + std::to_wstring(code) + L".";
 }
 
-long HeadlessSystem::SHGetFolderPathA(int folder, std::string& path) {
+long HeadlessSystem::SHGetFolderPathW(int folder, std::wstring& path) {
     constexpr long kFail = static_cast<long>(0x80004005);  // E_FAIL
     path.clear();
-    if (faults_.Check("SHGetFolderPathA")) return kFail;
+    if (faults_.Check("SHGetFolderPathW")) return kFail;
     if ((folder & ~platform::kCsidlFlagCreate) != platform::kCsidlAppData || appDataFolder.empty()) return kFail;
-    path = codePage_.ToAnsi(appDataFolder);
+    path = appDataFolder;
     return 0;
 }
 
 // ---- processes and shell -----------------------------------------------------------
 
-bool HeadlessProcesses::CreateProcessA(const std::wstring& applicationName, const std::wstring& commandLine,
+bool HeadlessProcesses::CreateProcessW(const std::wstring& applicationName, const std::wstring& commandLine,
                                        int showWindow, platform::SystemError& error) {
-    if (auto fault = faults_.Check("CreateProcessA")) {
+    if (auto fault = faults_.Check("CreateProcessW")) {
         error = *fault;
         return false;
     }
@@ -107,13 +134,13 @@ bool HeadlessProcesses::CreateProcessA(const std::wstring& applicationName, cons
     return true;
 }
 
-std::intptr_t HeadlessShell::ShellExecuteA(platform::Handle owner, const std::wstring& operation,
+std::intptr_t HeadlessShell::ShellExecuteW(platform::Handle owner, const std::wstring& operation,
                                            const std::wstring& file,
                                            const std::optional<std::wstring>& parameters,
                                            const std::optional<std::wstring>& directory, int showCommand) {
     // A refusal is one of the shell's numbers, 32 or less: the fault's own
     // where it is one, else SE_ERR_FNF, as for a folder that is gone.
-    if (auto fault = faults_.Check("ShellExecuteA")) return fault->code <= 32 ? fault->code : 2;
+    if (auto fault = faults_.Check("ShellExecuteW")) return fault->code <= 32 ? fault->code : 2;
     requests.push_back({owner, operation, file, parameters, directory, showCommand});
     return 42;  // above 32: success
 }
@@ -275,7 +302,7 @@ std::optional<std::wstring> HeadlessRegistry::Path(platform::RegKey root, const 
         if (it == open_.end()) return std::nullopt;
         base = it->second;
     }
-    const std::wstring path = Lower(codePage_.FromAnsi(codePage_.ToAnsi(subKey)));
+    const std::wstring path = Lower(subKey);
     return path.empty() ? base : base + L"\\" + path;
 }
 
@@ -283,8 +310,8 @@ bool HeadlessRegistry::Refused(const std::wstring& path) const {
     return standardUser && path.compare(0, 4, L"hklm") == 0;
 }
 
-long HeadlessRegistry::RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
-    if (auto fault = faults_.Check("RegOpenKeyA")) return static_cast<long>(fault->code);
+long HeadlessRegistry::RegOpenKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+    if (auto fault = faults_.Check("RegOpenKeyW")) return static_cast<long>(fault->code);
     const auto path = Path(root, subKey);
     if (!path) return kInvalidHandle;
     if (path->find(L'\\') != std::wstring::npos && !keys_.count(*path)) return kNotFound;
@@ -293,14 +320,14 @@ long HeadlessRegistry::RegOpenKeyA(platform::RegKey root, const std::wstring& su
     return kOk;
 }
 
-long HeadlessRegistry::RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+long HeadlessRegistry::RegQueryValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
                                         std::string* data, std::uint32_t& size) {
-    if (auto fault = faults_.Check("RegQueryValueExA")) return static_cast<long>(fault->code);
+    if (auto fault = faults_.Check("RegQueryValueExW")) return static_cast<long>(fault->code);
     auto it = open_.find(key);
     if (it == open_.end()) return kInvalidHandle;
     auto values = keys_.find(it->second);
     if (values == keys_.end()) return kNotFound;
-    auto value = values->second.find(Lower(codePage_.FromAnsi(codePage_.ToAnsi(valueName))));
+    auto value = values->second.find(Lower(valueName));
     if (value == values->second.end()) return kNotFound;
     type = value->second.type;
     const std::uint32_t needed = static_cast<std::uint32_t>(value->second.data.size());
@@ -317,8 +344,8 @@ long HeadlessRegistry::RegQueryValueExA(platform::RegKey key, const std::wstring
     return kOk;
 }
 
-long HeadlessRegistry::RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
-    if (auto fault = faults_.Check("RegCreateKeyA")) return static_cast<long>(fault->code);
+long HeadlessRegistry::RegCreateKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+    if (auto fault = faults_.Check("RegCreateKeyW")) return static_cast<long>(fault->code);
     const auto path = Path(root, subKey);
     if (!path) return kInvalidHandle;
     // The call asks for the right to write, which a standard user lacks
@@ -333,13 +360,13 @@ long HeadlessRegistry::RegCreateKeyA(platform::RegKey root, const std::wstring& 
     return kOk;
 }
 
-long HeadlessRegistry::RegSetValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
+long HeadlessRegistry::RegSetValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
                                       const std::string& data) {
-    if (auto fault = faults_.Check("RegSetValueExA")) return static_cast<long>(fault->code);
+    if (auto fault = faults_.Check("RegSetValueExW")) return static_cast<long>(fault->code);
     auto it = open_.find(key);
     if (it == open_.end()) return kInvalidHandle;
     if (Refused(it->second)) return static_cast<long>(platform::kErrorAccessDenied);
-    keys_[it->second][Lower(codePage_.FromAnsi(codePage_.ToAnsi(valueName)))] = Value{type, data};
+    keys_[it->second][Lower(valueName)] = Value{type, data};
     return kOk;
 }
 
@@ -348,12 +375,55 @@ long HeadlessRegistry::RegCloseKey(platform::RegKey key) {
     return open_.erase(key) ? kOk : kInvalidHandle;
 }
 
-void HeadlessRegistry::Set(platform::RegKey root, const std::wstring& subKey, const std::wstring& name,
-                           std::uint32_t type, const std::string& data) {
+namespace {
+
+std::string Utf16LeBytes(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(static_cast<unsigned>(c) & 0xFF);
+        bytes += static_cast<char>((static_cast<unsigned>(c) >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+std::wstring FromUtf16LeBytes(const std::string& bytes) {
+    std::wstring text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return text;
+}
+
+bool IsTextType(std::uint32_t type) { return type == platform::kRegSz || type == platform::kRegExpandSz || type == 7; }
+
+}  // namespace
+
+void HeadlessRegistry::SetBytes(platform::RegKey root, const std::wstring& subKey, const std::wstring& name,
+                                std::uint32_t type, const std::string& data) {
     const std::wstring path = *Path(root, subKey);
     for (std::size_t at = path.find(L'\\', 5); at != std::wstring::npos; at = path.find(L'\\', at + 1))
         keys_[path.substr(0, at)];
     keys_[path][Lower(name)] = Value{type, data};
+}
+
+void HeadlessRegistry::Set(platform::RegKey root, const std::wstring& subKey, const std::wstring& name,
+                           std::uint32_t type, const std::wstring& text) {
+    SetBytes(root, subKey, name, type, Utf16LeBytes(text));
+}
+
+void HeadlessRegistry::SetAnsi(platform::RegKey root, const std::wstring& subKey, const std::wstring& name,
+                               std::uint32_t type, const std::string& bytes) {
+    // Windows converts the bytes of a text type whole, a NUL among them
+    // when they hold one: a value set without its NUL stays without.
+    if (!IsTextType(type)) return SetBytes(root, subKey, name, type, bytes);
+    std::wstring text;
+    for (std::size_t at = 0; at <= bytes.size();) {
+        const std::size_t nul = std::min(bytes.find('\0', at), bytes.size());
+        text += codePage_.FromAnsi(bytes.substr(at, nul - at));
+        if (nul < bytes.size()) text += L'\0';
+        at = nul + 1;
+    }
+    Set(root, subKey, name, type, text);
 }
 
 std::optional<HeadlessRegistry::Value> HeadlessRegistry::Get(platform::RegKey root, const std::wstring& subKey,
@@ -364,6 +434,27 @@ std::optional<HeadlessRegistry::Value> HeadlessRegistry::Get(platform::RegKey ro
     auto value = values->second.find(Lower(name));
     if (value == values->second.end()) return std::nullopt;
     return value->second;
+}
+
+std::optional<std::wstring> HeadlessRegistry::GetText(platform::RegKey root, const std::wstring& subKey,
+                                                      const std::wstring& name) const {
+    const auto value = Get(root, subKey, name);
+    if (!value) return std::nullopt;
+    return FromUtf16LeBytes(value->data);
+}
+
+std::optional<std::string> HeadlessRegistry::GetAnsi(platform::RegKey root, const std::wstring& subKey,
+                                                     const std::wstring& name) const {
+    const auto text = GetText(root, subKey, name);
+    if (!text) return std::nullopt;
+    std::string bytes;
+    for (std::size_t at = 0; at <= text->size();) {
+        const std::size_t nul = std::min(text->find(L'\0', at), text->size());
+        bytes += codePage_.ToAnsi(text->substr(at, nul - at));
+        if (nul < text->size()) bytes += '\0';
+        at = nul + 1;
+    }
+    return bytes;
 }
 
 void HeadlessRegistry::Remove(platform::RegKey root, const std::wstring& subKey, const std::wstring& name) {
@@ -428,8 +519,8 @@ bool HeadlessFiles::FolderExists(const std::wstring& path) const {
     return folders_.count(TrimSeparator(Key(path))) > 0;
 }
 
-bool HeadlessFiles::CreateDirectoryA(const std::wstring& path, platform::SystemError& error) {
-    if (auto fault = faults_.Check("CreateDirectoryA")) {
+bool HeadlessFiles::CreateDirectoryW(const std::wstring& path, platform::SystemError& error) {
+    if (auto fault = faults_.Check("CreateDirectoryW")) {
         error = *fault;
         return false;
     }
@@ -451,9 +542,9 @@ bool HeadlessFiles::CreateDirectoryA(const std::wstring& path, platform::SystemE
     return true;
 }
 
-bool HeadlessFiles::CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+bool HeadlessFiles::CreateFileW(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
                                 platform::SystemError& error) {
-    if (auto fault = faults_.Check("CreateFileA")) {
+    if (auto fault = faults_.Check("CreateFileW")) {
         error = *fault;
         return false;
     }
@@ -525,8 +616,8 @@ bool HeadlessFiles::CloseHandle(platform::FileHandle file) {
     return open_.erase(file) > 0;
 }
 
-bool HeadlessFiles::MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) {
-    if (auto fault = faults_.Check("MoveFileExA")) {
+bool HeadlessFiles::MoveFileExW(const std::wstring& from, const std::wstring& to, platform::SystemError& error) {
+    if (auto fault = faults_.Check("MoveFileExW")) {
         error = *fault;
         return false;
     }
@@ -553,24 +644,24 @@ bool HeadlessFiles::MoveFileExA(const std::wstring& from, const std::wstring& to
     return true;
 }
 
-std::uint32_t HeadlessFiles::GetFileAttributesA(const std::wstring& path) {
-    if (faults_.Check("GetFileAttributesA")) return kNoFile;
+std::uint32_t HeadlessFiles::GetFileAttributesW(const std::wstring& path) {
+    if (faults_.Check("GetFileAttributesW")) return kNoFile;
     const std::wstring key = Key(path);
     auto it = files_.find(key);
     if (it != files_.end()) return it->second.readOnly ? kReadOnly : 0x80;  // FILE_ATTRIBUTE_NORMAL
     return folders_.count(TrimSeparator(key)) ? 0x10 : kNoFile;            // FILE_ATTRIBUTE_DIRECTORY
 }
 
-bool HeadlessFiles::SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) {
-    if (faults_.Check("SetFileAttributesA")) return false;
+bool HeadlessFiles::SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) {
+    if (faults_.Check("SetFileAttributesW")) return false;
     auto it = files_.find(Key(path));
     if (it == files_.end() || Denied(it->first)) return false;
     it->second.readOnly = (attributes & kReadOnly) != 0;
     return true;
 }
 
-bool HeadlessFiles::DeleteFileA(const std::wstring& path) {
-    if (faults_.Check("DeleteFileA")) return false;
+bool HeadlessFiles::DeleteFileW(const std::wstring& path) {
+    if (faults_.Check("DeleteFileW")) return false;
     auto it = files_.find(Key(path));
     // A read-only file is not deleted, nor one in a folder without the right to write.
     if (it == files_.end() || it->second.readOnly || Denied(it->first)) return false;
@@ -741,11 +832,10 @@ bool HeadlessUi::UserClick(ui::CommandButton& button) {
 
 const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {
     static const std::vector<std::string> calls = {
-        "GetWindowsDirectoryA", "CreateProcessA", "ShellExecuteA", "Shell_NotifyIconA", "ListSubfolders",
-        "RegOpenKeyA", "RegQueryValueExA", "RegCreateKeyA", "RegSetValueExA", "RegCloseKey",
-        "CreateFileA", "ReadFile", "WriteFile", "FlushFileBuffers", "CloseHandle", "MoveFileExA", "DeleteFileA",
-        "GetFileAttributesA", "SetFileAttributesA", "CreateDirectoryA", "SHGetFolderPathA", "GetFileAttributesW",
-        "GetShortPathNameW"};
+        "GetWindowsDirectoryW", "CreateProcessW", "ShellExecuteW", "Shell_NotifyIconA", "ListSubfolders",
+        "RegOpenKeyW", "RegQueryValueExW", "RegCreateKeyW", "RegSetValueExW", "RegCloseKey",
+        "CreateFileW", "ReadFile", "WriteFile", "FlushFileBuffers", "CloseHandle", "MoveFileExW", "DeleteFileW",
+        "GetFileAttributesW", "SetFileAttributesW", "CreateDirectoryW", "SHGetFolderPathW", "GetShortPathNameW"};
     return calls;
 }
 

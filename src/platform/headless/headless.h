@@ -18,8 +18,10 @@ namespace pk::headless {
 // A code page of the system. Single-byte: characters up to U+00FF are one
 // byte each. Double-byte: characters below U+0080 are one byte; the
 // characters from U+4E00 are a lead byte (0x81 to 0xFE) and a trail byte
-// (0x40 to 0xFE). Either way a character without an ANSI form becomes "?",
-// the system's default character.
+// (0x40 to 0xFE). Either way a character without an ANSI form takes its
+// best fit where the system has one, as WideCharToMultiByte gives it by
+// default: a look-alike ("Ł" as "L", "’" as "'"); else it becomes
+// "?", the system's default character.
 class HeadlessCodePage : public platform::CodePage {
 public:
     std::string ToAnsi(const std::wstring& text) const override;
@@ -29,18 +31,17 @@ public:
 
 class HeadlessSystem : public platform::SystemInfo {
 public:
-    HeadlessSystem(const platform::CodePage& codePage, Faults& faults) : codePage_(codePage), faults_(faults) {}
-    unsigned GetWindowsDirectoryA(std::string& buffer) override;
-    std::wstring FormatMessageA(std::uint32_t code) override;
-    std::string GetModuleFileNameA() override { return codePage_.ToAnsi(modulePath); }
+    explicit HeadlessSystem(Faults& faults) : faults_(faults) {}
+    unsigned GetWindowsDirectoryW(std::wstring& buffer) override;
+    std::wstring FormatMessageW(std::uint32_t code) override;
+    std::wstring GetModuleFileNameW() override { return modulePath; }
     // Knows the user's application data folder only.
-    long SHGetFolderPathA(int folder, std::string& path) override;
+    long SHGetFolderPathW(int folder, std::wstring& path) override;
     std::wstring windowsDirectory = L"C:\\WINDOWS";
     std::wstring modulePath = L"C:\\Program Files\\Pathkite\\pathkite.exe";
     std::wstring appDataFolder = L"C:\\Users\\user\\AppData\\Roaming";
 
 private:
-    const platform::CodePage& codePage_;
     Faults& faults_;
 };
 
@@ -53,7 +54,7 @@ public:
 class HeadlessProcesses : public platform::Processes {
 public:
     explicit HeadlessProcesses(Faults& faults) : faults_(faults) {}
-    bool CreateProcessA(const std::wstring& applicationName, const std::wstring& commandLine,
+    bool CreateProcessW(const std::wstring& applicationName, const std::wstring& commandLine,
                         int showWindow, platform::SystemError& error) override;
     struct Started {
         std::wstring applicationName;
@@ -69,7 +70,7 @@ private:
 class HeadlessShell : public platform::Shell {
 public:
     explicit HeadlessShell(Faults& faults) : faults_(faults) {}
-    std::intptr_t ShellExecuteA(platform::Handle owner, const std::wstring& operation,
+    std::intptr_t ShellExecuteW(platform::Handle owner, const std::wstring& operation,
                                 const std::wstring& file, const std::optional<std::wstring>& parameters,
                                 const std::optional<std::wstring>& directory, int showCommand) override;
     struct Request {
@@ -128,18 +129,20 @@ bool EndsProgram(Action&& action) {
 
 // Keys and typed values in memory, under HKEY_LOCAL_MACHINE and
 // HKEY_CURRENT_USER. Key paths and value names compare without regard to
-// letter case, as the registry's do. Data is kept as the bytes that were set.
+// letter case, as the registry's do. Data is kept as the bytes that were set
+// through the Unicode calls: a REG_SZ as UTF-16LE. What the ANSI calls set
+// Windows keeps in the same way, converted from the code page (SetAnsi).
 // As a standard user, every write under HKEY_LOCAL_MACHINE is refused with
 // "access denied", as Windows refuses it (UAC virtualization never applies
 // to the keys under Software\Microsoft\Windows).
 class HeadlessRegistry : public platform::Registry {
 public:
     HeadlessRegistry(Faults& faults, const platform::CodePage& codePage) : faults_(faults), codePage_(codePage) {}
-    long RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
-    long RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+    long RegOpenKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
+    long RegQueryValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
                           std::string* data, std::uint32_t& size) override;
-    long RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
-    long RegSetValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
+    long RegCreateKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
+    long RegSetValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
                         const std::string& data) override;
     long RegCloseKey(platform::RegKey key) override;
 
@@ -148,16 +151,38 @@ public:
         std::string data;
     };
     // For the tests: values set and read directly, under a root
-    // (HKEY_LOCAL_MACHINE when none is named).
+    // (HKEY_LOCAL_MACHINE when none is named). Set keeps a text's UTF-16
+    // units, every one given and no more (a terminating NUL is one of them
+    // when the text holds it); SetBytes keeps the bytes as they are.
     void Set(platform::RegKey root, const std::wstring& subKey, const std::wstring& name, std::uint32_t type,
-             const std::string& data);
-    void Set(const std::wstring& subKey, const std::wstring& name, std::uint32_t type, const std::string& data) {
-        Set(platform::kHKeyLocalMachine, subKey, name, type, data);
+             const std::wstring& text);
+    void Set(const std::wstring& subKey, const std::wstring& name, std::uint32_t type, const std::wstring& text) {
+        Set(platform::kHKeyLocalMachine, subKey, name, type, text);
     }
+    void SetBytes(platform::RegKey root, const std::wstring& subKey, const std::wstring& name, std::uint32_t type,
+                  const std::string& data);
+    void SetBytes(const std::wstring& subKey, const std::wstring& name, std::uint32_t type, const std::string& data) {
+        SetBytes(platform::kHKeyLocalMachine, subKey, name, type, data);
+    }
+    // A value as RegSetValueExA sets it: the bytes of a text type (REG_SZ,
+    // REG_EXPAND_SZ, REG_MULTI_SZ), as many as given, taken in the code page
+    // and kept as UTF-16; the bytes of any other type as they are.
+    void SetAnsi(platform::RegKey root, const std::wstring& subKey, const std::wstring& name, std::uint32_t type,
+                 const std::string& bytes);
     std::optional<Value> Get(platform::RegKey root, const std::wstring& subKey, const std::wstring& name) const;
     std::optional<Value> Get(const std::wstring& subKey, const std::wstring& name) const {
         return Get(platform::kHKeyLocalMachine, subKey, name);
     }
+    // A value's data read as UTF-16 units, every one of them (a NUL too).
+    std::optional<std::wstring> GetText(platform::RegKey root, const std::wstring& subKey,
+                                        const std::wstring& name) const;
+    std::optional<std::wstring> GetText(const std::wstring& subKey, const std::wstring& name) const {
+        return GetText(platform::kHKeyLocalMachine, subKey, name);
+    }
+    // A text value as RegQueryValueExA gives it to an older copy of the
+    // program: its units in the code page, best fit and all.
+    std::optional<std::string> GetAnsi(platform::RegKey root, const std::wstring& subKey,
+                                       const std::wstring& name) const;
     void Remove(platform::RegKey root, const std::wstring& subKey, const std::wstring& name);
     bool KeyExists(platform::RegKey root, const std::wstring& subKey) const;
     bool KeyExists(const std::wstring& subKey) const { return KeyExists(platform::kHKeyLocalMachine, subKey); }
@@ -187,18 +212,18 @@ private:
 class HeadlessFiles : public platform::Files {
 public:
     explicit HeadlessFiles(Faults& faults) : faults_(faults) {}
-    bool CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+    bool CreateFileW(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
                      platform::SystemError& error) override;
     bool ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
                   platform::SystemError& error) override;
     bool WriteFile(platform::FileHandle file, const std::string& bytes, platform::SystemError& error) override;
     bool FlushFileBuffers(platform::FileHandle file, platform::SystemError& error) override;
     bool CloseHandle(platform::FileHandle file) override;
-    bool MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
-    bool DeleteFileA(const std::wstring& path) override;
-    std::uint32_t GetFileAttributesA(const std::wstring& path) override;
-    bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) override;
-    bool CreateDirectoryA(const std::wstring& path, platform::SystemError& error) override;
+    bool MoveFileExW(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
+    bool DeleteFileW(const std::wstring& path) override;
+    std::uint32_t GetFileAttributesW(const std::wstring& path) override;
+    bool SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) override;
+    bool CreateDirectoryW(const std::wstring& path, platform::SystemError& error) override;
 
     void DenyWritesUnder(const std::wstring& folder);
     bool FolderExists(const std::wstring& path) const;
@@ -380,7 +405,7 @@ public:
     HeadlessCodePage codePage;
     // Every call that can be made to fail, by the name the faults know it by.
     static const std::vector<std::string>& FaultableCalls();
-    HeadlessSystem system{codePage, faults};
+    HeadlessSystem system{faults};
     HeadlessInstance instance;
     HeadlessProcesses processes{faults};
     HeadlessShell shell{faults};

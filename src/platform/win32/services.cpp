@@ -43,21 +43,30 @@ platform::SystemError LastError() {
     return {code, ErrorText(code)};
 }
 
-unsigned Win32System::GetWindowsDirectoryA(std::string& buffer) {
-    return ::GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+unsigned Win32System::GetWindowsDirectoryW(std::wstring& buffer) {
+    return ::GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
 }
 
-std::string Win32System::GetModuleFileNameA() {
-    std::string buffer(MAX_PATH * 2, '\0');
-    const DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    buffer.resize(n < buffer.size() ? n : 0);
-    return buffer;
+std::wstring Win32System::GetModuleFileNameW() {
+    // A path beyond MAX_PATH fills the buffer whole and is cut: it is asked
+    // again in a larger one.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            return buffer;
+        }
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 4);
+    }
 }
 
-long Win32System::SHGetFolderPathA(int folder, std::string& path) {
-    char buffer[MAX_PATH] = "";
-    const HRESULT result = ::SHGetFolderPathA(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, buffer);
-    path = SUCCEEDED(result) ? std::string(buffer) : std::string();
+long Win32System::SHGetFolderPathW(int folder, std::wstring& path) {
+    wchar_t buffer[MAX_PATH] = L"";
+    const HRESULT result = ::SHGetFolderPathW(nullptr, folder, nullptr, SHGFP_TYPE_CURRENT, buffer);
+    path = SUCCEEDED(result) ? std::wstring(buffer) : std::wstring();
     return result;
 }
 
@@ -71,17 +80,16 @@ bool Win32Instance::PreviousInstanceRunning() {
     return another_;
 }
 
-bool Win32Processes::CreateProcessA(const std::wstring& applicationName, const std::wstring& commandLine,
+bool Win32Processes::CreateProcessW(const std::wstring& applicationName, const std::wstring& commandLine,
                                     int showWindow, platform::SystemError& error) {
-    const std::string application = ToAnsi(applicationName);
-    std::string line = ToAnsi(commandLine);
-    line.push_back('\0');  // the call may write into the line
-    STARTUPINFOA startup{};
+    std::wstring line = commandLine;
+    line.push_back(L'\0');  // the call may write into the line
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(showWindow);
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!::CreateProcessW(applicationName.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &info)) {
         error = LastError();
         return false;
@@ -91,14 +99,12 @@ bool Win32Processes::CreateProcessA(const std::wstring& applicationName, const s
     return true;
 }
 
-std::intptr_t Win32Shell::ShellExecuteA(platform::Handle owner, const std::wstring& operation,
+std::intptr_t Win32Shell::ShellExecuteW(platform::Handle owner, const std::wstring& operation,
                                         const std::wstring& file, const std::optional<std::wstring>& parameters,
                                         const std::optional<std::wstring>& directory, int showCommand) {
-    const std::string op = ToAnsi(operation), f = ToAnsi(file);
-    const std::string p = parameters ? ToAnsi(*parameters) : std::string();
-    const std::string d = directory ? ToAnsi(*directory) : std::string();
-    HINSTANCE result = ::ShellExecuteA(ToHwnd(owner), op.c_str(), f.c_str(), parameters ? p.c_str() : nullptr,
-                                       directory ? d.c_str() : nullptr, showCommand);
+    HINSTANCE result = ::ShellExecuteW(ToHwnd(owner), operation.c_str(), file.c_str(),
+                                       parameters ? parameters->c_str() : nullptr,
+                                       directory ? directory->c_str() : nullptr, showCommand);
     return reinterpret_cast<std::intptr_t>(result);
 }
 
@@ -123,35 +129,34 @@ HKEY ToHkey(platform::RegKey key) { return reinterpret_cast<HKEY>(static_cast<UL
 platform::RegKey FromHkey(HKEY key) { return static_cast<platform::RegKey>(reinterpret_cast<ULONG_PTR>(key)); }
 }  // namespace
 
-long Win32Registry::RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+long Win32Registry::RegOpenKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
     HKEY opened = nullptr;
-    const LONG result = ::RegOpenKeyA(ToHkey(root), ToAnsi(subKey).c_str(), &opened);
+    const LONG result = ::RegOpenKeyW(ToHkey(root), subKey.c_str(), &opened);
     key = FromHkey(opened);
     return result;
 }
 
-long Win32Registry::RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+long Win32Registry::RegQueryValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
                                      std::string* data, std::uint32_t& size) {
     DWORD t = type, n = size;
-    const LONG result =
-        ::RegQueryValueExA(ToHkey(key), ToAnsi(valueName).c_str(), nullptr, &t,
-                           data ? reinterpret_cast<BYTE*>(data->data()) : nullptr, &n);
+    const LONG result = ::RegQueryValueExW(ToHkey(key), valueName.c_str(), nullptr, &t,
+                                           data ? reinterpret_cast<BYTE*>(data->data()) : nullptr, &n);
     type = t;
     size = n;
     return result;
 }
 
-long Win32Registry::RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
+long Win32Registry::RegCreateKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
     HKEY made = nullptr;
-    const LONG result = ::RegCreateKeyA(ToHkey(root), ToAnsi(subKey).c_str(), &made);
+    const LONG result = ::RegCreateKeyW(ToHkey(root), subKey.c_str(), &made);
     key = FromHkey(made);
     return result;
 }
 
-long Win32Registry::RegSetValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
+long Win32Registry::RegSetValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
                                    const std::string& data) {
-    return ::RegSetValueExA(ToHkey(key), ToAnsi(valueName).c_str(), 0, type,
-                            reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()));
+    return ::RegSetValueExW(ToHkey(key), valueName.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                            static_cast<DWORD>(data.size()));
 }
 
 long Win32Registry::RegCloseKey(platform::RegKey key) { return ::RegCloseKey(ToHkey(key)); }
@@ -162,11 +167,11 @@ namespace {
 HANDLE ToFile(platform::FileHandle file) { return reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(file)); }
 }  // namespace
 
-bool Win32Files::CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+bool Win32Files::CreateFileW(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
                              platform::SystemError& error) {
     const bool read = mode == platform::FileMode::Read;
-    HANDLE h = ::CreateFileA(ToAnsi(path).c_str(), read ? GENERIC_READ : GENERIC_WRITE, read ? FILE_SHARE_READ : 0,
-                             nullptr, read ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(path.c_str(), read ? GENERIC_READ : GENERIC_WRITE, read ? FILE_SHARE_READ : 0, nullptr,
+                             read ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         error = LastError();
         return false;
@@ -206,27 +211,24 @@ bool Win32Files::FlushFileBuffers(platform::FileHandle file, platform::SystemErr
 
 bool Win32Files::CloseHandle(platform::FileHandle file) { return ::CloseHandle(ToFile(file)) != FALSE; }
 
-bool Win32Files::MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) {
-    if (::MoveFileExA(ToAnsi(from).c_str(), ToAnsi(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
+bool Win32Files::MoveFileExW(const std::wstring& from, const std::wstring& to, platform::SystemError& error) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     error = LastError();
     return false;
 }
 
-bool Win32Files::DeleteFileA(const std::wstring& path) { return ::DeleteFileA(ToAnsi(path).c_str()) != FALSE; }
+bool Win32Files::DeleteFileW(const std::wstring& path) { return ::DeleteFileW(path.c_str()) != FALSE; }
 
-std::uint32_t Win32Files::GetFileAttributesA(const std::wstring& path) {
-    return ::GetFileAttributesA(ToAnsi(path).c_str());
-}
+std::uint32_t Win32Files::GetFileAttributesW(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
 
-bool Win32Files::CreateDirectoryA(const std::wstring& path, platform::SystemError& error) {
-    if (::CreateDirectoryA(ToAnsi(path).c_str(), nullptr)) return true;
+bool Win32Files::CreateDirectoryW(const std::wstring& path, platform::SystemError& error) {
+    if (::CreateDirectoryW(path.c_str(), nullptr)) return true;
     error = LastError();
     return false;
 }
 
-bool Win32Files::SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) {
-    return ::SetFileAttributesA(ToAnsi(path).c_str(), attributes) != FALSE;
+bool Win32Files::SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) {
+    return ::SetFileAttributesW(path.c_str(), attributes) != FALSE;
 }
 
 std::vector<std::wstring> Win32FileSystem::LogicalDrives() {

@@ -1,6 +1,6 @@
 #pragma once
 // The win32 backend: the real calls. This is, with main, the only code that
-// includes <windows.h>. It converts texts to the ANSI code page at the call
+// includes <windows.h>. It hands texts to the Unicode (W) calls as they are
 // and decides nothing.
 
 #include <windows.h>
@@ -32,10 +32,10 @@ public:
 
 class Win32System : public platform::SystemInfo {
 public:
-    unsigned GetWindowsDirectoryA(std::string& buffer) override;
-    std::wstring FormatMessageA(std::uint32_t code) override { return ErrorText(code); }
-    std::string GetModuleFileNameA() override;
-    long SHGetFolderPathA(int folder, std::string& path) override;
+    unsigned GetWindowsDirectoryW(std::wstring& buffer) override;
+    std::wstring FormatMessageW(std::uint32_t code) override { return ErrorText(code); }
+    std::wstring GetModuleFileNameW() override;
+    long SHGetFolderPathW(int folder, std::wstring& path) override;
 };
 
 class Win32Instance : public platform::Instance {
@@ -49,13 +49,13 @@ private:
 
 class Win32Processes : public platform::Processes {
 public:
-    bool CreateProcessA(const std::wstring& applicationName, const std::wstring& commandLine, int showWindow,
+    bool CreateProcessW(const std::wstring& applicationName, const std::wstring& commandLine, int showWindow,
                         platform::SystemError& error) override;
 };
 
 class Win32Shell : public platform::Shell {
 public:
-    std::intptr_t ShellExecuteA(platform::Handle owner, const std::wstring& operation, const std::wstring& file,
+    std::intptr_t ShellExecuteW(platform::Handle owner, const std::wstring& operation, const std::wstring& file,
                                 const std::optional<std::wstring>& parameters,
                                 const std::optional<std::wstring>& directory, int showCommand) override;
 };
@@ -73,29 +73,29 @@ public:
 
 class Win32Registry : public platform::Registry {
 public:
-    long RegOpenKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
-    long RegQueryValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
+    long RegOpenKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
+    long RegQueryValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
                           std::string* data, std::uint32_t& size) override;
-    long RegCreateKeyA(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
-    long RegSetValueExA(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
+    long RegCreateKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
+    long RegSetValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
                         const std::string& data) override;
     long RegCloseKey(platform::RegKey key) override;
 };
 
 class Win32Files : public platform::Files {
 public:
-    bool CreateFileA(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+    bool CreateFileW(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
                      platform::SystemError& error) override;
     bool ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
                   platform::SystemError& error) override;
     bool WriteFile(platform::FileHandle file, const std::string& bytes, platform::SystemError& error) override;
     bool FlushFileBuffers(platform::FileHandle file, platform::SystemError& error) override;
     bool CloseHandle(platform::FileHandle file) override;
-    bool MoveFileExA(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
-    bool DeleteFileA(const std::wstring& path) override;
-    bool CreateDirectoryA(const std::wstring& path, platform::SystemError& error) override;
-    std::uint32_t GetFileAttributesA(const std::wstring& path) override;
-    bool SetFileAttributesA(const std::wstring& path, std::uint32_t attributes) override;
+    bool MoveFileExW(const std::wstring& from, const std::wstring& to, platform::SystemError& error) override;
+    bool DeleteFileW(const std::wstring& path) override;
+    bool CreateDirectoryW(const std::wstring& path, platform::SystemError& error) override;
+    std::uint32_t GetFileAttributesW(const std::wstring& path) override;
+    bool SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) override;
 };
 
 class Win32FileSystem : public platform::FileSystem {
