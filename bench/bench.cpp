@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "installed.h"
 
 namespace {
 
@@ -403,7 +404,7 @@ double LinuxPeakKiB(const std::wstring& pid) {
 struct DirectLaunch {
     HANDLE go = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     HANDLE done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    std::string folder;
+    std::wstring folder;
     volatile bool quit = false;
 };
 
@@ -414,7 +415,7 @@ DWORD WINAPI DirectLaunchThread(void* p) {
     for (;;) {
         WaitForSingleObject(d->go, INFINITE);
         if (d->quit) return 0;
-        ShellExecuteA(nullptr, "Explore", d->folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"Explore", d->folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
         SetEvent(d->done);
     }
 }
@@ -461,6 +462,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     setvbuf(stdout, nullptr, _IONBF, 0);
 
+    // With every favourite place used, Pathkite's start-up leaves its window
+    // on the screen, where the rounds see it.
+    e2e::UseAllFavoriteSlots();
     const std::wstring folder = MakeScratchFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "bench: cannot make a folder under %%TEMP%%\n");
@@ -575,11 +579,11 @@ int wmain(int argc, wchar_t** argv) {
     // milliseconds later and with much more scatter. So the latency is taken
     // to the new explorer.exe's creation time, which the system stamps on it,
     // and the time it was first seen in a snapshot is shown beside it.
-    char windows[MAX_PATH] = "";
-    GetWindowsDirectoryA(windows, MAX_PATH);
+    wchar_t windows[MAX_PATH] = L"";
+    GetWindowsDirectoryW(windows, MAX_PATH);
     std::printf("Launch latency: until a new explorer.exe exists (its creation time), from\n");
-    std::printf("  pathkite: posting message 0x200 (wParam 1, lParam 514) to its options window\n");
-    std::printf("  direct:   ShellExecuteA(\"Explore\", \"%s\", SW_SHOWNORMAL) from this program\n", windows);
+    std::printf("  pathkite: posting its tray icon's message (wParam 1, lParam 514) to its options window\n");
+    std::printf("  direct:   ShellExecuteW(\"Explore\", \"%ls\", SW_SHOWNORMAL) from this program\n", windows);
     std::printf("  %d warm-up rounds, then %d rounds, each pathkite / direct in turn; Explorer closed after each.\n",
                 options.launchWarmup, options.launchRounds);
     std::printf("  Per route: created / first seen in a process snapshot / its window shown, in ms.\n");
@@ -602,7 +606,7 @@ int wmain(int argc, wchar_t** argv) {
                 const ULONGLONG t0System = SystemTime();
                 const double t0 = NowMs();
                 if (way == 0)
-                    PostMessageW(pk.window, 0x200, 1, 514);
+                    e2e::PostTrayNotify(pk.window, WM_LBUTTONUP);
                 else
                     SetEvent(direct.go);
                 const DWORD pid = WaitForNewExplorer(before, t0, 20000, figures[way][kSeen]);
@@ -720,6 +724,7 @@ int wmain(int argc, wchar_t** argv) {
 
     for (const Program& p : programs) DeleteFileW(p.exe.c_str());
     RemoveDirectoryW(folder.c_str());
+    e2e::RemoveProgramKey();
     if (!complete) std::printf("\nSome figures could not be taken: see the messages above.\n");
     return complete ? 0 : 1;
 }

@@ -31,7 +31,7 @@ constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
 constexpr wchar_t kUserFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
 
 void CheckControls(const headless::HeadlessPlatform& machine, const Form1& form) {
-    PK_FUZZ_CHECK(machine.files.OpenHandles() == 0);
+    PK_FUZZ_CHECK(machine.disk.OpenHandles() == 0);
     PK_FUZZ_CHECK(machine.registry.OpenHandles() == 0);
     for (const int state : {form.onlyCheck.Value(), form.allCheck.Value()}) PK_FUZZ_CHECK(state >= 0 && state <= 2);
     const std::wstring& text = form.maxCombo.Text();
@@ -49,15 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     machine.registry.Set(kProgramKey, L"", platform::kRegSz,
                          std::wstring(L"C:\\Program Files\\Pathkite\\pathkite.exe\0", 39));
-    machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
-    machine.files.Put(kFile, file);
-    machine.fileSystem.AddFolder(L"C:\\Program Files\\Pathkite");
-    machine.fileSystem.AddDrive(L"d:", L"DATA");
-    machine.fileSystem.AddFolder(L"D:\\Work");
-    machine.fileSystem.AddFolder(L"D:\\Data\\Photos");
-    machine.fileSystem.AddFolder(L"D:\\\u0414\u0430\u043D\u043D\u044B\u0435 \u6570\u636E \xD83D\xDE00");
-    machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
-    machine.fileSystem.AddDrive(L"e:", L"", /*ready=*/false);
+    machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
+    machine.disk.Put(kFile, file);
+    machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
+    machine.disk.AddDrive(L"d:", L"DATA");
+    machine.disk.AddFolder(L"D:\\Work");
+    machine.disk.AddFolder(L"D:\\Data\\Photos");
+    machine.disk.AddFolder(L"D:\\\u0414\u0430\u043D\u043D\u044B\u0435 \u6570\u636E \xD83D\xDE00");
+    machine.disk.SetDriveCurrentFolder(L"d:", L"D:\\Data");
+    machine.disk.AddDrive(L"e:", L"", /*ready=*/false);
 
     Program program{machine.os};
     Form1 form{program};
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t told = machine.ui.messages.size();
         form.applyCmd.Click();
         if (machine.ui.messages.size() == told) {
-            const auto saved = machine.files.Contents(kUserFile);
+            const auto saved = machine.disk.Contents(kUserFile);
             PK_FUZZ_CHECK(saved.has_value());
             const auto items = ReadDefaultsItems(*saved);
             PK_FUZZ_CHECK(items.has_value());

@@ -63,9 +63,9 @@ auto ReadOnce(const Input& input, Reader&& reader) {
     const auto before = registry.Get(kProgramKey, L"");
     switch (input.failing) {
         case Failing::None: break;
-        case Failing::Open: faults.FailOnce("RegOpenKeyW", headless::AccessDenied()); break;
-        case Failing::Probe: faults.FailOnce("RegQueryValueExW", headless::AccessDenied(), 1); break;
-        case Failing::Read: faults.FailOnce("RegQueryValueExW", headless::AccessDenied(), 2); break;
+        case Failing::Open: faults.FailOnce(headless::Call::RegOpenKeyW, headless::AccessDenied()); break;
+        case Failing::Probe: faults.FailOnce(headless::Call::RegQueryValueExW, headless::AccessDenied(), 1); break;
+        case Failing::Read: faults.FailOnce(headless::Call::RegQueryValueExW, headless::AccessDenied(), 2); break;
     }
     auto result = reader(registry);
     // Every key the read opened, it closed.

@@ -67,21 +67,20 @@ class DefaultsTest : public testing::Test {
 protected:
     DefaultsTest() {
         machine.registry.Set(kProgramKey, L"", platform::kRegSz, std::wstring(L"C:\\Program Files\\Pathkite\\pathkite.exe\0", 39));
-        machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
-        machine.fileSystem.AddFolder(L"C:\\Program Files\\Pathkite");
-        machine.fileSystem.AddDrive(L"d:", L"DATA");
-        machine.fileSystem.AddFolder(L"D:\\Work");
-        machine.fileSystem.AddFolder(L"D:\\Data");
-        machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
+        machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
+        machine.disk.AddDrive(L"d:", L"DATA");
+        machine.disk.AddFolder(L"D:\\Work");
+        machine.disk.AddFolder(L"D:\\Data");
+        machine.disk.SetDriveCurrentFolder(L"d:", L"D:\\Data");
     }
-    void WithUserFolder() { machine.files.AddFolder(kUserFolder); }
+    void WithUserFolder() { machine.disk.AddFolder(kUserFolder); }
     void Start() { form.Show(); }
     void Restart() {
         form.Unload();
         form.Show();
     }
-    std::string File() { return machine.files.Contents(kFile).value_or("<none>"); }
-    void TearDown() override { EXPECT_EQ(machine.files.OpenHandles(), 0) << "file number 1 was left open"; }
+    std::string File() { return machine.disk.Contents(kFile).value_or("<none>"); }
+    void TearDown() override { EXPECT_EQ(machine.disk.OpenHandles(), 0) << "file number 1 was left open"; }
 
     HeadlessPlatform machine;
     Program program{machine.os};
@@ -99,9 +98,9 @@ TEST_F(DefaultsTest, SaveWritesTheOneLineToTheUsersOwnFileAndReplacesIt) {
     form.maxCombo.UserEdit(L"Normal ");
     form.applyCmd.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,1,#FALSE#,#TRUE#,\"1\"\r\n");
-    EXPECT_EQ(machine.files.FileNames(),
+    EXPECT_EQ(machine.disk.FileNames(),
               std::vector<std::wstring>{L"c:\\users\\user\\appdata\\roaming\\pathkite\\pathkite.dat"});
-    EXPECT_TRUE(machine.files.FolderExists(kUserFolder));
+    EXPECT_TRUE(machine.disk.FolderExists(kUserFolder));
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
@@ -119,7 +118,7 @@ TEST_F(DefaultsTest, TheWindowStateIsSavedAsItsCodeAndRestoredAsItsText) {
         {"3", L"Maximized"}, {"2", L"Minimized"}, {"1", L"Normal"}, {"0", L"Normal"}, {"9", L"Normal"},
         {"99999999999999", L"Normal"}, {"4294967299", L"Normal"}};
     for (const auto& [code, text] : restored) {
-        machine.files.Put(kFile, std::string("\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"") + code + "\"\r\n");
+        machine.disk.Put(kFile, std::string("\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"") + code + "\"\r\n");
         Restart();
         EXPECT_EQ(form.maxCombo.Text(), text) << code;
     }
@@ -142,8 +141,8 @@ TEST_F(DefaultsTest, AFolderOnAnotherDriveIsRestoredAsSaved) {
     // The drive list shows c: and drive d:'s current folder is D:\Data; the
     // saved folder stays all the same, and the drive list shows its drive.
     WithUserFolder();
-    machine.fileSystem.AddFolder(L"D:\\Work\\Deep");
-    machine.files.Put(kFile, "\"D:\\Work\\Deep\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
+    machine.disk.AddFolder(L"D:\\Work\\Deep");
+    machine.disk.Put(kFile, "\"D:\\Work\\Deep\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
     Start();
     EXPECT_EQ(form.Drive1.Drive(), L"d:");
     EXPECT_EQ(form.Dir1.Path(), L"D:\\Work\\Deep");
@@ -155,7 +154,7 @@ TEST_F(DefaultsTest, AFolderOnAnotherDriveIsRestoredAsSaved) {
     form.Drive1.UserSelect(1);
     EXPECT_EQ(form.Dir1.Path(), L"D:\\Data");
     // On the drive the list already shows, the saved folder stays too.
-    machine.fileSystem.SetCurrentDrive(L"d:");
+    machine.disk.SetCurrentDrive(L"d:");
     Restart();
     EXPECT_EQ(form.Dir1.Path(), L"D:\\Work\\Deep");
 }
@@ -177,8 +176,8 @@ class DefaultsFailure : public DefaultsTest, public testing::WithParamInterface<
 TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     const Partial& p = GetParam();
     WithUserFolder();
-    if (!p.line.empty()) machine.files.Put(kFile, std::string(p.line));
-    machine.fileSystem.AddFolder(L"\\\\server\\share");
+    if (!p.line.empty()) machine.disk.Put(kFile, std::string(p.line));
+    machine.disk.AddFolder(L"\\\\server\\share");
     machine.registry.Set(kProgramKey, L" 2name", platform::kRegSz, L"Work");
     Start();
     EXPECT_EQ(form.Dir1.Path(), p.folder);
@@ -218,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DefaultsTest, TheFileBesideTheProgramIsReadWhereTheUserHasNone) {
     const std::string machineLine = "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n";
-    machine.files.Put(kMachineFile, machineLine);
+    machine.disk.Put(kMachineFile, machineLine);
     Start();
     EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
     EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
@@ -227,14 +226,14 @@ TEST_F(DefaultsTest, TheFileBesideTheProgramIsReadWhereTheUserHasNone) {
     form.applyCmd.Click();
     Restart();
     EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
-    EXPECT_EQ(machine.files.Contents(kMachineFile), machineLine);
+    EXPECT_EQ(machine.disk.Contents(kMachineFile), machineLine);
 }
 
 TEST_F(DefaultsTest, ACopyWithoutItsPathInTheRegistryLooksInItsOwnFolder) {
     // Where the program runs from, not where the registry says.
     machine.system.modulePath = L"D:\\Tools\\pk.exe";
-    machine.files.AddFolder(L"D:\\Tools");
-    machine.files.Put(L"D:\\Tools\\pathkite.dat", "\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
+    machine.disk.AddFolder(L"D:\\Tools");
+    machine.disk.Put(L"D:\\Tools\\pathkite.dat", "\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
     const struct {
         const char* what;
         std::uint32_t type;
@@ -269,13 +268,13 @@ TEST_F(DefaultsTest, ACopyWithoutItsPathInTheRegistryLooksInItsOwnFolder) {
 TEST_F(DefaultsTest, AStaleReadOnlyNewFileDoesNotStopTheSaveNorCarryOver) {
     // Left by a save that was cut short, and made read-only since.
     WithUserFolder();
-    machine.files.Put(std::wstring(kFile) + L".new", "\"C:\\Old\"", /*readOnly=*/true);
+    machine.disk.Put(std::wstring(kFile) + L".new", "\"C:\\Old\"", /*readOnly=*/true);
     Start();
     form.maxCombo.UserEdit(L"Maximized");
     form.applyCmd.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"3\"\r\n");
-    EXPECT_EQ(machine.files.GetFileAttributesW(kFile) & platform::Files::kReadOnly, 0u);
-    EXPECT_EQ(machine.files.FileNames().size(), 1u);
+    EXPECT_EQ(machine.disk.GetFileAttributesW(kFile) & platform::Files::kReadOnly, 0u);
+    EXPECT_EQ(machine.disk.FileNames().size(), 1u);
     // And every later save works.
     form.maxCombo.UserEdit(L"Minimized");
     form.applyCmd.Click();
@@ -286,16 +285,16 @@ TEST_F(DefaultsTest, AStaleReadOnlyNewFileDoesNotStopTheSaveNorCarryOver) {
 TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
     const std::string old = "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n";
     struct Fault {
-        const char* call;
+        headless::Call call;
         platform::SystemError error;
     } faults[] = {
-        {"CreateFileW", headless::AccessDenied()},
-        {"WriteFile", headless::DiskFull()},
-        {"FlushFileBuffers", headless::DiskFull()},
-        {"MoveFileExW", headless::AccessDenied()},
+        {headless::Call::CreateFileW, headless::AccessDenied()},
+        {headless::Call::WriteFile, headless::DiskFull()},
+        {headless::Call::FlushFileBuffers, headless::DiskFull()},
+        {headless::Call::MoveFileExW, headless::AccessDenied()},
     };
     WithUserFolder();
-    machine.files.Put(kFile, old);
+    machine.disk.Put(kFile, old);
     Start();
     form.maxCombo.UserEdit(L"Minimized");
     for (const Fault& f : faults) {
@@ -303,17 +302,17 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
         machine.faults.FailOnce(f.call, f.error);
         form.applyCmd.Click();
         EXPECT_EQ(File(), old) << f.call;
-        EXPECT_EQ(machine.files.FileNames().size(), 1u) << f.call << ": the new file stayed behind";
+        EXPECT_EQ(machine.disk.FileNames().size(), 1u) << headless::NameOf(f.call) << ": the new file stayed behind";
         ASSERT_EQ(machine.ui.messages.size(), 1u) << f.call;
         EXPECT_NE(machine.ui.messages[0].text.find(kFile), std::wstring::npos);
         EXPECT_NE(machine.ui.messages[0].text.find(f.error.reason), std::wstring::npos);
     }
     // A read-only file, and a folder without the right to write.
-    machine.files.Put(kFile, old, /*readOnly=*/true);
+    machine.disk.Put(kFile, old, /*readOnly=*/true);
     form.applyCmd.Click();
     EXPECT_EQ(File(), old);
-    machine.files.Put(kFile, old);
-    machine.files.AddFolder(kUserFolder, /*readOnly=*/true);
+    machine.disk.Put(kFile, old);
+    machine.disk.AddFolder(kUserFolder, /*readOnly=*/true);
     form.applyCmd.Click();
     EXPECT_EQ(File(), old);
     EXPECT_EQ(machine.ui.messages.size(), 3u);
@@ -321,8 +320,8 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
 
 TEST_F(DefaultsTest, AFailedReadLeavesNothingSetAndTheFileClosed) {
     WithUserFolder();
-    machine.files.Put(kFile, "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
-    machine.faults.FailOnce("ReadFile", headless::NotReady());
+    machine.disk.Put(kFile, "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
+    machine.faults.FailOnce(headless::Call::ReadFile, headless::NotReady());
     Start();
     EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
     EXPECT_EQ(form.onlyCheck.Value(), 0);

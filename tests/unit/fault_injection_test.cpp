@@ -31,10 +31,10 @@ using SlotValues = std::vector<std::wstring>;  // name, path, dat, new, state
 struct Machine {
     explicit Machine(bool standardUser = false) {
         m.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
-        m.files.AddFolder(L"C:\\Program Files\\Pathkite");
-        m.files.Put(kMachineFile, kMachineLine);
-        m.files.AddFolder(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite");
-        m.files.Put(kFile, kOldLine);
+        m.disk.AddFolder(L"C:\\Program Files\\Pathkite");
+        m.disk.Put(kMachineFile, kMachineLine);
+        m.disk.AddFolder(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite");
+        m.disk.Put(kFile, kOldLine);
         for (int n = 0; n < 3; ++n) Put(n < 2 ? platform::kHKeyLocalMachine : platform::kHKeyCurrentUser, n, OldSlot(n));
         if (standardUser) m.ActAsStandardUser();
     }
@@ -97,7 +97,7 @@ std::vector<Operation> Operations() {
         {"save_as_default_in_utf8",
          [started](Machine& x) {
              started(x);
-             x.m.fileSystem.AddFolder(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
+             x.m.disk.AddFolder(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
              x.form.Dir1.SetPath(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
          },
          [](Machine& x) { x.form.applyCmd.Click(); },
@@ -133,8 +133,8 @@ std::vector<Operation> Operations() {
 }
 
 // Runs the operation with one fault armed and checks what it left.
-void RunWithFault(const Operation& op, bool standardUser, const std::string& call, int nth, bool always) {
-    SCOPED_TRACE(testing::Message() << op.name << (standardUser ? " as a standard user: " : ": ") << call
+void RunWithFault(const Operation& op, bool standardUser, headless::Call call, int nth, bool always) {
+    SCOPED_TRACE(testing::Message() << op.name << (standardUser ? " as a standard user: " : ": ") << headless::NameOf(call)
                                     << (always ? " always from call " : " at call ") << nth);
     Machine x(standardUser);
     const std::vector<std::string> machineValues = x.MachineValues();
@@ -153,13 +153,13 @@ void RunWithFault(const Operation& op, bool standardUser, const std::string& cal
     }
     x.m.faults.Clear();
     // The defaults file: the old line or the new one, whole, and nothing beside it.
-    const std::string file = x.m.files.Contents(kFile).value_or("<gone>");
+    const std::string file = x.m.disk.Contents(kFile).value_or("<gone>");
     if (file != kOldLine) {
         EXPECT_EQ(file, op.newLine) << "the defaults file was lost or half-written";
     }
-    EXPECT_FALSE(x.m.files.Contents(std::wstring(kFile) + L".new").has_value());
+    EXPECT_FALSE(x.m.disk.Contents(std::wstring(kFile) + L".new").has_value());
     // What is there for every user stays as it was.
-    EXPECT_EQ(x.m.files.Contents(kMachineFile), kMachineLine);
+    EXPECT_EQ(x.m.disk.Contents(kMachineFile), kMachineLine);
     EXPECT_EQ(x.MachineValues(), machineValues);
     // Every slot: as it was, as the operation stores it, or free.
     for (int n = 0; n < kFavoriteSlots; ++n) {
@@ -169,10 +169,10 @@ void RunWithFault(const Operation& op, bool standardUser, const std::string& cal
         const bool asStored = stored != op.newSlots.end() && now == stored->second;
         EXPECT_TRUE(now == before || asStored || now[0].empty()) << "slot " << n << " was half-written";
     }
-    if (call != "CloseHandle") {
-        EXPECT_EQ(x.m.files.OpenHandles(), 0) << "a file was left open";
+    if (call != headless::Call::CloseHandle) {
+        EXPECT_EQ(x.m.disk.OpenHandles(), 0) << "a file was left open";
     }
-    if (call != "RegCloseKey") {
+    if (call != headless::Call::RegCloseKey) {
         EXPECT_EQ(x.m.registry.OpenHandles(), 0) << "a key was left open";
     }
 }
@@ -183,19 +183,19 @@ TEST(FaultInjection, EveryCallFailingInTurnLosesNothing) {
         // How often the operation makes each call when nothing fails.
         Machine clean(standardUser);
         op.prepare(clean);
-        std::map<std::string, int> before;
-        for (const auto& call : HeadlessPlatform::FaultableCalls()) before[call] = clean.m.faults.Calls(call);
+        std::map<headless::Call, int> before;
+        for (const headless::Call call : headless::kAllCalls) before[call] = clean.m.faults.Calls(call);
         try {
             op.act(clean);
         } catch (const headless::ProgramEnded&) {
         }
         if (!op.newLine.empty()) {
-            EXPECT_EQ(clean.m.files.Contents(kFile), op.newLine) << op.name;
+            EXPECT_EQ(clean.m.disk.Contents(kFile), op.newLine) << op.name;
         }
         for (const auto& [n, values] : op.newSlots) EXPECT_EQ(clean.Slot(n), values) << op.name;
         EXPECT_TRUE(clean.m.ui.messages.empty()) << op.name << " failed with no fault";
 
-        for (const auto& call : HeadlessPlatform::FaultableCalls()) {
+        for (const headless::Call call : headless::kAllCalls) {
             const int calls = clean.m.faults.Calls(call) - before[call];
             for (int nth = 1; nth <= calls; ++nth) RunWithFault(op, standardUser, call, nth, false);
             if (calls > 0) RunWithFault(op, standardUser, call, 1, true);
@@ -205,18 +205,20 @@ TEST(FaultInjection, EveryCallFailingInTurnLosesNothing) {
 
 TEST(FaultInjection, AFailedSaveIsReportedEveryTime) {
     // The operations that store something say so when they could not.
-    for (const std::string call : {"RegSetValueExW", "RegCreateKeyW", "CreateFileW", "WriteFile", "MoveFileExW"}) {
+    for (const headless::Call call : {headless::Call::RegSetValueExW, headless::Call::RegCreateKeyW,
+                                      headless::Call::CreateFileW, headless::Call::WriteFile,
+                                      headless::Call::MoveFileExW}) {
         for (const Operation& op : Operations()) {
             if (op.newLine.empty() && op.newSlots.empty()) continue;
             Machine x;
             op.prepare(x);
             x.m.faults.FailAlways(call, headless::AccessDenied());
             op.act(x);
-            const bool stored = (!op.newLine.empty() && x.m.files.Contents(kFile) == op.newLine) ||
+            const bool stored = (!op.newLine.empty() && x.m.disk.Contents(kFile) == op.newLine) ||
                                 std::any_of(op.newSlots.begin(), op.newSlots.end(), [&](const auto& slot) {
                                     return x.Slot(slot.first) == slot.second;
                                 });
-            EXPECT_TRUE(stored || !x.m.ui.messages.empty()) << op.name << " failed silently when " << call << " failed";
+            EXPECT_TRUE(stored || !x.m.ui.messages.empty()) << op.name << " failed silently when " << headless::NameOf(call) << " failed";
         }
     }
 }

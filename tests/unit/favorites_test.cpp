@@ -21,12 +21,12 @@ class FavoritesTest : public testing::Test {
 public:  // the fault sweeps below drive it from outside
     FavoritesTest() {
         machine.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
-        machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
-        machine.fileSystem.AddDrive(L"d:", L"DATA");
-        machine.fileSystem.AddFolder(L"D:\\Work");
+        machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
+        machine.disk.AddDrive(L"d:", L"DATA");
+        machine.disk.AddFolder(L"D:\\Work");
     }
     void WithDefaults() {
-        machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+        machine.disk.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     }
     // A name of the user's own, or one put in the program's key for every user.
     void Name(int slot, const std::wstring& name) {
@@ -219,14 +219,14 @@ TEST_F(FavoritesTest, WithoutReadableDefaultsTheFavoritesAreListedAllTheSame) {
     Name(3, L"used");
     // No defaults file, then one naming a folder that is gone.
     for (const char* line : {static_cast<const char*>(nullptr), "\"C:\\Gone\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"}) {
-        if (line) machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", line);
+        if (line) machine.disk.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", line);
         form.Unload();
         Start();
         EXPECT_EQ(Item(3).Caption(), L"used");
         EXPECT_TRUE(Item(3).Visible() && Item(3).Enabled());
         EXPECT_FALSE(form.IsVisible());  // a slot is free: in the tray
         EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
-        EXPECT_EQ(machine.files.OpenHandles(), 0);
+        EXPECT_EQ(machine.disk.OpenHandles(), 0);
     }
     EXPECT_TRUE(machine.ui.messages.empty());
 }
@@ -267,7 +267,7 @@ TEST_F(FavoritesTest, AFavoriteTheShellWillNotOpenIsReported) {
     for (const auto& [suffix, text] : values)
         machine.registry.Set(kProgramKey, FavoriteValueName(6, suffix), platform::kRegSz, text);
     Start();
-    machine.faults.FailOnce("ShellExecuteW", headless::PathNotFound());
+    machine.faults.FailOnce(headless::Call::ShellExecuteW, headless::PathNotFound());
     form.menu.mnuFav[6]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\Fonts"), std::wstring::npos);
@@ -277,7 +277,7 @@ TEST_F(FavoritesTest, AFavoriteTheShellWillNotOpenIsReported) {
 TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
     Start();
     for (int failing = 1; failing <= 5; ++failing) {
-        machine.faults.FailOnce("RegSetValueExW", headless::AccessDenied(), failing);
+        machine.faults.FailOnce(headless::Call::RegSetValueExW, headless::AccessDenied(), failing);
         machine.ui.messages.clear();
         SaveAs(L"Lost");
         ASSERT_EQ(machine.ui.messages.size(), 1u) << failing;
@@ -291,12 +291,13 @@ TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
 
 // The registry calls a save or a Delete makes, each failing at every call
 // number the operation reaches, once or from there on.
-const char* const kRegistryCalls[] = {"RegOpenKeyW", "RegQueryValueExW", "RegCreateKeyW", "RegSetValueExW",
-                                      "RegCloseKey"};
+const headless::Call kRegistryCalls[] = {headless::Call::RegOpenKeyW, headless::Call::RegQueryValueExW,
+                                         headless::Call::RegCreateKeyW, headless::Call::RegSetValueExW,
+                                         headless::Call::RegCloseKey};
 
 template <typename Fixture, typename Act, typename Check>
 void SweepRegistryFaults(Act act, Check check) {
-    for (const char* call : kRegistryCalls) {
+    for (const headless::Call call : kRegistryCalls) {
         int calls = 0;
         {
             Fixture clean;
@@ -307,7 +308,7 @@ void SweepRegistryFaults(Act act, Check check) {
         }
         for (int nth = 1; nth <= calls; ++nth) {
             for (bool from : {false, true}) {
-                SCOPED_TRACE(testing::Message() << call << (from ? " failing from call " : " failing at call ") << nth);
+                SCOPED_TRACE(testing::Message() << headless::NameOf(call) << (from ? " failing from call " : " failing at call ") << nth);
                 Fixture x;
                 x.Prepare();
                 if (from) {
@@ -529,7 +530,7 @@ TEST_F(EditFavoritesTest, ThePromptIsModalToEveryWindowOfTheProgram) {
 
 TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {
     Open();
-    machine.faults.FailOnce("RegSetValueExW", headless::AccessDenied());
+    machine.faults.FailOnce(headless::Call::RegSetValueExW, headless::AccessDenied());
     form.form2.List1.UserSelect(0);
     form.form2.Command1.Click();
     EXPECT_EQ(Rows().size(), 10u);
@@ -570,9 +571,9 @@ TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
     form.applyCmd.Click();
     SaveAs(L"Work");
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
-    EXPECT_EQ(machine.files.Contents(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat"),
+    EXPECT_EQ(machine.disk.Contents(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat"),
               "\"C:\\WINDOWS\\system32\",0,0,#TRUE#,#FALSE#,\"3\"\r\n");
-    EXPECT_FALSE(machine.files.Contents(L"C:\\Program Files\\Pathkite\\pathkite.dat").has_value());
+    EXPECT_FALSE(machine.disk.Contents(L"C:\\Program Files\\Pathkite\\pathkite.dat").has_value());
     EXPECT_TRUE(machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, L" 0name").has_value());
     EXPECT_FALSE(machine.registry.Get(kProgramKey, L" 0name").has_value());
 
@@ -593,7 +594,7 @@ TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
 }
 
 TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing) {
-    machine.files.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\\Fonts\",1,0,#FALSE#,#TRUE#,\"2\"\r\n");
+    machine.disk.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\\Fonts\",1,0,#FALSE#,#TRUE#,\"2\"\r\n");
     PutMachineSlot(0, L"Everyone");
     PutMachineSlot(1, L"Hidden");
     PutUserSlot(1, std::vector<std::wstring>(5, std::wstring(1, L'\0')));  // cleared by this user

@@ -18,15 +18,15 @@ std::wstring LongFolder() {
 
 TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
     HeadlessPlatform machine;
-    machine.fileSystem.AddDrive(L"d:", L"DATA");
-    machine.fileSystem.AddDrive(L"e:", L"", /*ready=*/false);
-    machine.files.Put(L"C:\\WINDOWS\\notepad.exe", "MZ");
-    machine.fileSystem.AddFolder(LongFolder());
-    machine.fileSystem.AddFolder(L"D:\\Deeper");
+    machine.disk.AddDrive(L"d:", L"DATA");
+    machine.disk.AddDrive(L"e:", L"", /*ready=*/false);
+    machine.disk.Put(L"C:\\WINDOWS\\notepad.exe", "MZ");
+    machine.disk.AddFolder(LongFolder());
+    machine.disk.AddFolder(L"D:\\Deeper");
     const std::wstring tooLong = L"D:\\Deeper\\" + std::wstring(280, L'x');
-    machine.fileSystem.AddFolder(tooLong);
-    machine.folders.shortForms[LongFolder()] = L"D:\\DEEP\\AFOLDE~1\\AFOLDE~1";
-    machine.folders.unanswering = {L"\\\\server\\share"};
+    machine.disk.AddFolder(tooLong);
+    machine.disk.shortForms[LongFolder()] = L"D:\\DEEP\\AFOLDE~1\\AFOLDE~1";
+    machine.disk.unanswering = {L"\\\\server\\share"};
 
     const struct {
         std::wstring folder;
@@ -49,7 +49,7 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.folder));
-        const FolderCheck check = CheckFolder(machine.folders, c.folder);
+        const FolderCheck check = CheckFolder(machine.disk, c.folder);
         EXPECT_EQ(check.ok, c.ok);
         if (c.ok) {
             EXPECT_EQ(check.folder, c.handedOn);
@@ -57,7 +57,7 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
         EXPECT_EQ(check.reason, c.reason);
     }
     // A share is waited for, never for longer than a moment.
-    for (const auto& asked : machine.folders.asked) EXPECT_EQ(asked.milliseconds, kFolderAnswerMilliseconds);
+    for (const auto& asked : machine.disk.asked) EXPECT_EQ(asked.milliseconds, kFolderAnswerMilliseconds);
 }
 
 TEST(FolderCheck, FindsTheFolderACommandLineOpens) {
@@ -82,12 +82,12 @@ TEST(FolderCheck, FindsTheFolderACommandLineOpens) {
 // starts nothing and is told once; a long one is handed on in its short form.
 struct LaunchFolders : testing::Test {
     LaunchFolders() {
-        machine.fileSystem.AddDrive(L"d:", L"DATA");
-        machine.fileSystem.AddDrive(L"e:", L"MEDIA");
-        machine.fileSystem.AddFolder(L"E:\\Films");
-        machine.fileSystem.AddFolder(L"C:\\WINDOWS\\Work");
-        machine.fileSystem.AddFolder(LongFolder());
-        machine.fileSystem.AddFolder(L"D:\\" + std::wstring(290, L'x'));
+        machine.disk.AddDrive(L"d:", L"DATA");
+        machine.disk.AddDrive(L"e:", L"MEDIA");
+        machine.disk.AddFolder(L"E:\\Films");
+        machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
+        machine.disk.AddFolder(LongFolder());
+        machine.disk.AddFolder(L"D:\\" + std::wstring(290, L'x'));
     }
     enum class Route { Shell, CommandLine, FavoriteShell, FavoriteCommandLine };
     // Opens the folder in the folder list, lets `spoil` change the disk, and
@@ -120,20 +120,20 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
         std::wstring handedOn;   // the folder Explorer gets
     } cases[] = {
         {"present", L"C:\\WINDOWS\\Work", nullptr, L"", L"C:\\WINDOWS\\Work"},
-        {"gone", L"C:\\WINDOWS\\Work", [](HeadlessPlatform& m) { m.fileSystem.RemoveFolder(L"C:\\WINDOWS\\Work"); },
+        {"gone", L"C:\\WINDOWS\\Work", [](HeadlessPlatform& m) { m.disk.RemoveFolder(L"C:\\WINDOWS\\Work"); },
          L"It does not exist.", L""},
         {"a file", L"C:\\WINDOWS\\Work",
          [](HeadlessPlatform& m) {
-             m.fileSystem.RemoveFolder(L"C:\\WINDOWS\\Work");
-             m.files.Put(L"C:\\WINDOWS\\Work", "");
+             m.disk.RemoveFolder(L"C:\\WINDOWS\\Work");
+             m.disk.Put(L"C:\\WINDOWS\\Work", "");
          },
          L"It is a file, not a folder.", L""},
-        {"drive not ready", L"E:\\Films", [](HeadlessPlatform& m) { m.fileSystem.SetReady(L"e:", false); },
+        {"drive not ready", L"E:\\Films", [](HeadlessPlatform& m) { m.disk.SetReady(L"e:", false); },
          L"Its drive is not ready.", L""},
-        {"share times out", L"E:\\Films", [](HeadlessPlatform& m) { m.folders.unanswering = {L"E:\\"}; },
+        {"share times out", L"E:\\Films", [](HeadlessPlatform& m) { m.disk.unanswering = {L"E:\\"}; },
          L"Its drive or network share did not answer within 2 seconds.", L""},
         {"long, with a short form", LongFolder(),
-         [](HeadlessPlatform& m) { m.folders.shortForms[LongFolder()] = L"D:\\DEEP\\AFOLDE~1"; }, L"",
+         [](HeadlessPlatform& m) { m.disk.shortForms[LongFolder()] = L"D:\\DEEP\\AFOLDE~1"; }, L"",
          L"D:\\DEEP\\AFOLDE~1"},
         {"long, without", L"D:\\" + std::wstring(290, L'x'), nullptr,
          L"Its path is longer than the 259 characters Explorer takes, and the file system keeps no short form of "
@@ -147,7 +147,7 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
             struct Run : LaunchFolders {
                 void TestBody() override {}
             } run;
-            run.machine.fileSystem.AddFolder(c.folder);
+            run.machine.disk.AddFolder(c.folder);
             if (c.spoil) run.spoil = [&] { c.spoil(run.machine); };
             run.Launch(c.folder, route);
             const bool shell = route == Route::Shell || route == Route::FavoriteShell;
@@ -186,13 +186,13 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
 TEST_F(LaunchFolders, ALaunchThatNamesNoFolderChecksNothingAndAFavoriteIsToldOnce) {
     form.Show();
     // "/select,c:\" names no folder: the one in the list is not looked at.
-    machine.fileSystem.AddFolder(L"C:\\WINDOWS\\Work");
+    machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
     ASSERT_TRUE(form.Dir1.SetPath(L"C:\\WINDOWS\\Work"));
-    machine.fileSystem.RemoveFolder(L"C:\\WINDOWS\\Work");
+    machine.disk.RemoveFolder(L"C:\\WINDOWS\\Work");
     form.allCheck.UserClick();
     form.launchCmd.Click();
     EXPECT_EQ(machine.processes.started.size(), 1u);
-    EXPECT_TRUE(machine.folders.asked.empty());
+    EXPECT_TRUE(machine.disk.asked.empty());
     // A favourite from the tray menu whose folder is gone: one message.
     ASSERT_FALSE(WriteFavoriteSlot(program, 3, {L"Gone", L"D:\\Gone", L"1", L"True", L"Open"}).has_value());
     form.menu.mnuFav[3]->Click();
@@ -200,6 +200,22 @@ TEST_F(LaunchFolders, ALaunchThatNamesNoFolderChecksNothingAndAFavoriteIsToldOnc
     EXPECT_NE(machine.ui.messages[0].text.find(L"D:\\Gone"), std::wstring::npos);
     EXPECT_NE(machine.ui.messages[0].text.find(L"It does not exist."), std::wstring::npos);
     EXPECT_TRUE(machine.shell.requests.empty());
+}
+
+// The files, the folder lists and the look at a launch's folder are one
+// disk: a folder the program makes is listed and can be launched at once.
+TEST_F(LaunchFolders, WhatTheProgramMakesOnTheDiskIsThereForEveryReader) {
+    form.Show();
+    platform::SystemError error;
+    ASSERT_TRUE(machine.disk.CreateDirectoryW(L"C:\\WINDOWS\\Made", error));
+    ASSERT_TRUE(form.Dir1.SetPath(L"C:\\WINDOWS"));
+    bool listed = false;
+    for (const auto& entry : form.Dir1.Entries()) listed = listed || entry.fullPath == L"C:\\WINDOWS\\Made";
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(form.Dir1.SetPath(L"C:\\WINDOWS\\Made"));
+    form.launchCmd.Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS\\Made");
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ using headless::HeadlessPlatform;
 class Form1Test : public testing::Test {
 protected:
     Form1Test() {
-        machine.fileSystem.AddDrive(L"d:", L"DATA");
-        machine.fileSystem.AddFolder(L"D:\\Data\\Photos");
-        machine.fileSystem.AddFolder(L"D:\\Work");
-        machine.fileSystem.SetDriveCurrentFolder(L"d:", L"D:\\Data");
-        machine.fileSystem.AddDrive(L"e:", L"", /*ready=*/false);
+        machine.disk.AddDrive(L"d:", L"DATA");
+        machine.disk.AddFolder(L"D:\\Data\\Photos");
+        machine.disk.AddFolder(L"D:\\Work");
+        machine.disk.SetDriveCurrentFolder(L"d:", L"D:\\Data");
+        machine.disk.AddDrive(L"e:", L"", /*ready=*/false);
     }
     void Start() { form.Show(); }
 
@@ -143,7 +143,7 @@ TEST_F(Form1Test, OnlyAnOpenedFolderIsThePath) {
 
 TEST_F(Form1Test, AFolderThatCannotBeOpenedIsToldLikeEveryOtherMessage) {
     Start();
-    machine.fileSystem.RemoveFolder(L"C:\\WINDOWS\\system32");
+    machine.disk.RemoveFolder(L"C:\\WINDOWS\\system32");
     form.Dir1.UserOpen(3);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_EQ(machine.ui.messages[0].caption, L"Pathkite");
@@ -172,7 +172,7 @@ TEST_F(Form1Test, ADriveNotReadySaysSoAndGoesBackToTheFoldersDrive) {
 }
 
 TEST_F(Form1Test, TheFolderListStartsOnTheWindowsDirectoryWhateverTheCurrentDrive) {
-    machine.fileSystem.SetCurrentDrive(L"d:");
+    machine.disk.SetCurrentDrive(L"d:");
     Start();
     EXPECT_EQ(form.Drive1.Drive(), L"d:");
     EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
@@ -190,7 +190,7 @@ TEST_F(Form1Test, ASecondInstanceEndsAtOnceShowingNothing) {
 TEST_F(Form1Test, ACommandLineThatCannotStartIsReportedAndTheProgramRunsOn) {
     Start();
     form.onlyCheck.UserClick();
-    machine.faults.FailOnce("CreateProcessW", headless::FileNotFound());
+    machine.faults.FailOnce(headless::Call::CreateProcessW, headless::FileNotFound());
     form.launchCmd.Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     const std::wstring& text = machine.ui.messages[0].text;
@@ -209,7 +209,7 @@ TEST_F(Form1Test, AFolderTheShellWillNotOpenIsReported) {
                                               [&] { form.menu.mnuLaunch.Click(); }};
     for (const auto& launch : launches) {
         machine.ui.messages.clear();
-        machine.faults.FailOnce("ShellExecuteW", headless::FileNotFound());
+        machine.faults.FailOnce(headless::Call::ShellExecuteW, headless::FileNotFound());
         launch();
         ASSERT_EQ(machine.ui.messages.size(), 1u);
         const std::wstring& text = machine.ui.messages[0].text;

@@ -137,7 +137,7 @@ TEST(CommandLine, StartsTheNamedProgramQuotedWithTheRestUnchanged) {
 
 TEST(CommandLine, FailuresComeBackWithTheLineAndTheReason) {
     headless::HeadlessPlatform machine;
-    machine.faults.FailOnce("CreateProcessW", headless::FileNotFound());
+    machine.faults.FailOnce(headless::Call::CreateProcessW, headless::FileNotFound());
     auto failure = StartCommandLine(machine.processes, L"C:\\gone\\explorer.exe /e,", L"1");
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->commandLine, L"C:\\gone\\explorer.exe /e,");
@@ -169,7 +169,7 @@ TEST(OpenExplorer, ARefusalComesBackWithTheFolderAndTheShellsReason) {
         {0, L"out of memory"},        {31, L"No program is associated"}, {21, L"error 21"}};
     for (const auto& [result, words] : refusals) {
         headless::HeadlessPlatform machine;
-        machine.faults.FailOnce("ShellExecuteW", {result, L""});
+        machine.faults.FailOnce(headless::Call::ShellExecuteW, {result, L""});
         const auto failure = OpenExplorer(machine.shell, L"Explore", L"1", L"D:\\Gone");
         ASSERT_TRUE(failure.has_value()) << result;
         EXPECT_EQ(failure->commandLine, L"D:\\Gone");

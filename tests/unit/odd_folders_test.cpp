@@ -22,10 +22,10 @@ class OddFolders : public testing::Test {
 protected:
     OddFolders() {
         machine.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
-        machine.files.AddFolder(L"C:\\Program Files\\Pathkite");
+        machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
     }
     void Open(const std::wstring& folder) {
-        machine.fileSystem.AddFolder(folder);
+        machine.disk.AddFolder(folder);
         form.Show();
         ASSERT_TRUE(form.Dir1.SetPath(folder));
         ASSERT_EQ(form.Dir1.Path(), folder);
@@ -55,9 +55,9 @@ const Name kNames[] = {
 class AnyScript : public OddFolders, public testing::WithParamInterface<Name> {
 protected:
     AnyScript() {
-        machine.fileSystem.AddDrive(L"d:", L"DATA");
+        machine.disk.AddDrive(L"d:", L"DATA");
         // The look-alike that the code page's best fit makes of the last name.
-        machine.fileSystem.AddFolder(L"C:\\L\u00F3dz");
+        machine.disk.AddFolder(L"C:\\L\u00F3dz");
     }
 };
 
@@ -96,7 +96,7 @@ TEST_P(AnyScript, IsSavedAsTheDefaultInUtf8AndRestored) {
     form.applyCmd.Click();
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
     const std::wstring line = L"\"" + folder + L"\",0,0,#TRUE#,#FALSE#,\"3\"\r\n";
-    EXPECT_EQ(machine.files.Contents(kUserFile), std::string("\xEF\xBB\xBF") + ToUtf8(line));
+    EXPECT_EQ(machine.disk.Contents(kUserFile), std::string("\xEF\xBB\xBF") + ToUtf8(line));
     form.Unload();
     form.Show();
     EXPECT_EQ(form.Dir1.Path(), folder);
@@ -143,14 +143,14 @@ TEST_F(OddFolders, AFolderTheCodePageHoldsStillWritesTheOldBytes) {
     const std::wstring folder = L"C:\\Caf\u00E9 \u00E0 deux";
     Open(folder);
     form.applyCmd.Click();
-    EXPECT_EQ(machine.files.Contents(kUserFile), "\"C:\\Caf\xE9 \xE0 deux\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+    EXPECT_EQ(machine.disk.Contents(kUserFile), "\"C:\\Caf\xE9 \xE0 deux\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     form.Unload();
     form.Show();
     EXPECT_EQ(form.Dir1.Path(), folder);
 }
 
 TEST_F(OddFolders, AMarkedFileWithBytesThatAreNotUtf8FailsTheRestoreAtItsStep) {
-    machine.files.Put(kFile, "\xEF\xBB\xBF\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"3\"\r\n");
+    machine.disk.Put(kFile, "\xEF\xBB\xBF\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"3\"\r\n");
     form.Show();
     EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
     EXPECT_EQ(form.onlyCheck.Value(), 1);
@@ -162,7 +162,7 @@ TEST_F(OddFolders, AMarkedFileWithBytesThatAreNotUtf8FailsTheRestoreAtItsStep) {
     };
     for (const auto& [what, bytes] : broken) {
         form.Unload();
-        machine.files.Put(kFile, bytes);
+        machine.disk.Put(kFile, bytes);
         form.Show();
         SCOPED_TRACE(what);
         if (std::string(what) == "window state") {
@@ -173,7 +173,7 @@ TEST_F(OddFolders, AMarkedFileWithBytesThatAreNotUtf8FailsTheRestoreAtItsStep) {
             EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
             EXPECT_EQ(form.onlyCheck.Value(), 0);
         }
-        EXPECT_EQ(machine.files.OpenHandles(), 0);
+        EXPECT_EQ(machine.disk.OpenHandles(), 0);
     }
 }
 
@@ -182,8 +182,8 @@ TEST_F(OddFolders, ADoubleByteNameTheCodePageHoldsGoesThroughWhole) {
     const std::wstring folder = L"C:\\\u4E01\u4E02";
     Open(folder);
     form.applyCmd.Click();
-    ASSERT_TRUE(machine.files.Contents(kUserFile).has_value());
-    EXPECT_EQ(machine.files.Contents(kUserFile)->size(), std::string("\"C:\\\",0,0,#FALSE#,#FALSE#,\"1\"\r\n").size() + 4);
+    ASSERT_TRUE(machine.disk.Contents(kUserFile).has_value());
+    EXPECT_EQ(machine.disk.Contents(kUserFile)->size(), std::string("\"C:\\\",0,0,#FALSE#,#FALSE#,\"1\"\r\n").size() + 4);
     form.Unload();
     form.Show();
     EXPECT_EQ(form.Dir1.Path(), folder);
@@ -212,10 +212,10 @@ TEST_F(OddFolders, OddNamesAreRestoredAsTheyWereSaved) {
 
 TEST_F(OddFolders, AFolderWithAQuoteIsNotSavedAsTheDefault) {
     // Windows does not allow the name; a file system below it might.
-    machine.files.Put(kFile, "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+    machine.disk.Put(kFile, "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     Open(L"C:\\say \"hi\"");
     form.applyCmd.Click();
-    EXPECT_EQ(machine.files.Contents(kFile), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+    EXPECT_EQ(machine.disk.Contents(kFile), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"double quote"), std::wstring::npos);
 }

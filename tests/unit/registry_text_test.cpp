@@ -145,21 +145,21 @@ TEST_F(RegistryText, AReadUnderAMissingKeyCreatesNothing) {
 TEST_F(RegistryText, FailedCallsReadEmptyAndReportAFailedStore) {
     ASSERT_TRUE(Store(L" 0name", L"Work"));
     // The second query fails, for instance because the value grew since the probe.
-    machine.faults.FailOnce("RegQueryValueExW", headless::AccessDenied(), 2);
+    machine.faults.FailOnce(headless::Call::RegQueryValueExW, headless::AccessDenied(), 2);
     EXPECT_EQ(Query(L" 0name"), L"");
-    machine.faults.FailOnce("RegOpenKeyW", headless::AccessDenied());
+    machine.faults.FailOnce(headless::Call::RegOpenKeyW, headless::AccessDenied());
     EXPECT_EQ(Query(L" 0name"), L"");
 
     // A refused read can be told from a missing value where it matters.
-    machine.faults.FailOnce("RegOpenKeyW", headless::AccessDenied());
+    machine.faults.FailOnce(headless::Call::RegOpenKeyW, headless::AccessDenied());
     EXPECT_EQ(QueryRegTextIfReadable(machine.registry, kHKeyLocalMachine, kProgramKey, L" 0name"),
               std::nullopt);
     EXPECT_EQ(QueryRegTextIfReadable(machine.registry, kHKeyLocalMachine, kProgramKey, L" 5name"),
               std::optional<std::wstring>(L""));
 
-    machine.faults.FailOnce("RegSetValueExW", headless::AccessDenied());
+    machine.faults.FailOnce(headless::Call::RegSetValueExW, headless::AccessDenied());
     EXPECT_FALSE(Store(L" 0name", L"Other"));
-    machine.faults.FailOnce("RegCreateKeyW", headless::AccessDenied());
+    machine.faults.FailOnce(headless::Call::RegCreateKeyW, headless::AccessDenied());
     EXPECT_FALSE(Store(L" 0name", L"Other"));
     EXPECT_EQ(Query(L" 0name"), L"Work");
 }

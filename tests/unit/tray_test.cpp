@@ -87,7 +87,7 @@ TEST_F(TrayTest, AShellThatRefusesTheIconChangesNothing) {
     // All ten slots used, so that the start-up leaves the window on the screen.
     for (int n = 0; n < 10; ++n)
         machine.registry.Set(kProgramKey, FavoriteValueName(n, L"name"), platform::kRegSz, L"used");
-    machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
+    machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
     Start();
     EXPECT_TRUE(form.IsVisible());
     EXPECT_TRUE(machine.ui.messages.empty());
@@ -198,7 +198,7 @@ TEST_F(TrayTest, ExitAndTheCloseBoxBothRemoveTheIcon) {
 }
 
 TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) {
-    machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
+    machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
     Start();
     ASSERT_TRUE(TimerRuns());
     // Minimized without an icon, the window stays on the taskbar.
@@ -220,7 +220,7 @@ TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) 
 }
 
 TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
-    machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
+    machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
     Start();
     form.Command2.Click();
     int ticks = 0;
@@ -242,7 +242,7 @@ TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
 TEST_F(TrayTest, AnIconTheShellAddedWithoutSayingSoCounts) {
     // A NIM_ADD that timed out may have added the icon all the same: the
     // shell then takes a change to it, and the window may go to the tray.
-    machine.faults.FailOnce("Shell_NotifyIconA", headless::AccessDenied());
+    machine.faults.FailOnce(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
     Start();
     ASSERT_EQ(machine.tray.calls.size(), 1u);
     EXPECT_EQ(machine.tray.calls[0].message, kNimModify);
@@ -255,7 +255,7 @@ TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
     Start();
     form.Command2.Click();
     ASSERT_FALSE(form.IsVisible());
-    machine.faults.FailAlways("Shell_NotifyIconA", headless::AccessDenied());
+    machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
     form.SystemTaskbarCreated();
     EXPECT_TRUE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
@@ -292,6 +292,14 @@ TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
         window.SystemTrayNotify(517);
         EXPECT_EQ(screen.ui.popups.size(), 1u);
     }
+}
+
+TEST_F(TrayTest, ARefusedForegroundOpensTheMenuAllTheSame) {
+    Start();
+    machine.faults.FailAlways(headless::Call::SetForegroundWindow, headless::AccessDenied());
+    Pointer(517);
+    EXPECT_EQ(machine.ui.popups.size(), 1u);
+    EXPECT_TRUE(machine.ui.messages.empty());
 }
 
 TEST_F(TrayTest, ANewTaskbarGetsTheIconAgain) {

@@ -1,46 +1,32 @@
 #include "platform/headless/faults.h"
 
-#include <algorithm>
-#include <stdexcept>
-
-#include "platform/headless/headless.h"
-
 namespace pk::headless {
 
-namespace {
-
-// A name that no call goes by would arm nothing, and the test that armed it
-// would pass for the wrong reason.
-void CheckKnown(const std::string& call) {
-    const auto& calls = HeadlessPlatform::FaultableCalls();
-    if (std::find(calls.begin(), calls.end(), call) == calls.end())
-        throw std::invalid_argument("no call can fail by the name \"" + call + "\"");
+std::string_view NameOf(Call call) {
+    switch (call) {
+#define PATHKITE_FAULT_NAME(name) \
+    case Call::name:              \
+        return #name;
+        PATHKITE_FAULT_POINTS(PATHKITE_FAULT_NAME)
+#undef PATHKITE_FAULT_NAME
+    }
+    return "?";
 }
 
-}  // namespace
-
-void Faults::FailOnce(const std::string& call, platform::SystemError error, int nth) {
-    CheckKnown(call);
-    rules_[call] = Rule{Calls(call) + nth, true, std::move(error)};
+void Faults::FailOnce(Call call, platform::SystemError error, int nth) {
+    rules_[Index(call)] = Rule{Calls(call) + nth, true, std::move(error)};
 }
 
-void Faults::FailFrom(const std::string& call, platform::SystemError error, int nth) {
-    CheckKnown(call);
-    rules_[call] = Rule{Calls(call) + nth, false, std::move(error)};
+void Faults::FailFrom(Call call, platform::SystemError error, int nth) {
+    rules_[Index(call)] = Rule{Calls(call) + nth, false, std::move(error)};
 }
 
-std::optional<platform::SystemError> Faults::Check(const std::string& call) {
-    const int number = ++calls_[call];
-    auto it = rules_.find(call);
-    if (it == rules_.end()) return std::nullopt;
-    const Rule& rule = it->second;
+std::optional<platform::SystemError> Faults::Check(Call call) {
+    const int number = ++calls_[Index(call)];
+    const Rule& rule = rules_[Index(call)];
+    if (rule.first == 0) return std::nullopt;
     if (number == rule.first || (!rule.once && number > rule.first)) return rule.error;
     return std::nullopt;
-}
-
-int Faults::Calls(const std::string& call) const {
-    auto it = calls_.find(call);
-    return it == calls_.end() ? 0 : it->second;
 }
 
 platform::SystemError FileNotFound() { return {2, L"The system cannot find the file specified."}; }

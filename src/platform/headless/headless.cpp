@@ -99,7 +99,7 @@ std::wstring HeadlessCodePage::FromAnsi(const std::string& bytes) const {
 // ---- system --------------------------------------------------------------------
 
 unsigned HeadlessSystem::GetWindowsDirectoryW(std::wstring& buffer) {
-    if (faults_.Check("GetWindowsDirectoryW")) return 0;
+    if (faults_.Check(headless::Call::GetWindowsDirectoryW)) return 0;
     const std::wstring& text = windowsDirectory;
     if (text.size() + 1 > buffer.size()) return static_cast<unsigned>(text.size() + 1);
     std::copy(text.begin(), text.end(), buffer.begin());
@@ -116,7 +116,7 @@ std::wstring HeadlessSystem::FormatMessageW(std::uint32_t code) {
 long HeadlessSystem::SHGetFolderPathW(int folder, std::wstring& path) {
     constexpr long kFail = static_cast<long>(0x80004005);  // E_FAIL
     path.clear();
-    if (faults_.Check("SHGetFolderPathW")) return kFail;
+    if (faults_.Check(headless::Call::SHGetFolderPathW)) return kFail;
     if ((folder & ~platform::kCsidlFlagCreate) != platform::kCsidlAppData || appDataFolder.empty()) return kFail;
     path = appDataFolder;
     return 0;
@@ -126,7 +126,7 @@ long HeadlessSystem::SHGetFolderPathW(int folder, std::wstring& path) {
 
 bool HeadlessProcesses::CreateProcessW(const std::wstring& applicationName, const std::wstring& commandLine,
                                        int showWindow, platform::SystemError& error) {
-    if (auto fault = faults_.Check("CreateProcessW")) {
+    if (auto fault = faults_.Check(headless::Call::CreateProcessW)) {
         error = *fault;
         return false;
     }
@@ -140,56 +140,43 @@ std::intptr_t HeadlessShell::ShellExecuteW(platform::Handle owner, const std::ws
                                            const std::optional<std::wstring>& directory, int showCommand) {
     // A refusal is one of the shell's numbers, 32 or less: the fault's own
     // where it is one, else SE_ERR_FNF, as for a folder that is gone.
-    if (auto fault = faults_.Check("ShellExecuteW")) return fault->code <= 32 ? fault->code : 2;
+    if (auto fault = faults_.Check(headless::Call::ShellExecuteW)) return fault->code <= 32 ? fault->code : 2;
     requests.push_back({owner, operation, file, parameters, directory, showCommand});
     return 42;  // above 32: success
 }
 
 bool HeadlessTray::Shell_NotifyIconA(std::uint32_t message, const std::array<std::uint8_t, 88>& data) {
-    if (faults_.Check("Shell_NotifyIconA")) return false;
+    if (faults_.Check(headless::Call::Shell_NotifyIconA)) return false;
     calls.push_back({message, data});
     return true;
 }
 
 bool HeadlessTray::SetForegroundWindow(platform::Handle window) {
+    if (faults_.Check(headless::Call::SetForegroundWindow)) return false;
     foreground.push_back(window);
     return true;
 }
 
-// ---- file system -----------------------------------------------------------------
+// ---- the disk --------------------------------------------------------------------
 
-std::wstring HeadlessFileSystem::Key(const std::wstring& path) { return Lowered(TrimSeparator(path)); }
-
-void HeadlessFileSystem::AddDrive(const std::wstring& drive, const std::wstring& label, bool ready) {
-    const wchar_t letter = static_cast<wchar_t>(std::towlower(drive[0]));
-    const std::wstring root = std::wstring{static_cast<wchar_t>(std::towupper(letter)), L':', L'\\'};
-    drives_[letter] = Drive{label, ready, root};
-    folders_[Key(root)] = root;
-}
-
-void HeadlessFileSystem::SetReady(const std::wstring& drive, bool ready) {
-    drives_.at(static_cast<wchar_t>(std::towlower(drive[0]))).ready = ready;
-}
-
-void HeadlessFileSystem::AddFolder(const std::wstring& path) {
-    for (std::wstring at = TrimSeparator(path); !at.empty(); at = ParentOf(at)) folders_.emplace(Key(at), at);
-}
-
-void HeadlessFileSystem::RemoveFolder(const std::wstring& path) {
-    const std::wstring key = Key(path);
-    for (auto it = folders_.begin(); it != folders_.end();) {
-        if (it->first == key || it->first.rfind(key + L"\\", 0) == 0)
-            it = folders_.erase(it);
-        else
-            ++it;
+std::wstring HeadlessDisk::Key(const std::wstring& path) {
+    // Lower case, doubled backslashes as one (a UNC path keeps its leading
+    // pair), no closing backslash but a drive root's.
+    std::wstring key;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == L'\\' && !key.empty() && key.back() == L'\\' && i > 1) continue;
+        key += static_cast<wchar_t>(std::towlower(path[i]));
     }
+    return TrimSeparator(key);
 }
 
-void HeadlessFileSystem::SetDriveCurrentFolder(const std::wstring& drive, const std::wstring& folder) {
-    drives_.at(static_cast<wchar_t>(std::towlower(drive[0]))).currentFolder = folder;
+std::wstring HeadlessDisk::FolderOf(const std::wstring& key) {
+    const std::size_t cut = key.find_last_of(L'\\');
+    if (cut == std::wstring::npos) return {};
+    return cut <= 2 ? key.substr(0, 3) : key.substr(0, cut);
 }
 
-std::optional<platform::SystemError> HeadlessFileSystem::DriveError(const std::wstring& path) const {
+std::optional<platform::SystemError> HeadlessDisk::DriveError(const std::wstring& path) const {
     if (path.size() < 2 || path[1] != L':') return std::nullopt;
     auto drive = drives_.find(static_cast<wchar_t>(std::towlower(path[0])));
     if (drive == drives_.end()) return PathNotFound();
@@ -197,27 +184,82 @@ std::optional<platform::SystemError> HeadlessFileSystem::DriveError(const std::w
     return std::nullopt;
 }
 
-std::vector<std::wstring> HeadlessFileSystem::LogicalDrives() {
+void HeadlessDisk::AddDrive(const std::wstring& drive, const std::wstring& label, bool ready) {
+    const wchar_t letter = static_cast<wchar_t>(std::towlower(drive[0]));
+    const std::wstring root = std::wstring{static_cast<wchar_t>(std::towupper(letter)), L':', L'\\'};
+    drives_[letter] = Drive{label, ready, root};
+    folders_.emplace(Key(root), Folder{root, false});
+}
+
+void HeadlessDisk::SetReady(const std::wstring& drive, bool ready) {
+    drives_.at(static_cast<wchar_t>(std::towlower(drive[0]))).ready = ready;
+}
+
+void HeadlessDisk::SetDriveCurrentFolder(const std::wstring& drive, const std::wstring& folder) {
+    drives_.at(static_cast<wchar_t>(std::towlower(drive[0]))).currentFolder = folder;
+}
+
+void HeadlessDisk::AddFolder(const std::wstring& path, bool readOnly) {
+    const std::wstring made = TrimSeparator(path);
+    for (std::wstring at = made; !at.empty(); at = ParentOf(at)) folders_.emplace(Key(at), Folder{at, false});
+    folders_[Key(made)].readOnly = readOnly;
+}
+
+void HeadlessDisk::RemoveFolder(const std::wstring& path) {
+    const std::wstring key = Key(path);
+    auto below = [&](const std::wstring& other) { return other == key || other.rfind(key + L"\\", 0) == 0; };
+    for (auto it = folders_.begin(); it != folders_.end();) it = below(it->first) ? folders_.erase(it) : std::next(it);
+    for (auto it = files_.begin(); it != files_.end();) it = below(it->first) ? files_.erase(it) : std::next(it);
+}
+
+bool HeadlessDisk::FolderExists(const std::wstring& path) const { return folders_.count(Key(path)) > 0; }
+
+void HeadlessDisk::DenyWritesUnder(const std::wstring& folder) { deniedTrees_.push_back(Key(folder)); }
+
+bool HeadlessDisk::Denied(const std::wstring& key) const {
+    for (const std::wstring& tree : deniedTrees_)
+        if (key.compare(0, tree.size(), tree) == 0 && (key.size() == tree.size() || key[tree.size()] == L'\\'))
+            return true;
+    return false;
+}
+
+void HeadlessDisk::Put(const std::wstring& path, const std::string& bytes, bool readOnly) {
+    files_[Key(path)] = File{bytes, readOnly};
+}
+
+std::optional<std::string> HeadlessDisk::Contents(const std::wstring& path) const {
+    auto it = files_.find(Key(path));
+    if (it == files_.end()) return std::nullopt;
+    return it->second.bytes;
+}
+
+std::vector<std::wstring> HeadlessDisk::FileNames() const {
+    std::vector<std::wstring> names;
+    for (const auto& [key, file] : files_) names.push_back(key);
+    return names;
+}
+
+std::vector<std::wstring> HeadlessDisk::LogicalDrives() {
     std::vector<std::wstring> roots;
     for (const auto& [letter, drive] : drives_)
         roots.push_back(std::wstring{static_cast<wchar_t>(std::towupper(letter)), L':', L'\\'});
     return roots;
 }
 
-bool HeadlessFileSystem::VolumeLabel(const std::wstring& root, std::wstring& label) {
+bool HeadlessDisk::VolumeLabel(const std::wstring& root, std::wstring& label) {
     auto it = drives_.find(static_cast<wchar_t>(std::towlower(root[0])));
     if (it == drives_.end() || !it->second.ready) return false;
     label = it->second.label;
     return true;
 }
 
-std::wstring HeadlessFileSystem::DriveCurrentFolder(const std::wstring& drive) {
+std::wstring HeadlessDisk::DriveCurrentFolder(const std::wstring& drive) {
     auto it = drives_.find(static_cast<wchar_t>(std::towlower(drive[0])));
     if (it == drives_.end()) return drive + L"\\";
     return it->second.currentFolder;
 }
 
-std::wstring HeadlessFileSystem::FullPath(const std::wstring& given) {
+std::wstring HeadlessDisk::FullPath(const std::wstring& given) {
     // The system takes the path as a C string: it ends at its first NUL.
     const std::wstring path = given.substr(0, given.find(L'\0'));
     // Resolves "." and ".." parts; the rest stays as given.
@@ -247,22 +289,15 @@ std::wstring HeadlessFileSystem::FullPath(const std::wstring& given) {
     return full;
 }
 
-bool HeadlessFileSystem::ListSubfolders(const std::wstring& folder, std::vector<std::wstring>& names,
+bool HeadlessDisk::ListSubfolders(const std::wstring& folder, std::vector<std::wstring>& names,
                                         platform::SystemError& error) {
-    if (auto fault = faults_.Check("ListSubfolders")) {
+    if (auto fault = faults_.Check(headless::Call::ListSubfolders)) {
         error = *fault;
         return false;
     }
-    if (folder.size() >= 2 && folder[1] == L':') {
-        auto drive = drives_.find(static_cast<wchar_t>(std::towlower(folder[0])));
-        if (drive == drives_.end()) {
-            error = PathNotFound();
-            return false;
-        }
-        if (!drive->second.ready) {
-            error = NotReady();
-            return false;
-        }
+    if (auto drive = DriveError(folder)) {
+        error = *drive;
+        return false;
     }
     const std::wstring key = Key(folder);
     if (!folders_.count(key)) {
@@ -270,7 +305,8 @@ bool HeadlessFileSystem::ListSubfolders(const std::wstring& folder, std::vector<
         return false;
     }
     names.clear();
-    for (const auto& [otherKey, path] : folders_) {
+    for (const auto& [otherKey, other] : folders_) {
+        const std::wstring& path = other.path;
         if (otherKey.size() <= key.size() || otherKey.compare(0, key.size(), key) != 0) continue;
         std::size_t rest = key.size();
         if (key.back() != L'\\') {
@@ -311,7 +347,7 @@ bool HeadlessRegistry::Refused(const std::wstring& path) const {
 }
 
 long HeadlessRegistry::RegOpenKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
-    if (auto fault = faults_.Check("RegOpenKeyW")) return static_cast<long>(fault->code);
+    if (auto fault = faults_.Check(headless::Call::RegOpenKeyW)) return static_cast<long>(fault->code);
     const auto path = Path(root, subKey);
     if (!path) return kInvalidHandle;
     if (path->find(L'\\') != std::wstring::npos && !keys_.count(*path)) return kNotFound;
@@ -322,7 +358,7 @@ long HeadlessRegistry::RegOpenKeyW(platform::RegKey root, const std::wstring& su
 
 long HeadlessRegistry::RegQueryValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,
                                         std::string* data, std::uint32_t& size) {
-    if (auto fault = faults_.Check("RegQueryValueExW")) return static_cast<long>(fault->code);
+    if (auto fault = faults_.Check(headless::Call::RegQueryValueExW)) return static_cast<long>(fault->code);
     auto it = open_.find(key);
     if (it == open_.end()) return kInvalidHandle;
     auto values = keys_.find(it->second);
@@ -345,7 +381,7 @@ long HeadlessRegistry::RegQueryValueExW(platform::RegKey key, const std::wstring
 }
 
 long HeadlessRegistry::RegCreateKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) {
-    if (auto fault = faults_.Check("RegCreateKeyW")) return static_cast<long>(fault->code);
+    if (auto fault = faults_.Check(headless::Call::RegCreateKeyW)) return static_cast<long>(fault->code);
     const auto path = Path(root, subKey);
     if (!path) return kInvalidHandle;
     // The call asks for the right to write, which a standard user lacks
@@ -362,7 +398,7 @@ long HeadlessRegistry::RegCreateKeyW(platform::RegKey root, const std::wstring& 
 
 long HeadlessRegistry::RegSetValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
                                       const std::string& data) {
-    if (auto fault = faults_.Check("RegSetValueExW")) return static_cast<long>(fault->code);
+    if (auto fault = faults_.Check(headless::Call::RegSetValueExW)) return static_cast<long>(fault->code);
     auto it = open_.find(key);
     if (it == open_.end()) return kInvalidHandle;
     if (Refused(it->second)) return static_cast<long>(platform::kErrorAccessDenied);
@@ -371,7 +407,7 @@ long HeadlessRegistry::RegSetValueExW(platform::RegKey key, const std::wstring& 
 }
 
 long HeadlessRegistry::RegCloseKey(platform::RegKey key) {
-    if (auto fault = faults_.Check("RegCloseKey")) return static_cast<long>(fault->code);
+    if (auto fault = faults_.Check(headless::Call::RegCloseKey)) return static_cast<long>(fault->code);
     return open_.erase(key) ? kOk : kInvalidHandle;
 }
 
@@ -469,62 +505,12 @@ bool HeadlessRegistry::KeyExists(platform::RegKey root, const std::wstring& subK
 
 // ---- files ------------------------------------------------------------------------
 
-std::wstring HeadlessFiles::Key(const std::wstring& path) {
-    std::wstring key;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == L'\\' && !key.empty() && key.back() == L'\\' && i > 1) continue;
-        key += static_cast<wchar_t>(std::towlower(path[i]));
-    }
-    return key;
-}
-
-std::wstring HeadlessFiles::FolderOf(const std::wstring& key) {
-    const std::size_t cut = key.find_last_of(L'\\');
-    if (cut == std::wstring::npos) return {};
-    return cut <= 2 ? key.substr(0, 3) : key.substr(0, cut);
-}
-
-void HeadlessFiles::AddFolder(const std::wstring& path, bool readOnly) {
-    folders_[TrimSeparator(Key(path))] = readOnly;
-}
-
-void HeadlessFiles::Put(const std::wstring& path, const std::string& bytes, bool readOnly) {
-    files_[Key(path)] = File{bytes, readOnly};
-}
-
-std::optional<std::string> HeadlessFiles::Contents(const std::wstring& path) const {
-    auto it = files_.find(Key(path));
-    if (it == files_.end()) return std::nullopt;
-    return it->second.bytes;
-}
-
-std::vector<std::wstring> HeadlessFiles::FileNames() const {
-    std::vector<std::wstring> names;
-    for (const auto& [key, file] : files_) names.push_back(key);
-    return names;
-}
-
-void HeadlessFiles::DenyWritesUnder(const std::wstring& folder) {
-    deniedTrees_.push_back(TrimSeparator(Key(folder)));
-}
-
-bool HeadlessFiles::Denied(const std::wstring& key) const {
-    for (const std::wstring& tree : deniedTrees_)
-        if (key.compare(0, tree.size(), tree) == 0 && (key.size() == tree.size() || key[tree.size()] == L'\\'))
-            return true;
-    return false;
-}
-
-bool HeadlessFiles::FolderExists(const std::wstring& path) const {
-    return folders_.count(TrimSeparator(Key(path))) > 0;
-}
-
-bool HeadlessFiles::CreateDirectoryW(const std::wstring& path, platform::SystemError& error) {
-    if (auto fault = faults_.Check("CreateDirectoryW")) {
+bool HeadlessDisk::CreateDirectoryW(const std::wstring& path, platform::SystemError& error) {
+    if (auto fault = faults_.Check(headless::Call::CreateDirectoryW)) {
         error = *fault;
         return false;
     }
-    const std::wstring key = TrimSeparator(Key(path));
+    const std::wstring key = Key(path);
     if (folders_.count(key) || files_.count(key)) {
         error = {platform::Files::kErrorAlreadyExists, L"Cannot create a file when that file already exists."};
         return false;
@@ -534,17 +520,17 @@ bool HeadlessFiles::CreateDirectoryW(const std::wstring& path, platform::SystemE
         error = PathNotFound();
         return false;
     }
-    if (parent->second || Denied(key)) {
+    if (parent->second.readOnly || Denied(key)) {
         error = AccessDenied();
         return false;
     }
-    folders_[key] = false;
+    folders_[key] = Folder{TrimSeparator(path), false};
     return true;
 }
 
-bool HeadlessFiles::CreateFileW(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
+bool HeadlessDisk::CreateFileW(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
                                 platform::SystemError& error) {
-    if (auto fault = faults_.Check("CreateFileW")) {
+    if (auto fault = faults_.Check(headless::Call::CreateFileW)) {
         error = *fault;
         return false;
     }
@@ -561,7 +547,7 @@ bool HeadlessFiles::CreateFileW(const std::wstring& path, platform::FileMode mod
             return false;
         }
     } else {
-        if (folder->second || Denied(key) || (existing != files_.end() && existing->second.readOnly)) {
+        if (folder->second.readOnly || Denied(key) || (existing != files_.end() && existing->second.readOnly)) {
             error = AccessDenied();
             return false;
         }
@@ -572,9 +558,9 @@ bool HeadlessFiles::CreateFileW(const std::wstring& path, platform::FileMode mod
     return true;
 }
 
-bool HeadlessFiles::ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
+bool HeadlessDisk::ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
                              platform::SystemError& error) {
-    if (auto fault = faults_.Check("ReadFile")) {
+    if (auto fault = faults_.Check(headless::Call::ReadFile)) {
         error = *fault;
         return false;
     }
@@ -589,8 +575,8 @@ bool HeadlessFiles::ReadFile(platform::FileHandle file, std::string& bytes, std:
     return true;
 }
 
-bool HeadlessFiles::WriteFile(platform::FileHandle file, const std::string& bytes, platform::SystemError& error) {
-    if (auto fault = faults_.Check("WriteFile")) {
+bool HeadlessDisk::WriteFile(platform::FileHandle file, const std::string& bytes, platform::SystemError& error) {
+    if (auto fault = faults_.Check(headless::Call::WriteFile)) {
         error = *fault;
         return false;
     }
@@ -603,21 +589,21 @@ bool HeadlessFiles::WriteFile(platform::FileHandle file, const std::string& byte
     return true;
 }
 
-bool HeadlessFiles::FlushFileBuffers(platform::FileHandle file, platform::SystemError& error) {
-    if (auto fault = faults_.Check("FlushFileBuffers")) {
+bool HeadlessDisk::FlushFileBuffers(platform::FileHandle file, platform::SystemError& error) {
+    if (auto fault = faults_.Check(headless::Call::FlushFileBuffers)) {
         error = *fault;
         return false;
     }
     return open_.count(file) > 0;
 }
 
-bool HeadlessFiles::CloseHandle(platform::FileHandle file) {
-    if (faults_.Check("CloseHandle")) return false;
+bool HeadlessDisk::CloseHandle(platform::FileHandle file) {
+    if (faults_.Check(headless::Call::CloseHandle)) return false;
     return open_.erase(file) > 0;
 }
 
-bool HeadlessFiles::MoveFileExW(const std::wstring& from, const std::wstring& to, platform::SystemError& error) {
-    if (auto fault = faults_.Check("MoveFileExW")) {
+bool HeadlessDisk::MoveFileExW(const std::wstring& from, const std::wstring& to, platform::SystemError& error) {
+    if (auto fault = faults_.Check(headless::Call::MoveFileExW)) {
         error = *fault;
         return false;
     }
@@ -633,7 +619,7 @@ bool HeadlessFiles::MoveFileExW(const std::wstring& from, const std::wstring& to
         return false;
     }
     auto existing = files_.find(target);
-    if (folder->second || Denied(source) || Denied(target) ||
+    if (folder->second.readOnly || Denied(source) || Denied(target) ||
         (existing != files_.end() && existing->second.readOnly)) {
         error = AccessDenied();
         return false;
@@ -644,39 +630,39 @@ bool HeadlessFiles::MoveFileExW(const std::wstring& from, const std::wstring& to
     return true;
 }
 
-std::uint32_t HeadlessFiles::GetFileAttributesW(const std::wstring& path) {
-    if (faults_.Check("GetFileAttributesW")) return kNoFile;
+std::uint32_t HeadlessDisk::GetFileAttributesW(const std::wstring& path) {
+    if (faults_.Check(headless::Call::GetFileAttributesW)) return kNoFile;
     const std::wstring key = Key(path);
     auto it = files_.find(key);
     if (it != files_.end()) return it->second.readOnly ? kReadOnly : 0x80;  // FILE_ATTRIBUTE_NORMAL
-    return folders_.count(TrimSeparator(key)) ? 0x10 : kNoFile;            // FILE_ATTRIBUTE_DIRECTORY
+    return folders_.count(key) ? 0x10 : kNoFile;            // FILE_ATTRIBUTE_DIRECTORY
 }
 
-bool HeadlessFiles::SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) {
-    if (faults_.Check("SetFileAttributesW")) return false;
+bool HeadlessDisk::SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) {
+    if (faults_.Check(headless::Call::SetFileAttributesW)) return false;
     auto it = files_.find(Key(path));
     if (it == files_.end() || Denied(it->first)) return false;
     it->second.readOnly = (attributes & kReadOnly) != 0;
     return true;
 }
 
-bool HeadlessFiles::DeleteFileW(const std::wstring& path) {
-    if (faults_.Check("DeleteFileW")) return false;
+bool HeadlessDisk::DeleteFileW(const std::wstring& path) {
+    if (faults_.Check(headless::Call::DeleteFileW)) return false;
     auto it = files_.find(Key(path));
     // A read-only file is not deleted, nor one in a folder without the right to write.
     if (it == files_.end() || it->second.readOnly || Denied(it->first)) return false;
     auto folder = folders_.find(FolderOf(it->first));
-    if (folder != folders_.end() && folder->second) return false;
+    if (folder != folders_.end() && folder->second.readOnly) return false;
     files_.erase(it);
     return true;
 }
 
-// ---- folders looked at -------------------------------------------------------------
+// ---- a launch's folder looked at -------------------------------------------------------------
 
-bool HeadlessFolderProbe::GetFileAttributesW(const std::wstring& path, unsigned milliseconds,
+bool HeadlessDisk::GetFileAttributesW(const std::wstring& path, unsigned milliseconds,
                                              std::uint32_t& attributes, platform::SystemError& error) {
     asked.push_back({path, milliseconds});
-    if (auto fault = faults_.Check("GetFileAttributesW")) {
+    if (auto fault = faults_.Check(headless::Call::GetFileAttributesW)) {
         error = *fault;
         return false;
     }
@@ -689,15 +675,15 @@ bool HeadlessFolderProbe::GetFileAttributesW(const std::wstring& path, unsigned 
             return false;
         }
     }
-    if (auto drive = fileSystem_.DriveError(path)) {
+    if (auto drive = DriveError(path)) {
         error = *drive;
         return false;
     }
-    if (fileSystem_.FolderExists(path)) {
-        attributes = kDirectory;
+    if (FolderExists(path)) {
+        attributes = platform::FolderProbe::kDirectory;
         return true;
     }
-    if (files_.Contents(path)) {
+    if (Contents(path)) {
         attributes = 0x80;  // FILE_ATTRIBUTE_NORMAL
         return true;
     }
@@ -705,9 +691,9 @@ bool HeadlessFolderProbe::GetFileAttributesW(const std::wstring& path, unsigned 
     return false;
 }
 
-bool HeadlessFolderProbe::GetShortPathNameW(const std::wstring& path, std::wstring& shortPath,
+bool HeadlessDisk::GetShortPathNameW(const std::wstring& path, std::wstring& shortPath,
                                             platform::SystemError& error) {
-    if (auto fault = faults_.Check("GetShortPathNameW")) {
+    if (auto fault = faults_.Check(headless::Call::GetShortPathNameW)) {
         error = *fault;
         return false;
     }
@@ -830,30 +816,21 @@ bool HeadlessUi::UserClick(ui::CommandButton& button) {
     return true;
 }
 
-const std::vector<std::string>& HeadlessPlatform::FaultableCalls() {
-    static const std::vector<std::string> calls = {
-        "GetWindowsDirectoryW", "CreateProcessW", "ShellExecuteW", "Shell_NotifyIconA", "ListSubfolders",
-        "RegOpenKeyW", "RegQueryValueExW", "RegCreateKeyW", "RegSetValueExW", "RegCloseKey",
-        "CreateFileW", "ReadFile", "WriteFile", "FlushFileBuffers", "CloseHandle", "MoveFileExW", "DeleteFileW",
-        "GetFileAttributesW", "SetFileAttributesW", "CreateDirectoryW", "SHGetFolderPathW", "GetShortPathNameW"};
-    return calls;
-}
-
 void HeadlessPlatform::ActAsStandardUser() {
     registry.standardUser = true;
-    files.DenyWritesUnder(L"C:\\Program Files");
-    files.DenyWritesUnder(system.windowsDirectory);
+    disk.DenyWritesUnder(L"C:\\Program Files");
+    disk.DenyWritesUnder(system.windowsDirectory);
     const std::wstring module = system.modulePath;
-    files.DenyWritesUnder(module.substr(0, module.find_last_of(L'\\')));
+    disk.DenyWritesUnder(module.substr(0, module.find_last_of(L'\\')));
 }
 
 HeadlessPlatform::HeadlessPlatform() {
-    fileSystem.AddDrive(L"c:", L"SYSTEM");
-    fileSystem.AddFolder(L"C:\\WINDOWS\\system32");
-    fileSystem.AddFolder(L"C:\\WINDOWS\\Fonts");
-    fileSystem.AddFolder(L"C:\\Program Files");
+    disk.AddDrive(L"c:", L"SYSTEM");
+    disk.AddFolder(L"C:\\WINDOWS\\system32");
+    disk.AddFolder(L"C:\\WINDOWS\\Fonts");
+    disk.AddFolder(L"C:\\Program Files");
     // The user's own application data folder, which Windows makes with the profile.
-    files.AddFolder(system.appDataFolder);
+    disk.AddFolder(system.appDataFolder);
 }
 
 }  // namespace pk::headless

@@ -202,16 +202,24 @@ private:
     platform::RegKey nextKey_ = 0x100;
 };
 
-// Files in memory, with the folders that hold them. A path's doubled
-// backslashes count as one. Folders can be made read-only (no file can be
-// made or replaced in them), files too (they cannot be opened for writing,
-// replaced or deleted, as Windows refuses them with "access denied").
-// Whole trees can be closed to writes, as the program's folder and the
-// Windows directory are to a standard user: no file or folder can be made,
-// replaced, changed or deleted anywhere in them.
-class HeadlessFiles : public platform::Files {
+// One disk in memory: its drives, folders and files, serving the file
+// calls, the folder lists' reads and the look at a launch's folder alike, so
+// that a test makes a folder once. Paths compare without regard to letter
+// case, and a path's doubled backslashes count as one.
+// - Drives can be not ready: every read of them fails.
+// - Folders can be made read-only (no file can be made or replaced in
+//   them), files too (they cannot be opened for writing, replaced or
+//   deleted, as Windows refuses them with "access denied").
+// - Whole trees can be closed to writes, as the program's folder and the
+//   Windows directory are to a standard user: no file or folder can be made,
+//   replaced, changed or deleted anywhere in them.
+// - Shares can be made to never answer (a look at them times out), and paths
+//   given short forms.
+class HeadlessDisk : public platform::Files, public platform::FileSystem, public platform::FolderProbe {
 public:
-    explicit HeadlessFiles(Faults& faults) : faults_(faults) {}
+    explicit HeadlessDisk(Faults& faults) : faults_(faults) {}
+
+    // Files.
     bool CreateFileW(const std::wstring& path, platform::FileMode mode, platform::FileHandle& file,
                      platform::SystemError& error) override;
     bool ReadFile(platform::FileHandle file, std::string& bytes, std::size_t count,
@@ -225,15 +233,57 @@ public:
     bool SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) override;
     bool CreateDirectoryW(const std::wstring& path, platform::SystemError& error) override;
 
-    void DenyWritesUnder(const std::wstring& folder);
-    bool FolderExists(const std::wstring& path) const;
+    // What the drive list and the folder list read.
+    std::vector<std::wstring> LogicalDrives() override;
+    bool VolumeLabel(const std::wstring& root, std::wstring& label) override;
+    std::wstring CurrentDrive() override { return currentDrive_; }
+    std::wstring DriveCurrentFolder(const std::wstring& drive) override;
+    std::wstring FullPath(const std::wstring& path) override;
+    bool ListSubfolders(const std::wstring& folder, std::vector<std::wstring>& names,
+                        platform::SystemError& error) override;
+
+    // A launch's folder looked at.
+    bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
+                            platform::SystemError& error) override;
+    bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
+
+    // For the tests: the disk as they set it up and find it.
+    // A drive ("d:") with its label.
+    void AddDrive(const std::wstring& drive, const std::wstring& label, bool ready = true);
+    void SetReady(const std::wstring& drive, bool ready);
+    void SetDriveCurrentFolder(const std::wstring& drive, const std::wstring& folder);
+    void SetCurrentDrive(const std::wstring& drive) { currentDrive_ = drive; }
+    // Makes a folder and its ancestors.
     void AddFolder(const std::wstring& path, bool readOnly = false);
+    // Removes a folder with everything in it.
+    void RemoveFolder(const std::wstring& path);
+    bool FolderExists(const std::wstring& path) const;
+    void DenyWritesUnder(const std::wstring& folder);
     void Put(const std::wstring& path, const std::string& bytes, bool readOnly = false);
     std::optional<std::string> Contents(const std::wstring& path) const;
     std::vector<std::wstring> FileNames() const;  // as made, normalized
     int OpenHandles() const { return static_cast<int>(open_.size()); }
+    // Paths at or below these never answer: a network share that is offline.
+    std::vector<std::wstring> unanswering;
+    // The short forms the file system keeps, by long path (any letter case).
+    std::map<std::wstring, std::wstring> shortForms;
+    // Each look at a launch's folder, and the longest wait allowed for it.
+    struct Asked {
+        std::wstring path;
+        unsigned milliseconds;
+    };
+    std::vector<Asked> asked;
 
 private:
+    struct Drive {
+        std::wstring label;
+        bool ready = true;
+        std::wstring currentFolder;
+    };
+    struct Folder {
+        std::wstring path;  // as made
+        bool readOnly = false;
+    };
     struct File {
         std::string bytes;
         bool readOnly = false;
@@ -245,86 +295,25 @@ private:
     };
     static std::wstring Key(const std::wstring& path);
     static std::wstring FolderOf(const std::wstring& key);
-    bool Denied(const std::wstring& key) const;
-    std::vector<std::wstring> deniedTrees_;
-    Faults& faults_;
-    std::map<std::wstring, File> files_;
-    std::map<std::wstring, bool> folders_;  // key -> read-only
-    std::map<platform::FileHandle, Open> open_;
-    platform::FileHandle nextFile_ = 0x200;
-};
-
-// Drives and folders in memory. Paths compare without regard to letter case.
-class HeadlessFileSystem : public platform::FileSystem {
-public:
-    explicit HeadlessFileSystem(Faults& faults) : faults_(faults) {}
-    // A drive ("d:") with its label; not ready drives fail every read.
-    void AddDrive(const std::wstring& drive, const std::wstring& label, bool ready = true);
-    void SetReady(const std::wstring& drive, bool ready);
-    // Makes a folder and its ancestors.
-    void AddFolder(const std::wstring& path);
-    void RemoveFolder(const std::wstring& path);
-    void SetDriveCurrentFolder(const std::wstring& drive, const std::wstring& folder);
-    void SetCurrentDrive(const std::wstring& drive) { currentDrive_ = drive; }
-    bool FolderExists(const std::wstring& path) const { return folders_.count(Key(path)) > 0; }
-    // What reading a path meets on its drive: none for a ready drive (or a
-    // path without a drive letter), else the error of a missing or a
-    // not-ready drive.
+    // The error of a path's drive: missing or not ready; none for a ready
+    // drive or a path without a drive letter.
     std::optional<platform::SystemError> DriveError(const std::wstring& path) const;
-
-    std::vector<std::wstring> LogicalDrives() override;
-    bool VolumeLabel(const std::wstring& root, std::wstring& label) override;
-    std::wstring CurrentDrive() override { return currentDrive_; }
-    std::wstring DriveCurrentFolder(const std::wstring& drive) override;
-    std::wstring FullPath(const std::wstring& path) override;
-    bool ListSubfolders(const std::wstring& folder, std::vector<std::wstring>& names,
-                        platform::SystemError& error) override;
-
-private:
-    struct Drive {
-        std::wstring label;
-        bool ready = true;
-        std::wstring currentFolder;
-    };
-    static std::wstring Key(const std::wstring& path);
+    bool Denied(const std::wstring& key) const;
     Faults& faults_;
     std::map<wchar_t, Drive> drives_;
-    std::map<std::wstring, std::wstring> folders_;  // key -> path as made
+    std::map<std::wstring, Folder> folders_;
+    std::map<std::wstring, File> files_;
+    std::vector<std::wstring> deniedTrees_;
+    std::map<platform::FileHandle, Open> open_;
+    platform::FileHandle nextFile_ = 0x200;
     std::wstring currentDrive_ = L"c:";
-};
-
-// A launch's folder looked at, on the same disk as the files and the folder
-// lists. Shares can be made to never answer (the call times out), and paths
-// given short forms.
-class HeadlessFolderProbe : public platform::FolderProbe {
-public:
-    HeadlessFolderProbe(HeadlessFileSystem& fileSystem, HeadlessFiles& files, Faults& faults)
-        : fileSystem_(fileSystem), files_(files), faults_(faults) {}
-    bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
-                            platform::SystemError& error) override;
-    bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
-    // Paths at or below these never answer: a network share that is offline.
-    std::vector<std::wstring> unanswering;
-    // The short forms the file system keeps, by long path (any letter case).
-    std::map<std::wstring, std::wstring> shortForms;
-    // Each path asked about, and the longest wait allowed for it.
-    struct Asked {
-        std::wstring path;
-        unsigned milliseconds;
-    };
-    std::vector<Asked> asked;
-
-private:
-    HeadlessFileSystem& fileSystem_;
-    HeadlessFiles& files_;
-    Faults& faults_;
 };
 
 // The window toolkit without windows: the controls keep their state in the
 // model; this records what the program showed.
 class HeadlessUi : public ui::Backend {
 public:
-    explicit HeadlessUi(HeadlessFileSystem& fileSystem) : fileSystem_(fileSystem) {}
+    explicit HeadlessUi(HeadlessDisk& fileSystem) : fileSystem_(fileSystem) {}
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
     int TwipsPerPixelX() const override { return twipsPerPixel; }
@@ -387,7 +376,7 @@ protected:
     void AllWindowsUnloaded() override { programEnded = true; }
 
 private:
-    HeadlessFileSystem& fileSystem_;
+    HeadlessDisk& fileSystem_;
     platform::Handle nextHandle_ = 0x1000;
     friend class HeadlessWindowPeer;
 };
@@ -403,20 +392,16 @@ public:
     void ActAsStandardUser();
     Faults faults;
     HeadlessCodePage codePage;
-    // Every call that can be made to fail, by the name the faults know it by.
-    static const std::vector<std::string>& FaultableCalls();
     HeadlessSystem system{faults};
     HeadlessInstance instance;
     HeadlessProcesses processes{faults};
     HeadlessShell shell{faults};
     HeadlessTray tray{faults};
     HeadlessLifetime lifetime;
-    HeadlessFileSystem fileSystem{faults};
     HeadlessRegistry registry{faults, codePage};
-    HeadlessFiles files{faults};
-    HeadlessFolderProbe folders{fileSystem, files, faults};
-    HeadlessUi ui{fileSystem};
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, files, folders};
+    HeadlessDisk disk{faults};
+    HeadlessUi ui{disk};
+    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk};
 };
 
 }  // namespace pk::headless
