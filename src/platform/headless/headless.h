@@ -324,7 +324,6 @@ private:
 // model; this records what the program showed.
 class HeadlessUi : public ui::Backend {
 public:
-    explicit HeadlessUi(HeadlessFileSystem& fileSystem) : fileSystem_(fileSystem) {}
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
     int TwipsPerPixelX() const override { return twipsPerPixel; }
@@ -352,7 +351,6 @@ public:
     bool UserClick(ui::CommandButton& button);
     // The windows, by handle, that are disabled now.
     std::set<platform::Handle> disabled;
-    platform::FileSystem& FileSystem() override { return fileSystem_; }
 
     // Each pop-up menu: the menu and its default item.
     struct Popup {
@@ -387,7 +385,6 @@ protected:
     void AllWindowsUnloaded() override { programEnded = true; }
 
 private:
-    HeadlessFileSystem& fileSystem_;
     platform::Handle nextHandle_ = 0x1000;
     friend class HeadlessWindowPeer;
 };
@@ -415,8 +412,9 @@ public:
     HeadlessRegistry registry{faults, codePage};
     HeadlessFiles files{faults};
     HeadlessFolderProbe folders{fileSystem, files, faults};
-    HeadlessUi ui{fileSystem};
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, files, folders};
+    HeadlessUi ui;
+    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, files, folders,
+                         fileSystem};
 };
 
 }  // namespace pk::headless
