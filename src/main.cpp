@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "app/form1.h"
-#include "app/program.h"
 #include "platform/win32/win32.h"
+#include "program/program.h"
 
 // The program throws nothing on purpose, and catches nothing: should the C++
 // runtime ever have to throw (out of memory, a length beyond all reason),
@@ -61,8 +61,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Registry registry;
     win32::Win32Files files;
     win32::Win32FolderProbe folders;
+    win32::Win32FileSystem fileSystem;
     win32::Win32Ui ui(instance);
-    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders};
+    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
+                         fileSystem};
 
     Program program(os);
     Form1 form1(program);

@@ -42,13 +42,19 @@ constexpr int kIconRetries = 60;
 
 const wchar_t kMessageCaption[] = L"Pathkite";
 
+// What the defaults file reaches of the program.
+DefaultsAccess DefaultsAccessOf(Program& program) {
+    auto& os = program.os;
+    return {os.files, os.system, os.registry, os.codePage, program.fileNumber1};
+}
+
 }  // namespace
 
 Form1::Form1(Program& program)
     : ui::Window(program.os.ui, L"Pathkite Options", 4860, 4770),
       Label1(*this, kLayout[0]),
-      Drive1(*this, kLayout[1]),
-      Dir1(*this, kLayout[2]),
+      Drive1(*this, kLayout[1], program.os.fileSystem),
+      Dir1(*this, kLayout[2], program.os.fileSystem),
       singleOpt(*this, kLayout[3]),
       doubleOpt(*this, kLayout[4]),
       Label2(*this, kLayout[5]),
@@ -142,11 +148,11 @@ void Form1::StartUp() {
     // the defaults.
     FillFavoritesMenu();
     // 9. Closes the defaults file if a failure left it open.
-    CloseFileNumber1(program_);
+    CloseFileNumber1(program_.os.files, program_.fileNumber1);
 }
 
 bool Form1::RestoreDefaults() {
-    const auto items = LoadDefaults(program_);
+    const auto items = LoadDefaults(DefaultsAccessOf(program_));
     if (!items) return false;
     const auto& codePage = program_.os.codePage;
     // Each control is set in turn; a failure leaves the ones before it set.
@@ -177,7 +183,7 @@ bool Form1::RestoreDefaults() {
 
 void Form1::FillFavoritesMenu() {
     for (int n = 0; n < kFavoriteSlots; ++n) {
-        const std::wstring name = ReadFavoriteName(program_, n);
+        const std::wstring name = ReadFavoriteName(program_.os.registry, n);
         if (name.empty()) {
             // A free slot sends the window to the tray.
             SetWindowState(ui::WindowState::Minimized);
@@ -213,7 +219,7 @@ void Form1::SaveAsFavorite() {
     const LaunchSettings settings = ReadLaunchSettings();
     const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
     // With all ten slots used there is no place for it: said before asking.
-    if (FirstFreeSlot(program_) == kNoFreeSlot) {
+    if (FirstFreeSlot(program_.os.registry) == kNoFreeSlot) {
         ReportNoFreeSlot();
         return;
     }
@@ -222,7 +228,7 @@ void Form1::SaveAsFavorite() {
     const auto answer = InputBox(L"Enter a name for these settings.", L"Save to Favorites", L"");
     if (!answer || answer->empty()) return;
     const std::wstring& name = *answer;
-    const int slot = FirstFreeSlot(program_);
+    const int slot = FirstFreeSlot(program_.os.registry);
     if (slot == kNoFreeSlot) {
         ReportNoFreeSlot();
         return;
@@ -235,8 +241,8 @@ void Form1::SaveAsFavorite() {
                                 kMessageCaption, ui::kIconExclamation);
         return;
     }
-    if (const auto failure = WriteFavoriteSlot(program_, slot, FavoriteFromPlan(name, plan))) {
-        GetBackend().MessageBox(this, SaveFailureText(program_, name, *failure), kMessageCaption,
+    if (const auto failure = WriteFavoriteSlot(program_.os.registry, slot, FavoriteFromPlan(name, plan))) {
+        GetBackend().MessageBox(this, SaveFailureText(program_.os.system, name, *failure), kMessageCaption,
                                 ui::kIconExclamation);
         return;
     }
@@ -251,12 +257,14 @@ void Form1::ReportNoFreeSlot() {
 }
 
 void Form1::OpenFavoriteItem(int slot) {
-    if (auto failure = OpenFavorite(program_, slot)) ReportStartFailure(*failure);
+    auto& os = program_.os;
+    if (auto failure = OpenFavorite(os.registry, os.folders, os.shell, os.processes, slot))
+        ReportStartFailure(*failure);
 }
 
 void Form1::SaveAsDefault() {
     const LaunchSettings settings = ReadLaunchSettings();
-    if (auto failure = SaveDefaults(program_, settings)) {
+    if (auto failure = SaveDefaults(DefaultsAccessOf(program_), settings)) {
         std::wstring text = L"The defaults could not be saved";
         text += failure->path.empty() ? L"." : L" to\n\n" + failure->path;
         text += L"\n\n" + failure->reason;

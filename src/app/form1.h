@@ -1,12 +1,12 @@
 #pragma once
 // The options window: the program's main window and its start-up object.
 
-#include "app/program.h"
 #include "dialogs/about.h"
 #include "dialogs/edit_favorites.h"
 #include "launch/launch_plan.h"
 #include "launch/launcher.h"
 #include "platform/ui/toolkit.h"
+#include "program/program.h"
 #include "tray/tray_menu.h"
 
 namespace pk {

@@ -1,8 +1,8 @@
 #pragma once
 // The About window: the product's picture, name, credits and web page.
 
-#include "app/program.h"
 #include "platform/ui/toolkit.h"
+#include "program/program.h"
 
 namespace pk {
 

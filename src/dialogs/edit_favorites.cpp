@@ -30,15 +30,15 @@ Form2::Form2(Program& program, ui::Window& options)
 
 void Form2::Fill() {
     // One row per slot, in slot order, carrying its slot number.
-    for (int n = 0; n < kFavoriteSlots; ++n) List1.AddItem(ReadFavoriteName(program_, n), n);
+    for (int n = 0; n < kFavoriteSlots; ++n) List1.AddItem(ReadFavoriteName(program_.os.registry, n), n);
 }
 
 void Form2::Delete() {
     const int row = List1.ListIndex();
     if (row < 0) return;  // no row chosen: no slot named
     const int slot = List1.Rows()[row].data;
-    if (const auto failure = ClearFavoriteSlot(program_, slot)) {
-        GetBackend().MessageBox(this, DeleteFailureText(program_, List1.Rows()[row].text, *failure), L"Pathkite",
+    if (const auto failure = ClearFavoriteSlot(program_.os.registry, slot)) {
+        GetBackend().MessageBox(this, DeleteFailureText(program_.os.system, List1.Rows()[row].text, *failure), L"Pathkite",
                                 ui::kIconExclamation);
         // A slot whose name was cleared reads free: its row goes, as the
         // next load of the list would show it.

@@ -1,8 +1,8 @@
 #pragma once
 // The Edit Favorites window: the ten slots' names, and Delete.
 
-#include "app/program.h"
 #include "platform/ui/toolkit.h"
+#include "program/program.h"
 
 namespace pk {
 

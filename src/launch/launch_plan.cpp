@@ -1,6 +1,6 @@
 #include "launch/launch_plan.h"
 
-#include "launch/number_text.h"
+#include "text/number_text.h"
 
 namespace pk {
 

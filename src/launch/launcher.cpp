@@ -2,7 +2,7 @@
 
 #include <cwctype>
 
-#include "launch/number_text.h"
+#include "text/number_text.h"
 
 namespace pk {
 

@@ -18,6 +18,8 @@ struct Platform {
     Registry& registry;
     Files& files;
     FolderProbe& folders;
+    // What the drive list and the folder list show.
+    FileSystem& fileSystem;
 };
 
 }  // namespace pk::platform

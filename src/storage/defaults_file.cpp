@@ -1,8 +1,8 @@
 #include "storage/defaults_file.h"
 
-#include "launch/number_text.h"
 #include "storage/registry_text.h"
 #include "storage/text_encoding.h"
+#include "text/number_text.h"
 
 namespace pk {
 
@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::size_t kProgramNameLength = 12;  // "pathkite.exe"
 
-std::wstring ProgramPath(Program& program) {
-    return QueryRegText(program.os.registry, platform::kHKeyLocalMachine, kProgramKey, L"");
+std::wstring ProgramPath(platform::Registry& registry) {
+    return QueryRegText(registry, platform::kHKeyLocalMachine, kProgramKey, L"");
 }
 
 std::string Trimmed(const std::string& text) {
@@ -28,26 +28,26 @@ std::optional<std::wstring> DefaultsFilePath(const std::wstring& programPath) {
     return programPath.substr(0, programPath.size() - kProgramNameLength) + L"\\pathkite.dat";
 }
 
-std::optional<std::wstring> UserDataFolder(Program& program) {
+std::optional<std::wstring> UserDataFolder(platform::SystemInfo& system) {
     std::wstring folder;
-    if (program.os.system.SHGetFolderPathW(platform::kCsidlAppData | platform::kCsidlFlagCreate, folder) != 0)
+    if (system.SHGetFolderPathW(platform::kCsidlAppData | platform::kCsidlFlagCreate, folder) != 0)
         return std::nullopt;
     while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
     if (folder.empty()) return std::nullopt;
     return folder + L"\\Pathkite";
 }
 
-std::optional<std::wstring> UserDefaultsFilePath(Program& program) {
-    const auto folder = UserDataFolder(program);
+std::optional<std::wstring> UserDefaultsFilePath(platform::SystemInfo& system) {
+    const auto folder = UserDataFolder(system);
     if (!folder) return std::nullopt;
     return *folder + L"\\pathkite.dat";
 }
 
-std::optional<std::wstring> MachineDefaultsFilePath(Program& program) {
-    const std::wstring programPath = ProgramPath(program);
+std::optional<std::wstring> MachineDefaultsFilePath(platform::Registry& registry, platform::SystemInfo& system) {
+    const std::wstring programPath = ProgramPath(registry);
     if (!programPath.empty()) return DefaultsFilePath(programPath);
     // A copy that was not installed (a portable one) looks beside itself.
-    const std::wstring module = program.os.system.GetModuleFileNameW();
+    const std::wstring module = system.GetModuleFileNameW();
     const std::size_t cut = module.find_last_of(L'\\');
     if (cut == std::wstring::npos) return std::nullopt;
     return module.substr(0, cut) + L"\\pathkite.dat";
@@ -133,15 +133,15 @@ std::optional<bool> DefaultsTruth(const DefaultsItem& item) {
     return std::nullopt;
 }
 
-void CloseFileNumber1(Program& program) {
-    if (!program.fileNumber1) return;
-    program.os.files.CloseHandle(*program.fileNumber1);
-    program.fileNumber1.reset();
+void CloseFileNumber1(platform::Files& files, std::optional<platform::FileHandle>& fileNumber1) {
+    if (!fileNumber1) return;
+    files.CloseHandle(*fileNumber1);
+    fileNumber1.reset();
 }
 
-std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& settings) {
-    const std::string line = FormatDefaultsLine(settings, program.os.codePage);
-    const auto folder = UserDataFolder(program);
+std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings) {
+    const std::string line = FormatDefaultsLine(settings, access.codePage);
+    const auto folder = UserDataFolder(access.system);
     const std::wstring path = folder ? *folder + L"\\pathkite.dat" : L"";
     // The folder stands between quotes: a quote of its own would end it
     // early, and the next start would restore another folder.
@@ -150,7 +150,7 @@ std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& 
     if (!folder)
         return SaveFailure{L"", L"The system did not tell where your application data folder (%APPDATA%) is."};
 
-    auto& files = program.os.files;
+    auto& files = access.files;
     platform::SystemError error;
     if (!files.CreateDirectoryW(*folder, error) && error.code != platform::Files::kErrorAlreadyExists)
         return SaveFailure{path, error.reason};
@@ -158,7 +158,7 @@ std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& 
     // whatever the file system below would allow.
     const std::uint32_t attributes = files.GetFileAttributesW(path);
     if (attributes != platform::Files::kNoFile && (attributes & platform::Files::kReadOnly))
-        return SaveFailure{path, program.os.system.FormatMessageW(platform::kErrorAccessDenied)};
+        return SaveFailure{path, access.system.FormatMessageW(platform::kErrorAccessDenied)};
     const std::wstring fresh = path + L".new";
     // A save cut short may have left its new file behind, read-only even:
     // it goes first, so that nothing of it carries over to the defaults
@@ -169,9 +169,9 @@ std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& 
     }
     platform::FileHandle file = 0;
     if (!files.CreateFileW(fresh, platform::FileMode::Write, file, error)) return SaveFailure{path, error.reason};
-    program.fileNumber1 = file;
+    access.fileNumber1 = file;
     const bool written = files.WriteFile(file, line, error) && files.FlushFileBuffers(file, error);
-    CloseFileNumber1(program);
+    CloseFileNumber1(files, access.fileNumber1);
     if (!written || !files.MoveFileExW(fresh, path, error)) {
         files.DeleteFileW(fresh);
         return SaveFailure{path, error.reason};
@@ -179,20 +179,20 @@ std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& 
     return std::nullopt;
 }
 
-std::optional<DefaultsItems> LoadDefaults(Program& program) {
-    auto& files = program.os.files;
+std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access) {
+    auto& files = access.files;
     // The user's own file when there is one; else the one beside the program.
-    std::optional<std::wstring> path = UserDefaultsFilePath(program);
+    std::optional<std::wstring> path = UserDefaultsFilePath(access.system);
     if (path) {
         const std::uint32_t attributes = files.GetFileAttributesW(*path);
         if (attributes == platform::Files::kNoFile || (attributes & platform::Files::kDirectory)) path.reset();
     }
-    if (!path) path = MachineDefaultsFilePath(program);
+    if (!path) path = MachineDefaultsFilePath(access.registry, access.system);
     if (!path) return std::nullopt;
     platform::SystemError error;
     platform::FileHandle file = 0;
     if (!files.CreateFileW(*path, platform::FileMode::Read, file, error)) return std::nullopt;
-    program.fileNumber1 = file;
+    access.fileNumber1 = file;
     // One line of six items is short; the file is read whole, in blocks.
     std::string bytes;
     for (;;) {
@@ -204,7 +204,7 @@ std::optional<DefaultsItems> LoadDefaults(Program& program) {
     }
     auto items = ReadDefaultsItems(bytes);
     if (!items) return std::nullopt;
-    CloseFileNumber1(program);
+    CloseFileNumber1(files, access.fileNumber1);
     return items;
 }
 

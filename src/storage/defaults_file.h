@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
 #include "launch/launch_plan.h"
+#include "platform/services.h"
 
 namespace pk {
 
@@ -21,13 +21,13 @@ std::optional<std::wstring> DefaultsFilePath(const std::wstring& programPath);
 
 // "%APPDATA%\Pathkite": the user's own data folder; none when the system
 // does not tell where %APPDATA% is.
-std::optional<std::wstring> UserDataFolder(Program& program);
+std::optional<std::wstring> UserDataFolder(platform::SystemInfo& system);
 // The user's own defaults file in it.
-std::optional<std::wstring> UserDefaultsFilePath(Program& program);
+std::optional<std::wstring> UserDefaultsFilePath(platform::SystemInfo& system);
 // The file beside the program: found through the program's path in the
 // registry (DefaultsFilePath); when that is missing or empty, as for a copy
 // that was never installed, in the folder of the running program itself.
-std::optional<std::wstring> MachineDefaultsFilePath(Program& program);
+std::optional<std::wstring> MachineDefaultsFilePath(platform::Registry& registry, platform::SystemInfo& system);
 
 // The line as it is written: the folder in quotes, the two check states, the
 // two pane options as #TRUE# or #FALSE#, the window-state code in quotes, then
@@ -58,6 +58,17 @@ std::optional<int> DefaultsNumber(const DefaultsItem& item, const platform::Code
 // An item read as a truth value (items 4 and 5).
 std::optional<bool> DefaultsTruth(const DefaultsItem& item);
 
+// What a save or a restore of the defaults reaches: the services it goes
+// through, and file number 1, the one file the program opens at a time,
+// while it is open.
+struct DefaultsAccess {
+    platform::Files& files;
+    platform::SystemInfo& system;
+    platform::Registry& registry;
+    const platform::CodePage& codePage;
+    std::optional<platform::FileHandle>& fileNumber1;
+};
+
 // A save that did not happen, and why, in words for the user.
 struct SaveFailure {
     std::wstring path;  // the file's path, when there is one
@@ -67,15 +78,15 @@ struct SaveFailure {
 // Writes the line to the user's own file, making its folder when needed:
 // beside the old file first, then moved over it in one step, so that a
 // failed save leaves the previous defaults whole.
-std::optional<SaveFailure> SaveDefaults(Program& program, const LaunchSettings& settings);
+std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings);
 
 // Steps 1 to 4 of the restore: the path (the user's file when it exists,
 // else the one beside the program), the file opened as file number 1,
 // the six items read, the file closed. None on any failure; file number 1
 // may then still be open, for the start-up's end to close.
-std::optional<DefaultsItems> LoadDefaults(Program& program);
+std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access);
 
 // Closes file number 1 if it is open.
-void CloseFileNumber1(Program& program);
+void CloseFileNumber1(platform::Files& files, std::optional<platform::FileHandle>& fileNumber1);
 
 }  // namespace pk

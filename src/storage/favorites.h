@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
 #include "launch/launch_plan.h"
 #include "launch/launcher.h"
+#include "platform/services.h"
 
 namespace pk {
 
@@ -20,20 +20,21 @@ constexpr int kFavoriteSlots = 10;
 std::wstring FavoriteValueName(int slot, const std::wstring& suffix);
 
 // A value of the slot as the user sees it; the empty text when it cannot be read.
-std::wstring ReadFavoriteText(Program& program, int slot, const std::wstring& suffix);
+std::wstring ReadFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix);
 // Writes one of the user's values. The registry's error number; 0 when the
 // value was stored.
-long StoreFavoriteText(Program& program, int slot, const std::wstring& suffix, const std::wstring& text);
+long StoreFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix,
+                       const std::wstring& text);
 
 // The slot's name; the empty text for a free slot.
-std::wstring ReadFavoriteName(Program& program, int slot);
+std::wstring ReadFavoriteName(platform::Registry& registry, int slot);
 
 // The first slot whose name reads empty, in slot order: kNoFreeSlot when all
 // ten are used, kSlotsUnreadable when a name could not be read before a free
 // slot was found (a slot the program cannot see is not taken for free, so
 // that no favourite is written over).
 constexpr int kNoFreeSlot = -1, kSlotsUnreadable = -2;
-int FirstFreeSlot(Program& program);
+int FirstFreeSlot(platform::Registry& registry);
 
 // The five values a plan is stored as, in the order of their value names
 // " name", " path", " dat", " new" and " state".
@@ -61,23 +62,24 @@ struct SlotFailure {
 // Writes the five values in their order: name, path, dat, new, state. When
 // one fails after the name was written, the name is cleared again, so that
 // no half-written favourite stays; the failure says whether that worked.
-std::optional<SlotFailure> WriteFavoriteSlot(Program& program, int slot, const FavoriteValues& values);
+std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int slot, const FavoriteValues& values);
 
 // Writes the empty text to the five values, in the same order, and stops at
 // the first that fails. The name goes first: when it could be cleared, the
 // slot reads free whatever the other values hold.
-std::optional<SlotFailure> ClearFavoriteSlot(Program& program, int slot);
+std::optional<SlotFailure> ClearFavoriteSlot(platform::Registry& registry, int slot);
 
 // The user's words for a save or a Delete that failed: what was refused,
 // the system's reason, and the state the slot is left in.
-std::wstring SaveFailureText(Program& program, const std::wstring& name, const SlotFailure& failure);
-std::wstring DeleteFailureText(Program& program, const std::wstring& name, const SlotFailure& failure);
+std::wstring SaveFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure);
+std::wstring DeleteFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure);
 
 // Starts a stored favourite by its stored route: "True" (exactly) for the
 // shell verb, anything else for the command line. A slot whose values do not
 // form a launch (an empty path, a window state that is not a number) starts
 // nothing. Gives the failure of a command line that could not be started,
 // or of a folder that the shell would not open.
-std::optional<StartFailure> OpenFavorite(Program& program, int slot);
+std::optional<StartFailure> OpenFavorite(platform::Registry& registry, platform::FolderProbe& folders,
+                                         platform::Shell& shell, platform::Processes& processes, int slot);
 
 }  // namespace pk

@@ -1,6 +1,6 @@
 #include "tray/tray_menu.h"
 
-#include "launch/number_text.h"
+#include "text/number_text.h"
 
 namespace pk {
 

@@ -285,7 +285,7 @@ TEST_F(FavoritesTest, AFailedSaveSaysSoAndLeavesTheMenuAsItWas) {
         EXPECT_FALSE(Item(1).Visible());
         EXPECT_EQ(Item(0).Caption(), L"");
         // No half-written favourite: the slot reads free.
-        EXPECT_EQ(ReadFavoriteName(program, 0), L"") << failing;
+        EXPECT_EQ(ReadFavoriteName(machine.registry, 0), L"") << failing;
     }
 }
 
@@ -340,7 +340,7 @@ TEST(FavoriteFaults, ASaveThatFailsAnywhereSaysWhatItLeft) {
     SweepRegistryFaults<SaveSweep>([](SaveSweep& x) { x.SaveAs(L"Work"); },
                                    [](SaveSweep& x) {
         const std::vector<std::wstring> stored{L"Work", L"D:\\Work", L"1", L"True", L"Open"};
-        const std::wstring name = ReadFavoriteName(x.program, 1);
+        const std::wstring name = ReadFavoriteName(x.machine.registry, 1);
         if (x.machine.ui.messages.empty()) {
             // Saved whole, and listed at once.
             EXPECT_EQ(x.Slot(1), stored);
@@ -360,7 +360,7 @@ TEST(FavoriteFaults, ASaveThatFailsAnywhereSaysWhatItLeft) {
         if (!half) {
             EXPECT_EQ(name, L"");
         }
-        EXPECT_EQ(ReadFavoriteName(x.program, 0), L"used");
+        EXPECT_EQ(ReadFavoriteName(x.machine.registry, 0), L"used");
     });
 }
 
@@ -389,7 +389,7 @@ TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
     SweepRegistryFaults<DeleteSweep>([](DeleteSweep& x) { x.form.form2.Command1.Click(); },
                                      [](DeleteSweep& x) {
         const std::vector<std::wstring> before(5, L"fav 1");
-        const bool free = ReadFavoriteName(x.program, 1).empty();
+        const bool free = ReadFavoriteName(x.machine.registry, 1).empty();
         const bool rowGone = x.Rows().size() == 9;
         // The list shows what the slots hold: the row goes exactly when the slot reads free.
         EXPECT_EQ(rowGone, free);
@@ -408,8 +408,8 @@ TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
             EXPECT_NE(text.find(L"could not be deleted"), std::wstring::npos);
             EXPECT_NE(text.find(L"kept as it was"), std::wstring::npos);
         }
-        EXPECT_EQ(ReadFavoriteName(x.program, 0), L"fav 0");
-        EXPECT_EQ(ReadFavoriteName(x.program, 2), L"fav 2");
+        EXPECT_EQ(ReadFavoriteName(x.machine.registry, 0), L"fav 0");
+        EXPECT_EQ(ReadFavoriteName(x.machine.registry, 2), L"fav 2");
     });
 }
 
@@ -621,7 +621,7 @@ TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing)
     form.form2.List1.UserSelect(0);
     form.form2.Command1.Click();
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
-    EXPECT_EQ(ReadFavoriteName(program, 0), L"");
+    EXPECT_EQ(ReadFavoriteName(machine.registry, 0), L"");
     EXPECT_EQ(machine.registry.GetText(kProgramKey, L" 0name"), L"Everyone");
 }
 

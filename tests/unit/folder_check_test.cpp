@@ -97,12 +97,14 @@ struct LaunchFolders : testing::Test {
         ASSERT_TRUE(form.Dir1.SetPath(folder));
         if (route == Route::CommandLine || route == Route::FavoriteCommandLine) form.onlyCheck.UserClick();
         const LaunchPlan plan = BuildLaunchPlan(form.ReadLaunchSettings(), program.WinDir);
-        ASSERT_FALSE(WriteFavoriteSlot(program, 0, FavoriteFromPlan(L"Fav", plan)).has_value());
+        ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 0, FavoriteFromPlan(L"Fav", plan)).has_value());
         if (spoil) spoil();
         if (route == Route::Shell || route == Route::CommandLine)
             form.launchCmd.Click();
         else
-            OpenFavorite(program, 0) ? void(reported = true) : void();
+            OpenFavorite(machine.registry, machine.disk, machine.shell, machine.processes, 0)
+                ? void(reported = true)
+                : void();
     }
     std::function<void()> spoil;
     bool reported = false;
@@ -170,7 +172,8 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
             EXPECT_TRUE(run.machine.processes.started.empty());
             if (favorite) {
                 EXPECT_TRUE(run.reported);
-                const auto failure = OpenFavorite(run.program, 0);
+                auto& m = run.machine;
+                const auto failure = OpenFavorite(m.registry, m.disk, m.shell, m.processes, 0);
                 ASSERT_TRUE(failure && failure->folder);
                 EXPECT_EQ(*failure->folder, c.folder);
                 EXPECT_EQ(failure->reason, c.reason);
@@ -194,7 +197,7 @@ TEST_F(LaunchFolders, ALaunchThatNamesNoFolderChecksNothingAndAFavoriteIsToldOnc
     EXPECT_EQ(machine.processes.started.size(), 1u);
     EXPECT_TRUE(machine.disk.asked.empty());
     // A favourite from the tray menu whose folder is gone: one message.
-    ASSERT_FALSE(WriteFavoriteSlot(program, 3, {L"Gone", L"D:\\Gone", L"1", L"True", L"Open"}).has_value());
+    ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 3, {L"Gone", L"D:\\Gone", L"1", L"True", L"Open"}).has_value());
     form.menu.mnuFav[3]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"D:\\Gone"), std::wstring::npos);

@@ -313,7 +313,6 @@ private:
 // model; this records what the program showed.
 class HeadlessUi : public ui::Backend {
 public:
-    explicit HeadlessUi(HeadlessDisk& fileSystem) : fileSystem_(fileSystem) {}
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
     int TwipsPerPixelX() const override { return twipsPerPixel; }
@@ -341,7 +340,6 @@ public:
     bool UserClick(ui::CommandButton& button);
     // The windows, by handle, that are disabled now.
     std::set<platform::Handle> disabled;
-    platform::FileSystem& FileSystem() override { return fileSystem_; }
 
     // Each pop-up menu: the menu and its default item.
     struct Popup {
@@ -376,7 +374,6 @@ protected:
     void AllWindowsUnloaded() override { programEnded = true; }
 
 private:
-    HeadlessDisk& fileSystem_;
     platform::Handle nextHandle_ = 0x1000;
     friend class HeadlessWindowPeer;
 };
@@ -400,8 +397,8 @@ public:
     HeadlessLifetime lifetime;
     HeadlessRegistry registry{faults, codePage};
     HeadlessDisk disk{faults};
-    HeadlessUi ui{disk};
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk};
+    HeadlessUi ui;
+    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk};
 };
 
 }  // namespace pk::headless

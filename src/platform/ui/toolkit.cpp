@@ -118,19 +118,18 @@ void ListBox::UserSelect(int index) {
 // ---- DriveList -------------------------------------------------------------
 
 void DriveList::Reset() {
-    auto& fs = Parent().GetBackend().FileSystem();
     items_.clear();
     drives_.clear();
-    for (const std::wstring& root : fs.LogicalDrives()) {
+    for (const std::wstring& root : fileSystem_.LogicalDrives()) {
         auto drive = DriveOf(root);
         if (!drive) continue;
         std::wstring label;
         std::wstring shown = *drive;
-        if (fs.VolumeLabel(root, label) && !label.empty()) shown += L" [" + label + L"]";
+        if (fileSystem_.VolumeLabel(root, label) && !label.empty()) shown += L" [" + label + L"]";
         drives_.push_back(*drive);
         items_.push_back(shown);
     }
-    drive_ = fs.CurrentDrive();
+    drive_ = fileSystem_.CurrentDrive();
     Mirror(Property::Items);
 }
 
@@ -164,7 +163,6 @@ void FolderList::Reset() {
 }
 
 bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error) {
-    auto& fs = Parent().GetBackend().FileSystem();
     if (path.empty()) {
         if (error) *error = {3, L"No folder is named."};
         return false;
@@ -176,7 +174,7 @@ bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error)
     }
     std::wstring target;
     if (IsBareDrive(path)) {
-        target = fs.DriveCurrentFolder(*DriveOf(path));
+        target = fileSystem_.DriveCurrentFolder(*DriveOf(path));
     } else if (DriveOf(path) || (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\')) {
         target = path;
     } else if (!path_.empty()) {
@@ -185,11 +183,11 @@ bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error)
     } else {
         target = path;
     }
-    target = WithoutTrailingSeparator(fs.FullPath(target));
+    target = WithoutTrailingSeparator(fileSystem_.FullPath(target));
 
     std::vector<std::wstring> subfolders;
     platform::SystemError failure;
-    if (!fs.ListSubfolders(target, subfolders, failure)) {
+    if (!fileSystem_.ListSubfolders(target, subfolders, failure)) {
         if (error) *error = failure;
         return false;
     }

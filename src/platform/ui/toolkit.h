@@ -198,7 +198,6 @@ public:
     // dialogs are: Window::InputBox makes it modal to the whole program.
     virtual std::optional<std::wstring> InputBox(Window* owner, const std::wstring& prompt,
                                                  const std::wstring& title, const std::wstring& initial) = 0;
-    virtual platform::FileSystem& FileSystem() = 0;
 
     // The program's loaded windows; it ends when none of them stays loaded.
     void WindowLoaded(Window& window) { loaded_.push_back(&window); }
@@ -409,7 +408,8 @@ private:
 // A drop-down list of the system's drives.
 class DriveList : public Control {
 public:
-    DriveList(Window& parent, const ControlSpec& row) : Control(parent, Kind::DriveList, row) {}
+    DriveList(Window& parent, const ControlSpec& row, platform::FileSystem& fileSystem)
+        : Control(parent, Kind::DriveList, row), fileSystem_(fileSystem) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     // The chosen drive as "c:".
     const std::wstring& Drive() const { return drive_; }
@@ -425,15 +425,18 @@ public:
     std::function<void()> OnChange;
 
 private:
+    platform::FileSystem& fileSystem_;
     std::vector<std::wstring> items_;
     std::vector<std::wstring> drives_;
     std::wstring drive_;
 };
 
-// The open folder's ancestors and its subfolders.
+// The open folder's ancestors and its subfolders, read from the file system
+// it is given.
 class FolderList : public Control {
 public:
-    FolderList(Window& parent, const ControlSpec& row) : Control(parent, Kind::FolderList, row) {}
+    FolderList(Window& parent, const ControlSpec& row, platform::FileSystem& fileSystem)
+        : Control(parent, Kind::FolderList, row), fileSystem_(fileSystem) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     struct Entry {
         std::wstring name;      // shown text: "C:\" for a root, else the folder's name
@@ -466,6 +469,7 @@ public:
     std::function<void(const std::wstring& folder, const platform::SystemError& error)> OnOpenFailed;
 
 private:
+    platform::FileSystem& fileSystem_;
     std::wstring path_;
     std::vector<Entry> entries_;
     int listIndex_ = -1;

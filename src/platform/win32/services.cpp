@@ -1,6 +1,6 @@
 #include "platform/win32/win32.h"
 
-#include "launch/number_text.h"
+#include "text/number_text.h"
 
 #include <shellapi.h>
 #include <shlobj.h>

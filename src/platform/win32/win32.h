@@ -133,7 +133,6 @@ public:
     std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial) override;
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
-    platform::FileSystem& FileSystem() override { return fileSystem_; }
 
     // Runs the message loop until the program ends; returns its exit code.
     int Run();
@@ -150,7 +149,6 @@ private:
     int dpiX_ = 96, dpiY_ = 96;
     int twipsPerPixelX_ = 15, twipsPerPixelY_ = 15;
     UINT taskbarCreated_ = 0;
-    Win32FileSystem fileSystem_;
     std::map<std::tuple<std::wstring, int, int, bool>, HFONT> fonts_;  // face, points x 100, weight, underline
 };
 

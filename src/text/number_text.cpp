@@ -1,4 +1,4 @@
-#include "launch/number_text.h"
+#include "text/number_text.h"
 
 namespace pk {
 
