@@ -278,14 +278,8 @@ void Form1::AddTrayIcon() {
 }
 
 void Form1::KeepTrayIcon() {
-    StopTimer(kIconRetryTimer);
     iconRetries_ = 0;
-    iconShown_ = ShowTrayIcon();
-    if (iconShown_) {
-        // Minimized while the icon was missing: now it can go to the tray.
-        if (GetWindowState() == ui::WindowState::Minimized) Hide();
-        return;
-    }
+    if (TryTrayIcon()) return;
     StartTimer(kIconRetryTimer, kIconRetryMilliseconds);
     // Hidden in a tray that lost its icon: back on the taskbar, minimized.
     if (GetWindowState() == ui::WindowState::Minimized && !IsVisible()) Show();
@@ -298,16 +292,18 @@ bool Form1::ShowTrayIcon() {
     return NotifyTray(kNimModify);
 }
 
+bool Form1::TryTrayIcon() {
+    iconShown_ = ShowTrayIcon();
+    if (!iconShown_) return false;
+    StopTimer(kIconRetryTimer);
+    // Minimized while the icon was missing: now it can go to the tray.
+    if (GetWindowState() == ui::WindowState::Minimized) Hide();
+    return true;
+}
+
 void Form1::RetryTrayIcon() {
     if (!IsLoaded() || iconShown_) return;
-    iconShown_ = ShowTrayIcon();
-    if (iconShown_) {
-        StopTimer(kIconRetryTimer);
-        // Minimized while the icon was missing: now it can go to the tray.
-        if (GetWindowState() == ui::WindowState::Minimized) Hide();
-    } else if (++iconRetries_ >= kIconRetries) {
-        StopTimer(kIconRetryTimer);
-    }
+    if (!TryTrayIcon() && ++iconRetries_ >= kIconRetries) StopTimer(kIconRetryTimer);
 }
 
 void Form1::RemoveTrayIcon() {

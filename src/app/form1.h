@@ -58,6 +58,9 @@ private:
     void KeepTrayIcon();
     // Adds the icon, or finds that the shell has it already; true when it is there.
     bool ShowTrayIcon();
+    // One ask for the icon; once it is there, no more asking, and a
+    // minimized window goes to the tray.
+    bool TryTrayIcon();
     void RetryTrayIcon();
     void RemoveTrayIcon();
     bool NotifyTray(std::uint32_t message);

@@ -43,7 +43,7 @@ FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder
         check.reason = Reason(error);
         return check;
     }
-    if (!(attributes & platform::FolderProbe::kDirectory)) {
+    if (!(attributes & platform::Files::kDirectory)) {
         check.reason = L"It is a file, not a folder.";
         return check;
     }

@@ -9,7 +9,6 @@
 
 namespace pk {
 
-
 struct LaunchSettings {
     std::wstring Folder;
     bool SinglePane = false;

@@ -198,7 +198,6 @@ public:
     // GetShortPathNameW: the short form of an existing path; false when the
     // file system keeps none.
     virtual bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, SystemError& error) = 0;
-    static constexpr std::uint32_t kDirectory = 0x10;
 };
 
 constexpr std::uint32_t kErrorTimeout = 1460;

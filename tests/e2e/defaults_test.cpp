@@ -100,18 +100,6 @@ TEST_F(Defaults, WithoutTheFileTheWindowStaysOnTheWindowsDirectory) {
     EXPECT_EQ(TextOf(StateEdit()), L"");
 }
 
-// Chooses the n-th item of the tray menu's Favorites submenu.
-void ChooseFavorite(HWND window, DWORD pid, int n) {
-    PostTrayNotify(window, WM_RBUTTONUP);
-    ASSERT_TRUE(WaitUntil([&] { return OpenMenus(pid).size() == 1; }));
-    Xdotool(L"key Up");
-    Xdotool(L"key Right");
-    ASSERT_TRUE(WaitUntil([&] { return OpenMenus(pid).size() == 2; }));
-    for (int i = 0; i < n; ++i) Xdotool(L"key Down");
-    Xdotool(L"key Return");
-    ASSERT_TRUE(WaitUntil([&] { return OpenMenus(pid).empty(); }));
-}
-
 // A folder removed after it was opened: on both routes of Launch Now, and
 // as a favourite on both routes, one message and no Explorer.
 TEST_F(Defaults, AFolderThatVanishedStartsNothingAndIsTold) {
@@ -153,9 +141,9 @@ TEST_F(Defaults, AFolderThatVanishedStartsNothingAndIsTold) {
     ASSERT_TRUE(WaitUntil([&] { return Checked(kOnly) == BST_CHECKED; }));
     Click(Control(kLaunch));
     expectToldOnce("the command-line route");
-    ChooseFavorite(window_, running_.pid, 0);
+    ASSERT_TRUE(ChooseFavorite(window_, running_.pid, 0));
     expectToldOnce("a favourite by the shell");
-    ChooseFavorite(window_, running_.pid, 1);
+    ASSERT_TRUE(ChooseFavorite(window_, running_.pid, 1));
     expectToldOnce("a favourite by its command line");
     EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
 }
@@ -180,7 +168,7 @@ TEST_F(Defaults, AFolderTooLongForExplorersLineGoesByItsShortForm) {
     WriteRegText(L" 0state", L"Explore");
     StartProgram();
     const auto ids = ProcessIds();
-    ChooseFavorite(window_, running_.pid, 0);
+    ASSERT_TRUE(ChooseFavorite(window_, running_.pid, 0));
     bool told = false;
     std::vector<ProcInfo> started;
     ASSERT_TRUE(WaitUntil(

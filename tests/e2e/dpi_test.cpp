@@ -8,34 +8,18 @@
 
 #include "harness.h"
 #include "installed.h"
+#include "installed_test.h"
 
 namespace {
 
 using namespace e2e;
 
-class AtHighDpi : public testing::TestWithParam<int> {
+class AtHighDpi : public ShownProgramTest, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        before_ = ProcessIds();
-        ASSERT_TRUE(SetDpi(static_cast<DWORD>(GetParam())));
-        // With every favourite place used, the window stays on the screen.
-        UseAllFavoriteSlots();
-        Running running = StartPathkite(BuiltProgram());
-        program_ = running.proc;
-        window_ = running.window;
-        ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_) && IconExists(window_); }));
+        StartShown(static_cast<DWORD>(GetParam()));
+        ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     }
-    void TearDown() override {
-        Xdotool(L"key Escape Escape");
-        Kill(program_);
-        KillNewProcesses(before_);
-        RemoveProgramKey();
-        SetDpi(96);
-    }
-    std::set<DWORD> before_;
-    Proc program_;
-    HWND window_ = nullptr;
 };
 
 TEST_P(AtHighDpi, ThePointerOverTheWindowIsNeverATrayClickAndTheIconStillWorks) {

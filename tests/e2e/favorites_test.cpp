@@ -56,28 +56,14 @@ protected:
     std::vector<HWND> OpenMenus() { return e2e::OpenMenus(running_.pid); }
     // Chooses an item of the tray menu's Favorites submenu: the first, or
     // the one `down` rows below it.
-    void ChooseFavorite(int down = 0) {
-        PostTrayNotify(window_, WM_RBUTTONUP);
-        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
-        Xdotool(L"key Up");
-        Xdotool(L"key Right");
-        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 2; }));
-        for (int i = 0; i < down; ++i) Xdotool(L"key Down");
-        Xdotool(L"key Return");
-        EXPECT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
-    }
+    void ChooseFavorite(int down = 0) { ASSERT_TRUE(e2e::ChooseFavorite(window_, running_.pid, down)); }
     HWND WaitForWindow(const std::wstring& title) {
         HWND w = WaitForTopWindow(title, running_.pid, 10000);
         if (w) WaitUntil([&] { return IsVisible(w); });
         return w;
     }
     // Brings the options window back from the tray, as a user does.
-    void ShowOptions() {
-        PostTrayNotify(window_, WM_RBUTTONUP);
-        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
-        Xdotool(L"key o");
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
-    }
+    void ShowOptions() { ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid)); }
     // The keyboard to the prompt's window, as a window manager gives it to a
     // window that opens (there is none on this display). Which of its
     // controls then takes the keys is the prompt's own doing.
@@ -236,8 +222,7 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
 TEST_F(Favorites, TheAboutWindowIsOneItsLinkAsksTheShellAndOkClosesIt) {
     StartProgram();
     auto openAbout = [&] {
-        PostTrayNotify(window_, WM_RBUTTONUP);
-        ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
+        ASSERT_TRUE(OpenTrayMenu(window_, running_.pid));
         Xdotool(L"key a");
         ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
     };

@@ -213,6 +213,37 @@ bool ClickTrayIcon(bool right) {
     return Xdotool(at + (right ? L" mousedown 3 sleep 0.15 mouseup 3" : L" click 1"));
 }
 
+void RemoveIconFromOutside(HWND window) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = window;
+    data.uID = 1;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+bool OpenTrayMenu(HWND window, DWORD pid) {
+    if (!WaitUntil([&] { return IconExists(window); })) return false;
+    if (!ClickTrayIcon(/*right=*/true)) return false;
+    return WaitUntil([&] { return OpenMenus(pid).size() == 1; });
+}
+
+bool ChooseFavorite(HWND window, DWORD pid, int down) {
+    if (!OpenTrayMenu(window, pid)) return false;
+    // Up from no choice is the last item, Favorites; Right opens it.
+    Xdotool(L"key Up");
+    Xdotool(L"key Right");
+    if (!WaitUntil([&] { return OpenMenus(pid).size() == 2; })) return false;
+    for (int i = 0; i < down; ++i) Xdotool(L"key Down");
+    Xdotool(L"key Return");
+    return WaitUntil([&] { return OpenMenus(pid).empty(); });
+}
+
+bool ShowOptionsFromTray(HWND window, DWORD pid) {
+    if (!OpenTrayMenu(window, pid)) return false;
+    Xdotool(L"key o");
+    return WaitUntil([&] { return IsVisible(window); });
+}
+
 bool IconExists(HWND window) {
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;

@@ -77,12 +77,26 @@ void PostTrayNotify(HWND window, UINT pointerMessage);
 // ("Wine System Tray"): the left button, or the right one.
 bool ClickTrayIcon(bool right);
 
+// The tray menu of a program's options window, opened as a user opens it:
+// a real right click on its icon. True once it is open.
+bool OpenTrayMenu(HWND window, DWORD pid);
+// Chooses, by keys, the item `down` rows below the first of the tray menu's
+// Favorites submenu; true once the menu has closed.
+bool ChooseFavorite(HWND window, DWORD pid, int down = 0);
+// Brings the options window back from the tray by the menu's Options;
+// true once it shows.
+bool ShowOptionsFromTray(HWND window, DWORD pid);
+
 // Programs started from now on see the screen at this DPI, as Wine reads it
 // from the registry when a program starts.
 bool SetDpi(DWORD dpi);
 
 // The pop-up menus a process has open.
 std::vector<HWND> OpenMenus(DWORD pid);
+// Removes a window's tray icon (id 1) as the shell would for a window that
+// is gone: a program that is ended from outside leaves its icon behind,
+// where it would take the place of the next program's.
+void RemoveIconFromOutside(HWND window);
 // Whether a window's tray icon (id 1) exists: another process can modify it
 // only then.
 bool IconExists(HWND window);

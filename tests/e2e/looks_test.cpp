@@ -13,6 +13,7 @@
 
 #include "harness.h"
 #include "installed.h"
+#include "installed_test.h"
 
 namespace {
 
@@ -29,47 +30,24 @@ int SystemMetricAt(int index, int dpi) {
     return GetSystemMetrics(index) * dpi / 96;
 }
 
-
 // The program started at a DPI; the DPI is 96 again afterwards.
-class AtDpi : public testing::TestWithParam<int> {
+class AtDpi : public ShownProgramTest, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        before_ = ProcessIds();
-        ASSERT_TRUE(SetDpi(GetParam()));
-        // With every favourite place used, the window stays on the screen.
-        UseAllFavoriteSlots();
-        Running running = StartPathkite(BuiltProgram());
-        program_ = running.proc;
-        window_ = running.window;
-        controls_ = running.controls;
-        ASSERT_NE(window_, nullptr);
+        StartShown(static_cast<DWORD>(GetParam()));
         ASSERT_EQ(controls_.size(), 15u);
-    }
-    void TearDown() override {
-        Xdotool(L"key Escape Escape");
-        Kill(program_);
-        KillNewProcesses(before_);
-        RemoveProgramKey();
-        SetDpi(96);
     }
     int Dpi() const { return GetParam(); }
     // Opens About from the tray menu, with a real right click on the icon;
     // null when it does not open.
     HWND OpenAbout() {
-        if (!WaitUntil([&] { return IconExists(window_); })) return nullptr;
-        if (!ClickTrayIcon(/*right=*/true)) return nullptr;
-        if (!WaitUntil([&] { return OpenMenus(program_.pid).size() == 1; })) return nullptr;
+        if (!OpenTrayMenu(window_, program_.pid)) return nullptr;
         Xdotool(L"key a");
         HWND about = WaitForTopWindow(L"Pathkite", program_.pid);
         if (!about || !WaitUntil([&] { return IsVisible(about); })) return nullptr;
         WaitForInputIdle(program_.handle, 5000);
         return about;
     }
-
-    std::set<DWORD> before_;
-    Proc program_;
-    HWND window_ = nullptr;
-    std::vector<HWND> controls_;
 };
 
 std::string DpiName(const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; }

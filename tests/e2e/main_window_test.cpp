@@ -9,6 +9,7 @@
 
 #include "harness.h"
 #include "installed.h"
+#include "installed_test.h"
 
 namespace {
 
@@ -51,26 +52,11 @@ const Expected kControls[] = {
 enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch, kSingle, kDouble, kAll, kMinimize,
            kState, kLabel2, kSaveFavorite, kEditFavorites };
 
-class MainWindow : public testing::Test {
+class MainWindow : public ShownProgramTest {
 protected:
     void SetUp() override {
-        before_ = ProcessIds();
-        // With every favourite slot used, the start-up leaves the window shown.
-        UseAllFavoriteSlots();
-        Running running = StartPathkite(BuiltProgram());
-        program_ = running.proc;
-        window_ = running.window;
-        controls_ = running.controls;
-        ASSERT_NE(window_, nullptr) << "cannot start " << testing::PrintToString(BuiltProgram());
-        // Shown at its start-up's step 4, which a first start in a new
-        // prefix may not have reached when the program first looks idle.
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
+        StartShown();
         ASSERT_EQ(controls_.size(), std::size(kControls));
-    }
-    void TearDown() override {
-        Kill(program_);
-        KillNewProcesses(before_);
-        RemoveProgramKey();
     }
     HWND Control(Row row) const { return controls_[row]; }
     HWND StateEdit() const { return FindWindowExW(Control(kState), nullptr, L"Edit", nullptr); }
@@ -83,11 +69,6 @@ protected:
         EXPECT_EQ(started.size(), 1u);
         return started.empty() ? ProcInfo{} : started[0];
     }
-
-    std::set<DWORD> before_;
-    Proc program_;
-    HWND window_ = nullptr;
-    std::vector<HWND> controls_;
 };
 
 TEST_F(MainWindow, ShowsItsControlsInPlaceInTabOrder) {

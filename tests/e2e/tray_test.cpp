@@ -5,6 +5,7 @@
 
 #include "harness.h"
 #include "installed.h"
+#include "installed_test.h"
 
 #include <shellapi.h>
 
@@ -12,68 +13,39 @@ namespace {
 
 using namespace e2e;
 
-void RemoveIconFromOutside(HWND window) {
-    NOTIFYICONDATAA data{};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = window;
-    data.uID = 1;
-    Shell_NotifyIconA(NIM_DELETE, &data);
-}
-
 enum Row { kExit = 0, kOnly = 5, kMinimize = 10 };
 
-class Tray : public testing::Test {
+class Tray : public ShownProgramTest {
 protected:
     void SetUp() override {
-        before_ = ProcessIds();
-        // With every favourite slot used, the start-up leaves the window shown.
-        UseAllFavoriteSlots();
-        Running running = StartPathkite(BuiltProgram());
-        program_ = running.proc;
-        window_ = running.window;
-        controls_ = running.controls;
-        ASSERT_NE(window_, nullptr);
-        // Shown at its start-up's step 4, which a first start in a new
-        // prefix may not have reached when the program first looks idle.
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
+        StartShown();
         ASSERT_GT(controls_.size(), static_cast<std::size_t>(kMinimize));
     }
-    void TearDown() override {
-        Xdotool(L"key Escape Escape");
-        Kill(program_);
-        KillNewProcesses(before_);
-        RemoveProgramKey();
-    }
-    // What the shell sends for a button released over the icon.
+    // What the shell sends for a button pressed or released over the icon,
+    // posted: for the pointer messages that a real click cannot give alone.
     void Release(UINT message) { PostTrayNotify(window_, message); }
     std::vector<HWND> OpenMenus() { return e2e::OpenMenus(program_.pid); }
-    bool OpenTheMenu() {
-        Release(WM_RBUTTONUP);
-        return WaitUntil([&] { return OpenMenus().size() == 1; });
-    }
+    // A real right click on the icon, as a user opens the menu.
+    bool OpenTheMenu() { return OpenTrayMenu(window_, program_.pid); }
     void Hide() {
         Click(controls_[kMinimize]);
         ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
     }
-
-    std::set<DWORD> before_;
-    Proc program_;
-    HWND window_ = nullptr;
-    std::vector<HWND> controls_;
 };
 
 TEST_F(Tray, TheIconIsThereAfterStartUp) { EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); })); }
 
-TEST_F(Tray, ALeftReleaseLaunchesAlsoWhileTheWindowIsHidden) {
+TEST_F(Tray, ALeftClickLaunchesAlsoWhileTheWindowIsHidden) {
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     auto ids = ProcessIds();
-    Release(WM_LBUTTONUP);
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
     auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_NE(started[0].commandLine.find(L"\"C:\\windows\""), std::wstring::npos);
 
     Hide();
     ids = ProcessIds();
-    Release(WM_LBUTTONUP);
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
     started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_FALSE(IsVisible(window_));
@@ -86,7 +58,7 @@ TEST_F(Tray, ALeftReleaseLaunchesAlsoWhileTheWindowIsHidden) {
     EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
 }
 
-TEST_F(Tray, ARightReleaseOpensTheMenuAndEscapeClosesIt) {
+TEST_F(Tray, ARightClickOpensTheMenuAndEscapeClosesIt) {
     ASSERT_TRUE(OpenTheMenu());
     Xdotool(L"key Escape");
     EXPECT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));

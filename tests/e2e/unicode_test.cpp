@@ -74,12 +74,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Checked(row) == 0; }));
     }
     // Brings the options window back from the tray, as a user does.
-    void ShowOptions() {
-        PostTrayNotify(window_, WM_RBUTTONUP);
-        ASSERT_TRUE(WaitUntil([&] { return OpenMenus(running_.pid).size() == 1; }));
-        Xdotool(L"key o");
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
-    }
+    void ShowOptions() { ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid)); }
     // Opens a subfolder of the open folder: its row highlighted, then Enter.
     void OpenSubfolder(const std::wstring& name) {
         const auto rows = ListItems(Control(kFolders));
@@ -114,16 +109,7 @@ protected:
             if (TextOf(child) == L"OK") Click(child);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt); }));
     }
-    void ChooseFavorite(int down) {
-        PostTrayNotify(window_, WM_RBUTTONUP);
-        ASSERT_TRUE(WaitUntil([&] { return OpenMenus(running_.pid).size() == 1; }));
-        Xdotool(L"key Up");
-        Xdotool(L"key Right");
-        ASSERT_TRUE(WaitUntil([&] { return OpenMenus(running_.pid).size() == 2; }));
-        for (int i = 0; i < down; ++i) Xdotool(L"key Down");
-        Xdotool(L"key Return");
-        ASSERT_TRUE(WaitUntil([&] { return OpenMenus(running_.pid).empty(); }));
-    }
+    void ChooseFavorite(int down) { ASSERT_TRUE(e2e::ChooseFavorite(window_, running_.pid, down)); }
 
     std::vector<std::wstring> made_ = {L"C:\\windows\\" + kName, L"C:\\windows\\0-Caf\u00E9 \u00E0 deux"};
 };

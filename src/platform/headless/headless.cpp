@@ -634,8 +634,8 @@ std::uint32_t HeadlessDisk::GetFileAttributesW(const std::wstring& path) {
     if (faults_.Check(headless::Call::GetFileAttributesW)) return kNoFile;
     const std::wstring key = Key(path);
     auto it = files_.find(key);
-    if (it != files_.end()) return it->second.readOnly ? kReadOnly : 0x80;  // FILE_ATTRIBUTE_NORMAL
-    return folders_.count(key) ? 0x10 : kNoFile;            // FILE_ATTRIBUTE_DIRECTORY
+    if (it != files_.end()) return it->second.readOnly ? kReadOnly : kNormal;
+    return folders_.count(key) ? kDirectory : kNoFile;
 }
 
 bool HeadlessDisk::SetFileAttributesW(const std::wstring& path, std::uint32_t attributes) {
@@ -680,11 +680,11 @@ bool HeadlessDisk::GetFileAttributesW(const std::wstring& path, unsigned millise
         return false;
     }
     if (FolderExists(path)) {
-        attributes = platform::FolderProbe::kDirectory;
+        attributes = kDirectory;
         return true;
     }
     if (Contents(path)) {
-        attributes = 0x80;  // FILE_ATTRIBUTE_NORMAL
+        attributes = kNormal;
         return true;
     }
     error = FileNotFound();

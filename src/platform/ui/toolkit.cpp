@@ -421,9 +421,7 @@ void Window::PressEnter(Control* focused) {
     }
 }
 
-void Window::SystemMouseMove(int button, int shift, int xPixels, int yPixels) {
-    if (OnPointerMove) OnPointerMove(button, shift, xPixels, yPixels);
-}
+void Window::SystemMouseMove(int, int, int, int) {}
 
 void Window::SystemTrayNotify(int pointerMessage) {
     if (!OnMouseMove) return;

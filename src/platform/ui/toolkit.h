@@ -568,8 +568,6 @@ public:
     // Button, Shift, X and Y, X and Y in the window's scale unit; raised by
     // the tray icon's notifications only (SystemTrayNotify).
     std::function<void(int, int, float, float)> OnMouseMove;
-    // Button, Shift, X and Y in pixels: the pointer's real moves.
-    std::function<void(int, int, int, int)> OnPointerMove;
     std::function<void(unsigned)> OnTimer;
     std::function<void()> OnTaskbarCreated;
 
