@@ -22,7 +22,7 @@
 #include "launch/launch_plan.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
-#include "storage/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace {
 

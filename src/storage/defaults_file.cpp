@@ -1,7 +1,7 @@
 #include "storage/defaults_file.h"
 
 #include "storage/registry_text.h"
-#include "storage/text_encoding.h"
+#include "text/text_encoding.h"
 #include "text/number_text.h"
 
 namespace pk {

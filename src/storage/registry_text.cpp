@@ -1,6 +1,6 @@
 #include "storage/registry_text.h"
 
-#include "storage/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace pk {
 

@@ -10,7 +10,7 @@
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
 #include "storage/registry_text.h"
-#include "storage/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace pk {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "storage/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace pk {
 namespace {

@@ -1,4 +1,4 @@
-#include "storage/text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace pk {
 
