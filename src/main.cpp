@@ -8,7 +8,7 @@
 #include <bits/functexcept.h>
 #include <cstdlib>
 
-#include "app/form1.h"
+#include "app/options_window.h"
 #include "platform/win32/win32.h"
 #include "program/program.h"
 
@@ -67,8 +67,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                          fileSystem};
 
     Program program(os);
-    Form1 form1(program);
-    form1.Show();
-    if (!form1.IsLoaded()) return 0;
+    OptionsWindow optionsWindow(program);
+    optionsWindow.Show();
+    if (!optionsWindow.IsLoaded()) return 0;
     return ui.Run();
 }

@@ -27,13 +27,13 @@ std::wstring ProgramFolder(Program& program) {
     return path.substr(0, cut == 2 ? 3 : cut);
 }
 
-Form3::Form3(Program& program)
+AboutWindow::AboutWindow(Program& program)
     : ui::Window(program.os.ui, L"Pathkite", 3075, 3405),
-      Picture1(*this, kLayout[0], kProductPicture),
-      Label1(*this, kLayout[1]),
-      Label2(*this, kLayout[2]),
-      Label3(*this, kLayout[3]),
-      Command1(*this, kLayout[4]),
+      productPicture(*this, kLayout[0], kProductPicture),
+      productName(*this, kLayout[1]),
+      credits(*this, kLayout[2]),
+      webPageLink(*this, kLayout[3]),
+      okButton(*this, kLayout[4]),
       program_(program) {
     // The program's own icon: the same pictures at every size.
     SetIconResource(kProgramIcon);
@@ -41,21 +41,21 @@ Form3::Form3(Program& program)
     underlined.underline = true;
     SetFont(underlined);
     const ui::FontSpec regular;
-    Picture1.SetFont(regular);
-    Label1.SetFont(ui::FontSpec{L"Comic Sans MS", 12, 400, false});
-    Label2.SetFont(regular);
-    Command1.SetFont(regular);
-    for (ui::Label* label : {&Label1, &Label2, &Label3}) label->SetCentered(true);
-    Label3.SetTextColor(0x00FF0000);  // pure blue
-    OnLoad = [this] { Label3.SetCaption(kProductWebPage); };
-    Label3.OnClick = [this] { OpenWebPage(); };
-    Command1.OnClick = [this] {
+    productPicture.SetFont(regular);
+    productName.SetFont(ui::FontSpec{L"Comic Sans MS", 12, 400, false});
+    credits.SetFont(regular);
+    okButton.SetFont(regular);
+    for (ui::Label* label : {&productName, &credits, &webPageLink}) label->SetCentered(true);
+    webPageLink.SetTextColor(0x00FF0000);  // pure blue
+    OnLoad = [this] { webPageLink.SetCaption(kProductWebPage); };
+    webPageLink.OnClick = [this] { OpenWebPage(); };
+    okButton.OnClick = [this] {
         Hide();
         Unload();
     };
 }
 
-void Form3::OpenWebPage() {
+void AboutWindow::OpenWebPage() {
     // Whether the shell finds a program for the address is not looked at.
     program_.os.shell.ShellExecuteW(hWnd(), L"Open", kProductWebPage, std::wstring(), ProgramFolder(program_), 1);
 }

@@ -9,15 +9,15 @@ namespace pk {
 // The product's web page: the About window's link and what a click opens.
 inline const std::wstring kProductWebPage = L"https://pathkite.org/";
 
-class Form3 : public ui::Window {
+class AboutWindow : public ui::Window {
 public:
-    explicit Form3(Program& program);
+    explicit AboutWindow(Program& program);
 
-    ui::PictureBox Picture1;
-    ui::Label Label1;
-    ui::Label Label2;
-    ui::Label Label3;
-    ui::CommandButton Command1;  // "OK"
+    ui::PictureBox productPicture;
+    ui::Label productName;
+    ui::Label credits;
+    ui::Label webPageLink;
+    ui::CommandButton okButton;
 
 private:
     void OpenWebPage();

@@ -14,40 +14,40 @@ constexpr ui::ControlSpec kLayout[] = {
 
 }  // namespace
 
-Form2::Form2(Program& program, ui::Window& options)
+EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
     : ui::Window(program.os.ui, L"Edit Favorites", 3750, 2850),
-      List1(*this, kLayout[0]),
-      Command1(*this, kLayout[1]),
-      Command2(*this, kLayout[2]),
+      favoriteList(*this, kLayout[0]),
+      deleteButton(*this, kLayout[1]),
+      exitButton(*this, kLayout[2]),
       program_(program),
       options_(options) {
     SetIconResource(1);
     SetFont(ui::FontSpec{L"", 8, 400, false});  // the system's own
     OnLoad = [this] { Fill(); };
-    Command1.OnClick = [this] { Delete(); };
-    Command2.OnClick = [this] { Exit(); };
+    deleteButton.OnClick = [this] { Delete(); };
+    exitButton.OnClick = [this] { Exit(); };
 }
 
-void Form2::Fill() {
+void EditFavoritesWindow::Fill() {
     // One row per slot, in slot order, carrying its slot number.
-    for (int n = 0; n < kFavoriteSlots; ++n) List1.AddItem(ReadFavoriteName(program_.os.registry, n), n);
+    for (int n = 0; n < kFavoriteSlots; ++n) favoriteList.AddItem(ReadFavoriteName(program_.os.registry, n), n);
 }
 
-void Form2::Delete() {
-    const int row = List1.ListIndex();
+void EditFavoritesWindow::Delete() {
+    const int row = favoriteList.ListIndex();
     if (row < 0) return;  // no row chosen: no slot named
-    const int slot = List1.Rows()[row].data;
+    const int slot = favoriteList.Rows()[row].data;
     if (const auto failure = ClearFavoriteSlot(program_.os.registry, slot)) {
-        GetBackend().MessageBox(this, DeleteFailureText(program_.os.system, List1.Rows()[row].text, *failure), L"Pathkite",
+        GetBackend().MessageBox(this, DeleteFailureText(program_.os.system, favoriteList.Rows()[row].text, *failure), L"Pathkite",
                                 ui::kIconExclamation);
         // A slot whose name was cleared reads free: its row goes, as the
         // next load of the list would show it.
         if (failure->value == 0) return;
     }
-    List1.RemoveItem(row);
+    favoriteList.RemoveItem(row);
 }
 
-void Form2::Exit() {
+void EditFavoritesWindow::Exit() {
     // The options window loaded anew rebuilds the tray menu from the slots.
     options_.Unload();
     options_.Show();

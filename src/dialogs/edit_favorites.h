@@ -6,14 +6,14 @@
 
 namespace pk {
 
-class Form2 : public ui::Window {
+class EditFavoritesWindow : public ui::Window {
 public:
     // `options` is the options window, loaded anew by Exit.
-    Form2(Program& program, ui::Window& options);
+    EditFavoritesWindow(Program& program, ui::Window& options);
 
-    ui::ListBox List1;
-    ui::CommandButton Command1;  // "Delete"
-    ui::CommandButton Command2;  // "Exit"
+    ui::ListBox favoriteList;
+    ui::CommandButton deleteButton;
+    ui::CommandButton exitButton;
 
 private:
     void Fill();

@@ -74,28 +74,28 @@ std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine)
     return found;
 }
 
-std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, bool shellVerb, std::wstring& target) {
-    if (shellVerb) {
+std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target) {
+    if (route == Route::ShellVerb) {
         const FolderCheck check = CheckFolder(probe, target);
-        if (!check.ok) return StartFailure{target, check.reason, true, target};
+        if (!check.ok) return StartFailure{route, target, check.reason, target};
         target = check.folder;
         return std::nullopt;
     }
     const auto inLine = FolderOfCommandLine(target);
     if (!inLine) return std::nullopt;
     const FolderCheck check = CheckFolder(probe, inLine->folder);
-    if (!check.ok) return StartFailure{target, check.reason, false, inLine->folder};
+    if (!check.ok) return StartFailure{route, target, check.reason, inLine->folder};
     if (check.folder != inLine->folder) target = target.substr(0, inLine->begin) + ExplorerField(check.folder);
     return std::nullopt;
 }
 
 std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan) {
-    if (!plan.UseCommandLine) {
-        auto failure = CheckLaunchFolder(probe, true, plan.Folder);
+    if (plan.route == Route::ShellVerb) {
+        auto failure = CheckLaunchFolder(probe, plan.route, plan.Folder);
         plan.CommandLine = plan.Folder;
         return failure;
     }
-    return CheckLaunchFolder(probe, false, plan.CommandLine);
+    return CheckLaunchFolder(probe, plan.route, plan.CommandLine);
 }
 
 }  // namespace pk

@@ -41,7 +41,7 @@ std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine)
 // folder follows "/root," (a line that names none checks nothing). Gives
 // the failure when the folder cannot be opened; otherwise the target holds
 // the folder in the form Explorer takes.
-std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, bool shellVerb, std::wstring& target);
+std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target);
 
 // The same for a plan: its folder or its command line.
 std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan);

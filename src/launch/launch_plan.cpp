@@ -20,6 +20,10 @@ std::optional<std::wstring> WindowStateTextFromCode(const std::wstring& code) {
     return L"Normal";
 }
 
+std::wstring RouteText(Route route) { return route == Route::ShellVerb ? L"True" : L"False"; }
+
+Route RouteFromText(const std::wstring& text) { return text == L"True" ? Route::ShellVerb : Route::CommandLine; }
+
 std::wstring ExplorerField(const std::wstring& folder) {
     if (folder.find_first_of(L",= \t") == std::wstring::npos) return folder;
     return L"\"" + folder + L"\"";
@@ -27,7 +31,7 @@ std::wstring ExplorerField(const std::wstring& folder) {
 
 LaunchPlan BuildLaunchPlan(const LaunchSettings& settings, const std::wstring& winDir) {
     LaunchPlan plan;
-    plan.UseCommandLine = true;
+    plan.route = Route::CommandLine;
     plan.Folder = settings.Folder;
     if (settings.SinglePane) {
         plan.PaneSwitch = L"/n,";
@@ -42,11 +46,11 @@ LaunchPlan BuildLaunchPlan(const LaunchSettings& settings, const std::wstring& w
     } else if (settings.OnlyThisFolder == kChecked) {
         plan.ExtraSwitch = L"/root," + ExplorerField(settings.Folder);
     } else {
-        plan.UseCommandLine = false;
+        plan.route = Route::ShellVerb;
         plan.ExtraSwitch.clear();
     }
     plan.WindowStateCode = WindowStateCodeFromText(settings.WindowStateText);
-    plan.CommandLine = plan.UseCommandLine
+    plan.CommandLine = plan.route == Route::CommandLine
                            ? winDir + L"\\explorer.exe " + plan.PaneSwitch + plan.ExtraSwitch
                            : settings.Folder;
     return plan;

@@ -27,8 +27,17 @@ std::wstring WindowStateCodeFromText(const std::wstring& text);
 // not a number.
 std::optional<std::wstring> WindowStateTextFromCode(const std::wstring& code);
 
+// How Explorer is started: by a command line of its own, or by asking the
+// shell to apply a verb ("Open" or "Explore") to the folder.
+enum class Route { CommandLine, ShellVerb };
+
+// A favourite keeps its route as text: "True" (exactly) for the shell verb,
+// anything else for the command line.
+std::wstring RouteText(Route route);
+Route RouteFromText(const std::wstring& text);
+
 struct LaunchPlan {
-    bool UseCommandLine = true;
+    Route route = Route::CommandLine;
     std::wstring PaneSwitch;
     std::wstring Verb;
     std::wstring ExtraSwitch;

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "launch/folder_check.h"
 #include "text/number_text.h"
 
 namespace pk {
@@ -28,15 +29,16 @@ std::optional<StartFailure> StartCommandLine(platform::Processes& processes,
                                              const std::wstring& windowStateCode) {
     const auto showWindow = ParseWholeNumber(windowStateCode);
     if (!showWindow)
-        return StartFailure{commandLine, L"The window state \"" + windowStateCode + L"\" is not a number.", false, {}};
+        return StartFailure{Route::CommandLine, commandLine,
+                            L"The window state \"" + windowStateCode + L"\" is not a number.", {}};
     const auto parts = SplitCommandLine(commandLine);
     if (!parts)
-        return StartFailure{commandLine, L"The command line does not begin with a program (a file ending in .exe).",
-                            false, {}};
+        return StartFailure{Route::CommandLine, commandLine,
+                            L"The command line does not begin with a program (a file ending in .exe).", {}};
     platform::SystemError error;
     if (!processes.CreateProcessW(parts->program, L"\"" + parts->program + L"\"" + parts->arguments,
                                   *showWindow, error))
-        return StartFailure{commandLine, error.reason, false, {}};
+        return StartFailure{Route::CommandLine, commandLine, error.reason, {}};
     return std::nullopt;
 }
 
@@ -59,21 +61,26 @@ std::optional<std::wstring> ShellFailureReason(std::intptr_t result) {
     }
 }
 
-std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstring& winStyle,
-                                         const std::wstring& winState, const std::wstring& InitialDirectory) {
-    const auto showCommand = ParseWholeNumber(winState);
+std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstring& verb,
+                                         const std::wstring& windowStateCode, const std::wstring& folder) {
+    const auto showCommand = ParseWholeNumber(windowStateCode);
     if (!showCommand)
-        return StartFailure{InitialDirectory, L"The window state \"" + winState + L"\" is not a number.", true, {}};
-    const std::intptr_t result =
-        shell.ShellExecuteW(0, winStyle, InitialDirectory, std::nullopt, std::nullopt, *showCommand);
-    if (auto reason = ShellFailureReason(result)) return StartFailure{InitialDirectory, *reason, true, {}};
+        return StartFailure{Route::ShellVerb, folder,
+                            L"The window state \"" + windowStateCode + L"\" is not a number.", {}};
+    const std::intptr_t result = shell.ShellExecuteW(0, verb, folder, std::nullopt, std::nullopt, *showCommand);
+    if (auto reason = ShellFailureReason(result)) return StartFailure{Route::ShellVerb, folder, *reason, {}};
     return std::nullopt;
 }
 
 std::optional<StartFailure> RunLaunchPlan(platform::Processes& processes, platform::Shell& shell,
                                           const LaunchPlan& plan) {
-    if (plan.UseCommandLine) return StartCommandLine(processes, plan.CommandLine, plan.WindowStateCode);
+    if (plan.route == Route::CommandLine) return StartCommandLine(processes, plan.CommandLine, plan.WindowStateCode);
     return OpenExplorer(shell, plan.Verb, plan.WindowStateCode, plan.Folder);
+}
+
+std::optional<StartFailure> StartLaunch(const LaunchServices& services, LaunchPlan plan) {
+    if (auto failure = CheckPlanFolder(services.folders, plan)) return failure;
+    return RunLaunchPlan(services.processes, services.shell, plan);
 }
 
 }  // namespace pk

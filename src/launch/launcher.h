@@ -12,9 +12,11 @@ namespace pk {
 // A launch that did not happen, and why: a command line that could not be
 // started, or a folder that the shell would not open.
 struct StartFailure {
-    std::wstring commandLine;  // on the shell-verb route, the folder
+    Route route = Route::CommandLine;
+    // What was to be started: the command line, or on the shell-verb route
+    // the folder.
+    std::wstring target;
     std::wstring reason;
-    bool shellVerb = false;
     // The folder the launch names, when it is the folder that cannot be
     // opened: then nothing was started at all.
     std::optional<std::wstring> folder;
@@ -45,11 +47,24 @@ std::optional<std::wstring> ShellFailureReason(std::intptr_t result);
 // command. Gives the failure when the shell refused (a folder that is gone,
 // a verb it does not know for it), and when the code is not a number, in
 // which case nothing is asked.
-std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstring& winStyle,
-                                         const std::wstring& winState, const std::wstring& InitialDirectory);
+std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstring& verb,
+                                         const std::wstring& windowStateCode, const std::wstring& folder);
 
-// Starts Explorer by the plan's route.
+// Starts Explorer by the plan's route, as it stands: its folder is not looked at.
 std::optional<StartFailure> RunLaunchPlan(platform::Processes& processes, platform::Shell& shell,
                                           const LaunchPlan& plan);
+
+// What a launch goes through: the look at its folder, and the two routes.
+struct LaunchServices {
+    platform::FolderProbe& folders;
+    platform::Processes& processes;
+    platform::Shell& shell;
+};
+
+// The one way a launch starts: the plan's folder is looked at first
+// (Explorer opens another folder, without a word, for one that is not
+// there), then Explorer is started by the plan's route. Gives the failure
+// of either.
+std::optional<StartFailure> StartLaunch(const LaunchServices& services, LaunchPlan plan);
 
 }  // namespace pk

@@ -15,8 +15,9 @@ struct Program {
     // The Windows directory as the system reports it: the head of every
     // command line.
     std::wstring WinDir;
-    // File number 1, the one file the program opens at a time, while it is open.
-    std::optional<platform::FileHandle> fileNumber1;
+    // The defaults file while it is open: the one file the program opens at a
+    // time, closed by the end of the start-up whatever step failed.
+    std::optional<platform::FileHandle> defaultsFile;
     // The tray icon's record: it outlives the options window, and every load
     // of the window fills it anew.
     TrayIconData trayIconData;

@@ -133,10 +133,10 @@ std::optional<bool> DefaultsTruth(const DefaultsItem& item) {
     return std::nullopt;
 }
 
-void CloseFileNumber1(platform::Files& files, std::optional<platform::FileHandle>& fileNumber1) {
-    if (!fileNumber1) return;
-    files.CloseHandle(*fileNumber1);
-    fileNumber1.reset();
+void CloseDefaultsFile(platform::Files& files, std::optional<platform::FileHandle>& defaultsFile) {
+    if (!defaultsFile) return;
+    files.CloseHandle(*defaultsFile);
+    defaultsFile.reset();
 }
 
 std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings) {
@@ -169,14 +169,37 @@ std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const Laun
     }
     platform::FileHandle file = 0;
     if (!files.CreateFileW(fresh, platform::FileMode::Write, file, error)) return SaveFailure{path, error.reason};
-    access.fileNumber1 = file;
+    access.defaultsFile = file;
     const bool written = files.WriteFile(file, line, error) && files.FlushFileBuffers(file, error);
-    CloseFileNumber1(files, access.fileNumber1);
+    CloseDefaultsFile(files, access.defaultsFile);
     if (!written || !files.MoveFileExW(fresh, path, error)) {
         files.DeleteFileW(fresh);
         return SaveFailure{path, error.reason};
     }
     return std::nullopt;
+}
+
+DefaultsValues ReadDefaultsValues(const DefaultsItems& items, const platform::CodePage& codePage) {
+    DefaultsValues values;
+    values.folder = DefaultsText(items[0], codePage);
+    if (!values.folder) return values;
+    values.itemsRead = 1;
+    values.onlyThisFolder = DefaultsNumber(items[1], codePage);
+    if (!values.onlyThisFolder) return values;
+    values.itemsRead = 2;
+    values.collapseAllDrives = DefaultsNumber(items[2], codePage);
+    if (!values.collapseAllDrives) return values;
+    values.itemsRead = 3;
+    values.singlePane = DefaultsTruth(items[3]);
+    if (!values.singlePane) return values;
+    values.itemsRead = 4;
+    values.doublePane = DefaultsTruth(items[4]);
+    if (!values.doublePane) return values;
+    values.itemsRead = 5;
+    const auto code = DefaultsText(items[5], codePage);
+    values.windowStateText = code ? WindowStateTextFromCode(*code) : std::nullopt;
+    if (values.windowStateText) values.itemsRead = 6;
+    return values;
 }
 
 std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access) {
@@ -192,7 +215,7 @@ std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access) {
     platform::SystemError error;
     platform::FileHandle file = 0;
     if (!files.CreateFileW(*path, platform::FileMode::Read, file, error)) return std::nullopt;
-    access.fileNumber1 = file;
+    access.defaultsFile = file;
     // One line of six items is short; the file is read whole, in blocks.
     std::string bytes;
     for (;;) {
@@ -204,7 +227,7 @@ std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access) {
     }
     auto items = ReadDefaultsItems(bytes);
     if (!items) return std::nullopt;
-    CloseFileNumber1(files, access.fileNumber1);
+    CloseDefaultsFile(files, access.defaultsFile);
     return items;
 }
 

@@ -53,20 +53,38 @@ std::optional<DefaultsItems> ReadDefaultsItems(const std::string& bytes);
 // An item's text, in the file's encoding; none for bytes that are not UTF-8
 // in a marked file.
 std::optional<std::wstring> DefaultsText(const DefaultsItem& item, const platform::CodePage& codePage);
-// An item read as a 16-bit whole number (items 2, 3 and 6).
+// An item read as a 16-bit whole number (items 2 and 3, the check states).
 std::optional<int> DefaultsNumber(const DefaultsItem& item, const platform::CodePage& codePage);
 // An item read as a truth value (items 4 and 5).
 std::optional<bool> DefaultsTruth(const DefaultsItem& item);
 
+// The six items as the values of the controls they restore, read in the
+// line's order: the folder, the two check states, the two pane options and
+// the window state's drop-down text. Reading stops at the first item that
+// does not read; it and the ones after it have no value. The restore sets
+// the controls in the same order and stops where this stopped, or where a
+// control refuses its value.
+struct DefaultsValues {
+    std::optional<std::wstring> folder;
+    std::optional<int> onlyThisFolder;
+    std::optional<int> collapseAllDrives;
+    std::optional<bool> singlePane;
+    std::optional<bool> doublePane;
+    std::optional<std::wstring> windowStateText;
+    // How many items were read: 6 when all of them were.
+    int itemsRead = 0;
+};
+DefaultsValues ReadDefaultsValues(const DefaultsItems& items, const platform::CodePage& codePage);
+
 // What a save or a restore of the defaults reaches: the services it goes
-// through, and file number 1, the one file the program opens at a time,
-// while it is open.
+// through, and the handle of the defaults file while it is open (the
+// program opens one file at a time).
 struct DefaultsAccess {
     platform::Files& files;
     platform::SystemInfo& system;
     platform::Registry& registry;
     const platform::CodePage& codePage;
-    std::optional<platform::FileHandle>& fileNumber1;
+    std::optional<platform::FileHandle>& defaultsFile;
 };
 
 // A save that did not happen, and why, in words for the user.
@@ -81,12 +99,12 @@ struct SaveFailure {
 std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings);
 
 // Steps 1 to 4 of the restore: the path (the user's file when it exists,
-// else the one beside the program), the file opened as file number 1,
-// the six items read, the file closed. None on any failure; file number 1
-// may then still be open, for the start-up's end to close.
+// else the one beside the program), the file opened,
+// the six items read, the file closed. None on any failure; the file may
+// then still be open, for the start-up's end to close.
 std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access);
 
-// Closes file number 1 if it is open.
-void CloseFileNumber1(platform::Files& files, std::optional<platform::FileHandle>& fileNumber1);
+// Closes the defaults file if it is open.
+void CloseDefaultsFile(platform::Files& files, std::optional<platform::FileHandle>& defaultsFile);
 
 }  // namespace pk

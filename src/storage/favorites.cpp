@@ -1,6 +1,5 @@
 #include "storage/favorites.h"
 
-#include "launch/folder_check.h"
 #include "storage/registry_text.h"
 #include "text/number_text.h"
 
@@ -50,8 +49,8 @@ int FirstFreeSlot(platform::Registry& registry) {
 }
 
 FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan) {
-    return FavoriteValues{name, plan.UseCommandLine ? plan.CommandLine : plan.Folder, plan.WindowStateCode,
-                          plan.UseCommandLine ? L"False" : L"True", plan.Verb};
+    return FavoriteValues{name, plan.route == Route::CommandLine ? plan.CommandLine : plan.Folder,
+                          plan.WindowStateCode, plan.route, plan.Verb};
 }
 
 namespace {
@@ -59,7 +58,8 @@ const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
 }  // namespace
 
 std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int slot, const FavoriteValues& values) {
-    const std::wstring* texts[] = {&values.name, &values.path, &values.windowStateCode, &values.shellVerbRoute, &values.verb};
+    const std::wstring route = RouteText(values.route);
+    const std::wstring* texts[] = {&values.name, &values.path, &values.windowStateCode, &route, &values.verb};
     for (int i = 0; i < 5; ++i) {
         if (const long error = StoreFavoriteText(registry, slot, kSuffixes[i], *texts[i]); error != 0) {
             SlotFailure failure{i, error};
@@ -99,22 +99,21 @@ std::wstring DeleteFailureText(platform::SystemInfo& system, const std::wstring&
            L"\n\nIts slot is free all the same, and the next Save as Favorite writes over it.";
 }
 
-std::optional<StartFailure> OpenFavorite(platform::Registry& registry, platform::FolderProbe& folders,
-                                         platform::Shell& shell, platform::Processes& processes, int slot) {
+std::optional<LaunchPlan> ReadFavoritePlan(platform::Registry& registry, int slot) {
     const std::wstring path = ReadFavoriteText(registry, slot, L"path");
-    const std::wstring dat = ReadFavoriteText(registry, slot, L"dat");
-    const std::wstring isNew = ReadFavoriteText(registry, slot, L"new");
-    const std::wstring state = ReadFavoriteText(registry, slot, L"state");
-    // Values that do not form a launch are ignored here, on purpose: a slot
+    const std::wstring windowStateCode = ReadFavoriteText(registry, slot, L"dat");
+    const std::wstring route = ReadFavoriteText(registry, slot, L"new");
+    const std::wstring verb = ReadFavoriteText(registry, slot, L"state");
+    // Values that do not form a launch are ignored, on purpose: a slot
     // cleared while its menu item still shows it, or values changed from outside.
-    if (path.empty() || !ParseWholeNumber(dat)) return std::nullopt;
-    // The folder it names is looked at first: Explorer would open another
-    // one, without a word, for a folder that is not there.
-    const bool shellVerb = isNew == L"True";
-    std::wstring target = path;
-    if (auto failure = CheckLaunchFolder(folders, shellVerb, target)) return failure;
-    if (shellVerb) return OpenExplorer(shell, state, dat, target);
-    return StartCommandLine(processes, target, dat);
+    if (path.empty() || !ParseWholeNumber(windowStateCode)) return std::nullopt;
+    LaunchPlan plan;
+    plan.route = RouteFromText(route);
+    plan.Verb = verb;
+    plan.WindowStateCode = windowStateCode;
+    plan.CommandLine = path;
+    if (plan.route == Route::ShellVerb) plan.Folder = path;
+    return plan;
 }
 
 }  // namespace pk

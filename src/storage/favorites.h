@@ -9,7 +9,6 @@
 #include <string>
 
 #include "launch/launch_plan.h"
-#include "launch/launcher.h"
 #include "platform/services.h"
 
 namespace pk {
@@ -42,7 +41,7 @@ struct FavoriteValues {
     std::wstring name;
     std::wstring path;             // the folder (shell verb), or the command line
     std::wstring windowStateCode;  // in " dat"
-    std::wstring shellVerbRoute;   // in " new": "True" for the shell verb, else "False"
+    Route route = Route::CommandLine;  // in " new", as its text (RouteText)
     std::wstring verb;             // in " state": "Open" or "Explore"
 };
 FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan);
@@ -74,12 +73,9 @@ std::optional<SlotFailure> ClearFavoriteSlot(platform::Registry& registry, int s
 std::wstring SaveFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure);
 std::wstring DeleteFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure);
 
-// Starts a stored favourite by its stored route: "True" (exactly) for the
-// shell verb, anything else for the command line. A slot whose values do not
-// form a launch (an empty path, a window state that is not a number) starts
-// nothing. Gives the failure of a command line that could not be started,
-// or of a folder that the shell would not open.
-std::optional<StartFailure> OpenFavorite(platform::Registry& registry, platform::FolderProbe& folders,
-                                         platform::Shell& shell, platform::Processes& processes, int slot);
+// The plan a stored favourite launches, by its stored route. None for a
+// slot whose values do not form a launch (an empty path, a window state that
+// is not a number): such a slot starts nothing.
+std::optional<LaunchPlan> ReadFavoritePlan(platform::Registry& registry, int slot);
 
 }  // namespace pk

@@ -3,9 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ui/toolkit.h"
-
 namespace pk {
+
+namespace {
+
+constexpr unsigned kRetryMilliseconds = 2000;
+constexpr int kRetries = 60;  // two minutes
+
+}  // namespace
 
 void FillTrayIconData(TrayIconData& data, platform::Handle window, platform::Handle icon) {
     data.cbSize = 88;
@@ -42,6 +47,56 @@ std::int32_t DecodeTrayPointer(float x, int scaleMode, int twipsPerPixelX) {
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
         return 0;
     return static_cast<std::int32_t>(rounded);
+}
+
+TrayIcon::TrayIcon(platform::Tray& tray, const platform::CodePage& codePage, TrayIconData& record,
+                   ui::Window& window, unsigned timerId)
+    : tray_(tray), codePage_(codePage), record_(record), window_(window), timerId_(timerId) {}
+
+void TrayIcon::Add() {
+    FillTrayIconData(record_, window_.hWnd(), window_.hIcon());
+    Keep();
+}
+
+void TrayIcon::Keep() {
+    retries_ = 0;
+    if (Try()) return;
+    window_.StartTimer(timerId_, kRetryMilliseconds);
+    if (OnMissing) OnMissing();
+}
+
+void TrayIcon::Tick(unsigned timerId) {
+    if (timerId != timerId_ || !window_.IsLoaded() || shown_) return;
+    if (!Try() && ++retries_ >= kRetries) window_.StopTimer(timerId_);
+}
+
+void TrayIcon::Remove() {
+    window_.StopTimer(timerId_);
+    Notify(kNimDelete);
+    shown_ = false;
+}
+
+std::int32_t TrayIcon::PointerMessage(float x) const {
+    return DecodeTrayPointer(x, kScaleTwips, window_.GetBackend().TwipsPerPixelX());
+}
+
+bool TrayIcon::Show() {
+    if (Notify(kNimAdd)) return true;
+    // A shell that was slow to answer may have added it all the same; it
+    // takes a change to an icon only while that icon exists.
+    return Notify(kNimModify);
+}
+
+bool TrayIcon::Try() {
+    shown_ = Show();
+    if (!shown_) return false;
+    window_.StopTimer(timerId_);
+    if (OnShown) OnShown();
+    return true;
+}
+
+bool TrayIcon::Notify(std::uint32_t message) {
+    return tray_.Shell_NotifyIconA(message, ToAnsiRecord(record_, codePage_));
 }
 
 }  // namespace pk

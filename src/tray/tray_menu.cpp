@@ -5,10 +5,10 @@
 namespace pk {
 
 TrayMenu::TrayMenu() {
-    for (std::size_t n = 0; n < mnuFav.size(); ++n)
-        mnuFav[n] = std::make_unique<ui::MenuItem>(L"mnuFav(" + WholeNumberText(static_cast<int>(n)) + L")", L"", n == 0, false);
-    for (ui::MenuItem* item : {&mnuLaunch, &mPopOptions, &mnuAbout, &mPopExit, &mnulin, &mnuFv}) mPopupsys.Add(*item);
-    for (auto& item : mnuFav) mnuFv.Add(*item);
+    for (std::size_t n = 0; n < favoriteItems.size(); ++n)
+        favoriteItems[n] = std::make_unique<ui::MenuItem>(L"mnuFav(" + WholeNumberText(static_cast<int>(n)) + L")", L"", n == 0, false);
+    for (ui::MenuItem* item : {&launchItem, &optionsItem, &aboutItem, &exitItem, &separator, &favoritesMenu}) root.Add(*item);
+    for (auto& item : favoriteItems) favoritesMenu.Add(*item);
 }
 
 }  // namespace pk

@@ -11,15 +11,15 @@ namespace pk {
 
 struct TrayMenu {
     TrayMenu();
-    ui::MenuItem mPopupsys{L"mPopupsys", L"&Systray", /*visible=*/false};
-    ui::MenuItem mnuLaunch{L"mnuLaunch", L"&LAUNCH!!!"};
-    ui::MenuItem mPopOptions{L"mPopOptions", L"&Options"};
-    ui::MenuItem mnuAbout{L"mnuAbout", L"&About"};
-    ui::MenuItem mPopExit{L"mPopExit", L"E&xit"};
-    ui::MenuItem mnulin{L"mnulin", L"-", true, true, ui::MenuItem::Kind::Separator};
-    ui::MenuItem mnuFv{L"mnuFv", L"Favorites"};
-    // mnuFav(0) to mnuFav(9): blank and greyed, only the first shown.
-    std::array<std::unique_ptr<ui::MenuItem>, 10> mnuFav;
+    ui::MenuItem root{L"mPopupsys", L"&Systray", /*visible=*/false};
+    ui::MenuItem launchItem{L"mnuLaunch", L"&LAUNCH!!!"};
+    ui::MenuItem optionsItem{L"mPopOptions", L"&Options"};
+    ui::MenuItem aboutItem{L"mnuAbout", L"&About"};
+    ui::MenuItem exitItem{L"mPopExit", L"E&xit"};
+    ui::MenuItem separator{L"mnulin", L"-", true, true, ui::MenuItem::Kind::Separator};
+    ui::MenuItem favoritesMenu{L"mnuFv", L"Favorites"};
+    // "mnuFav(0)" to "mnuFav(9)": blank and greyed, only the first shown.
+    std::array<std::unique_ptr<ui::MenuItem>, 10> favoriteItems;
 };
 
 }  // namespace pk

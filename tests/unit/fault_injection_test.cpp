@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "app/form1.h"
+#include "app/options_window.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
@@ -68,7 +68,7 @@ struct Machine {
     }
     HeadlessPlatform m;
     Program program{m.os};
-    Form1 form{program};
+    OptionsWindow form{program};
 };
 
 struct Operation {
@@ -85,50 +85,50 @@ const SlotValues kEmpty(5, L"");
 std::vector<Operation> Operations() {
     auto started = [](Machine& x) {
         x.form.Show();
-        x.form.Dir1.SetPath(L"C:\\WINDOWS");
-        x.form.onlyCheck.SetValue(0);
-        x.form.singleOpt.SetValue(false);
-        x.form.maxCombo.SetText(L"Normal");
+        x.form.folderList.SetPath(L"C:\\WINDOWS");
+        x.form.onlyThisFolderBox.SetValue(0);
+        x.form.singlePaneOption.SetValue(false);
+        x.form.windowStateBox.SetText(L"Normal");
     };
     return {
         {"start_up", [](Machine&) {}, [](Machine& x) { x.form.Show(); }, "", {}},
-        {"save_as_default", started, [](Machine& x) { x.form.applyCmd.Click(); },
+        {"save_as_default", started, [](Machine& x) { x.form.saveDefaultButton.Click(); },
          "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n", {}},
         {"save_as_default_in_utf8",
          [started](Machine& x) {
              started(x);
              x.m.disk.AddFolder(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
-             x.form.Dir1.SetPath(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
+             x.form.folderList.SetPath(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
          },
-         [](Machine& x) { x.form.applyCmd.Click(); },
+         [](Machine& x) { x.form.saveDefaultButton.Click(); },
          "\xEF\xBB\xBF\"C:\\WINDOWS\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\",0,0,#FALSE#,#FALSE#,\"1\"\r\n", {}},
         {"save_as_favorite",
          [started](Machine& x) {
              started(x);
              x.m.ui.answers = {std::wstring(L"New")};
          },
-         [](Machine& x) { x.form.savFavCmd.Click(); }, "", {{3, {L"New", L"C:\\WINDOWS", L"1", L"True", L"Explore"}}}},
+         [](Machine& x) { x.form.saveFavoriteButton.Click(); }, "", {{3, {L"New", L"C:\\WINDOWS", L"1", L"True", L"Explore"}}}},
         {"delete",
          [started](Machine& x) {
              started(x);
-             x.form.Command3.Click();
-             x.form.form2.List1.UserSelect(1);
+             x.form.editFavoritesButton.Click();
+             x.form.editFavorites.favoriteList.UserSelect(1);
          },
-         [](Machine& x) { x.form.form2.Command1.Click(); }, "", {{1, kEmpty}}},
+         [](Machine& x) { x.form.editFavorites.deleteButton.Click(); }, "", {{1, kEmpty}}},
         {"edit_favorites_exit",
          [started](Machine& x) {
              started(x);
-             x.form.Command3.Click();
+             x.form.editFavoritesButton.Click();
          },
-         [](Machine& x) { x.form.form2.Command2.Click(); }, "", {}},
-        {"open_favorite", started, [](Machine& x) { x.form.menu.mnuFav[0]->Click(); }, "", {}},
+         [](Machine& x) { x.form.editFavorites.exitButton.Click(); }, "", {}},
+        {"open_favorite", started, [](Machine& x) { x.form.trayMenu.favoriteItems[0]->Click(); }, "", {}},
         {"launch_by_command_line",
          [started](Machine& x) {
              started(x);
-             x.form.onlyCheck.SetValue(1);
+             x.form.onlyThisFolderBox.SetValue(1);
          },
-         [](Machine& x) { x.form.launchCmd.Click(); }, "", {}},
-        {"launch_by_verb", started, [](Machine& x) { x.form.launchCmd.Click(); }, "", {}},
+         [](Machine& x) { x.form.launchButton.Click(); }, "", {}},
+        {"launch_by_verb", started, [](Machine& x) { x.form.launchButton.Click(); }, "", {}},
     };
 }
 

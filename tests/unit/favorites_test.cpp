@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/form1.h"
+#include "app/options_window.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
@@ -50,20 +50,20 @@ public:  // the fault sweeps below drive it from outside
     void Start() { form.Show(); }
     void SaveAs(std::optional<std::wstring> answer) {
         machine.ui.answers = {answer};
-        form.savFavCmd.Click();
+        form.saveFavoriteButton.Click();
     }
-    const ui::MenuItem& Item(int n) { return *form.menu.mnuFav[n]; }
+    const ui::MenuItem& Item(int n) { return *form.trayMenu.favoriteItems[n]; }
 
     HeadlessPlatform machine;
     Program program{machine.os};
-    Form1 form{program};
+    OptionsWindow form{program};
 };
 
 TEST_F(FavoritesTest, SavesThePlanValueByValue) {
     Start();
-    form.Dir1.SetPath(L"D:\\Work");
-    form.singleOpt.UserClick();
-    form.maxCombo.UserSelect(2);  // Normal
+    form.folderList.SetPath(L"D:\\Work");
+    form.singlePaneOption.UserClick();
+    form.windowStateBox.UserSelect(2);  // Normal
     SaveAs(L"Work");
     ASSERT_EQ(machine.ui.prompts.size(), 1u);
     EXPECT_EQ(machine.ui.prompts[0].prompt, L"Enter a name for these settings.");
@@ -74,15 +74,15 @@ TEST_F(FavoritesTest, SavesThePlanValueByValue) {
     EXPECT_TRUE(Item(0).Visible());
     EXPECT_TRUE(Item(0).Enabled());
 
-    form.doubleOpt.UserClick();
-    form.onlyCheck.UserClick();
-    form.maxCombo.UserSelect(1);  // Minimized
+    form.doublePaneOption.UserClick();
+    form.onlyThisFolderBox.UserClick();
+    form.windowStateBox.UserSelect(1);  // Minimized
     SaveAs(L"Root");
     EXPECT_EQ(Slot(1), (std::vector<std::wstring>{L"Root", L"C:\\WINDOWS\\explorer.exe /e,/root,D:\\Work", L"2", L"False",
                                                   L"Explore"}));
     // Both boxes ticked: the line ends in /select,c:\.
-    form.allCheck.UserClick();
-    form.maxCombo.UserSelect(0);  // Maximized
+    form.collapseDrivesBox.UserClick();
+    form.windowStateBox.UserSelect(0);  // Maximized
     SaveAs(L"Root");  // a name already used is saved again
     EXPECT_EQ(Slot(2), (std::vector<std::wstring>{L"Root", L"C:\\WINDOWS\\explorer.exe /e,/select,c:\\", L"3", L"False",
                                                   L"Explore"}));
@@ -148,7 +148,7 @@ TEST_F(FavoritesTest, ANameShowsAsTypedAndADashIsAnItem) {
     // The menu as the system builds it: the tray menu's own line is the only
     // separator; the "-" favourite is a command that can be chosen.
     std::vector<std::pair<ui::MenuEntry::Kind, std::wstring>> built;
-    for (const ui::MenuEntry& entry : ui::MenuEntries(form.menu.mPopupsys, &form.menu.mnuLaunch))
+    for (const ui::MenuEntry& entry : ui::MenuEntries(form.trayMenu.root, &form.trayMenu.launchItem))
         built.push_back({entry.kind, entry.item ? entry.item->Caption() : L""});
     using K = ui::MenuEntry::Kind;
     EXPECT_EQ(built, (std::vector<std::pair<K, std::wstring>>{
@@ -156,15 +156,15 @@ TEST_F(FavoritesTest, ANameShowsAsTypedAndADashIsAnItem) {
                          {K::Command, L"E&xit"}, {K::Separator, L"-"}, {K::SubmenuBegin, L"Favorites"},
                          {K::Command, L"R&&D"}, {K::Command, L"-"}, {K::Command, L"Tom && Jerry"},
                          {K::SubmenuEnd, L""}}));
-    machine.ui.choices = {form.menu.mnuFav[1].get()};
-    form.PopupMenu(form.menu.mPopupsys, &form.menu.mnuLaunch);
+    machine.ui.choices = {form.trayMenu.favoriteItems[1].get()};
+    form.PopupMenu(form.trayMenu.root, &form.trayMenu.launchItem);
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Work");
     // Edit Favorites lists the names as they are: a list box shows "&" as it is.
-    form.Command3.Click();
-    EXPECT_EQ(form.form2.List1.Rows()[0].text, L"R&D");
-    EXPECT_EQ(form.form2.List1.Rows()[1].text, L"-");
-    EXPECT_EQ(form.form2.List1.Rows()[2].text, L"Tom & Jerry");
+    form.editFavoritesButton.Click();
+    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[0].text, L"R&D");
+    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[1].text, L"-");
+    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[2].text, L"Tom & Jerry");
 }
 
 TEST(MenuEntries, NumberTheShownCommandsAndMarkTheDefault) {
@@ -225,7 +225,7 @@ TEST_F(FavoritesTest, WithoutReadableDefaultsTheFavoritesAreListedAllTheSame) {
         EXPECT_EQ(Item(3).Caption(), L"used");
         EXPECT_TRUE(Item(3).Visible() && Item(3).Enabled());
         EXPECT_FALSE(form.IsVisible());  // a slot is free: in the tray
-        EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+        EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
         EXPECT_EQ(machine.disk.OpenHandles(), 0);
     }
     EXPECT_TRUE(machine.ui.messages.empty());
@@ -245,10 +245,10 @@ TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
     put(4, L"", L"1", L"True", L"Open");            // no path
     put(5, L"D:\\Work", L"x", L"True", L"Open");    // not a number
     Start();
-    form.singleOpt.UserClick();
-    form.maxCombo.UserEdit(L"Maximized");
+    form.singlePaneOption.UserClick();
+    form.windowStateBox.UserEdit(L"Maximized");
     const LaunchSettings shown = form.ReadLaunchSettings();
-    for (int n = 0; n < 6; ++n) form.menu.mnuFav[n]->Click();
+    for (int n = 0; n < 6; ++n) form.trayMenu.favoriteItems[n]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].operation, L"Open");
     EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Work");
@@ -268,7 +268,7 @@ TEST_F(FavoritesTest, AFavoriteTheShellWillNotOpenIsReported) {
         machine.registry.Set(kProgramKey, FavoriteValueName(6, suffix), platform::kRegSz, text);
     Start();
     machine.faults.FailOnce(headless::Call::ShellExecuteW, headless::PathNotFound());
-    form.menu.mnuFav[6]->Click();
+    form.trayMenu.favoriteItems[6]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\Fonts"), std::wstring::npos);
     EXPECT_NE(machine.ui.messages[0].text.find(headless::PathNotFound().reason), std::wstring::npos);
@@ -330,8 +330,8 @@ public:
     void Prepare() {
         Name(0, L"used");
         Start();
-        form.Dir1.SetPath(L"D:\\Work");
-        form.singleOpt.UserClick();
+        form.folderList.SetPath(L"D:\\Work");
+        form.singlePaneOption.UserClick();
         machine.ui.messages.clear();
     }
 };
@@ -374,19 +374,19 @@ public:
                 machine.registry.Set(kProgramKey, FavoriteValueName(n, suffix), platform::kRegSz,
                                      L"fav " + std::to_wstring(n));
         Start();
-        form.Command3.Click();
-        form.form2.List1.UserSelect(1);
+        form.editFavoritesButton.Click();
+        form.editFavorites.favoriteList.UserSelect(1);
         machine.ui.messages.clear();
     }
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> rows;
-        for (const auto& row : form.form2.List1.Rows()) rows.push_back(row.text);
+        for (const auto& row : form.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
         return rows;
     }
 };
 
 TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
-    SweepRegistryFaults<DeleteSweep>([](DeleteSweep& x) { x.form.form2.Command1.Click(); },
+    SweepRegistryFaults<DeleteSweep>([](DeleteSweep& x) { x.form.editFavorites.deleteButton.Click(); },
                                      [](DeleteSweep& x) {
         const std::vector<std::wstring> before(5, L"fav 1");
         const bool free = ReadFavoriteName(x.machine.registry, 1).empty();
@@ -416,8 +416,8 @@ TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
 TEST_F(FavoritesTest, TheAboutLinksWorkingFolderIsTheDriveRootForAProgramThere) {
     machine.system.modulePath = L"C:\\pathkite.exe";
     Start();
-    form.menu.mnuAbout.Click();
-    form.form3.Label3.Click();
+    form.trayMenu.aboutItem.Click();
+    form.about.webPageLink.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].directory, std::optional<std::wstring>(L"C:\\"));
 }
@@ -428,56 +428,56 @@ protected:
         WithDefaults();
         for (int n = 0; n < 4; ++n) Name(n, L"fav " + std::to_wstring(n));
         Start();
-        form.Command3.Click();
-        ASSERT_TRUE(form.form2.IsLoaded());
+        form.editFavoritesButton.Click();
+        ASSERT_TRUE(form.editFavorites.IsLoaded());
     }
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> rows;
-        for (const auto& row : form.form2.List1.Rows()) rows.push_back(row.text);
+        for (const auto& row : form.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
         return rows;
     }
 };
 
 TEST_F(EditFavoritesTest, ListsTheTenSlotsInOrder) {
     Open();
-    EXPECT_EQ(form.form2.Caption(), L"Edit Favorites");
+    EXPECT_EQ(form.editFavorites.Caption(), L"Edit Favorites");
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"fav 0", L"fav 1", L"fav 2", L"fav 3", L"", L"", L"", L"", L"",
                                                   L""}));
-    for (int n = 0; n < 10; ++n) EXPECT_EQ(form.form2.List1.Rows()[n].data, n);
-    EXPECT_FALSE(form.form2.Command1.IsDefault());
-    EXPECT_FALSE(form.form2.Command2.IsDefault());
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(form.editFavorites.favoriteList.Rows()[n].data, n);
+    EXPECT_FALSE(form.editFavorites.deleteButton.IsDefault());
+    EXPECT_FALSE(form.editFavorites.exitButton.IsDefault());
     // The options window stays usable beside it.
-    form.launchCmd.Click();
+    form.launchButton.Click();
     EXPECT_EQ(machine.shell.requests.size(), 1u);
 }
 
 TEST_F(EditFavoritesTest, DeleteClearsTheRowsOwnSlot) {
     Open();
-    form.form2.List1.UserSelect(3);
-    form.form2.Command1.Click();
+    form.editFavorites.favoriteList.UserSelect(3);
+    form.editFavorites.deleteButton.Click();
     EXPECT_EQ(Slot(3), (std::vector<std::wstring>(5, L"")));
     // The row of slot 4 now stands where slot 3's was.
-    form.form2.List1.UserSelect(3);
-    form.form2.Command1.Click();
+    form.editFavorites.favoriteList.UserSelect(3);
+    form.editFavorites.deleteButton.Click();
     EXPECT_EQ(Slot(4), (std::vector<std::wstring>(5, L"")));
     EXPECT_EQ(Rows().size(), 8u);
     EXPECT_EQ(Value(2, L"name"), L"fav 2");
     // The menu keeps the deleted favourite until the options window reloads.
     EXPECT_TRUE(Item(3).Visible());
     // No row selected: nothing.
-    form.form2.Command1.Click();
+    form.editFavorites.deleteButton.Click();
     EXPECT_EQ(Rows().size(), 8u);
 }
 
 TEST_F(EditFavoritesTest, ExitReloadsTheOptionsWindow) {
     Open();
-    form.form2.List1.UserSelect(1);
-    form.form2.Command1.Click();
-    form.singleOpt.UserClick();  // not saved as default: dropped by the reload
+    form.editFavorites.favoriteList.UserSelect(1);
+    form.editFavorites.deleteButton.Click();
+    form.singlePaneOption.UserClick();  // not saved as default: dropped by the reload
     const platform::Handle before = form.hWnd();
     machine.tray.calls.clear();
-    form.form2.Command2.Click();
-    EXPECT_FALSE(form.form2.IsLoaded());
+    form.editFavorites.exitButton.Click();
+    EXPECT_FALSE(form.editFavorites.IsLoaded());
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_NE(form.hWnd(), before);
     ASSERT_EQ(machine.tray.calls.size(), 2u);
@@ -485,54 +485,54 @@ TEST_F(EditFavoritesTest, ExitReloadsTheOptionsWindow) {
     EXPECT_EQ(machine.tray.calls[1].message, kNimAdd);
     EXPECT_FALSE(Item(1).Visible());
     EXPECT_TRUE(Item(2).Visible());
-    EXPECT_FALSE(form.singleOpt.Value());
+    EXPECT_FALSE(form.singlePaneOption.Value());
     EXPECT_FALSE(form.IsVisible());  // a free slot: back in the tray
     EXPECT_FALSE(machine.ui.programEnded);
 }
 
 TEST_F(EditFavoritesTest, ThePromptIsModalToEveryWindowOfTheProgram) {
     Open();
-    form.menu.mPopOptions.Click();  // the options window on the screen, beside the others
-    form.menu.mnuAbout.Click();
+    form.trayMenu.optionsItem.Click();  // the options window on the screen, beside the others
+    form.trayMenu.aboutItem.Click();
     const platform::Handle options = form.hWnd();
     machine.ui.answers = {std::wstring(L"Work")};
     bool exitRan = true, deleteRan = true;
     machine.ui.whilePromptOpen = [&] {
-        exitRan = machine.ui.UserClick(form.form2.Command2);
-        form.form2.List1.UserSelect(0);
-        deleteRan = machine.ui.UserClick(form.form2.Command1);
+        exitRan = machine.ui.UserClick(form.editFavorites.exitButton);
+        form.editFavorites.favoriteList.UserSelect(0);
+        deleteRan = machine.ui.UserClick(form.editFavorites.deleteButton);
         // The tray icon takes no click either: its Exit would end the
         // program under the prompt.
-        machine.ui.choices = {&form.menu.mPopExit};
+        machine.ui.choices = {&form.trayMenu.exitItem};
         form.SystemTrayNotify(517);
         form.SystemTrayNotify(514);
     };
-    ASSERT_TRUE(machine.ui.UserClick(form.savFavCmd));
+    ASSERT_TRUE(machine.ui.UserClick(form.saveFavoriteButton));
     ASSERT_EQ(machine.ui.prompts.size(), 1u);
     EXPECT_EQ(machine.ui.prompts[0].disabled,
-              (std::set<platform::Handle>{options, form.form2.hWnd(), form.form3.hWnd()}));
+              (std::set<platform::Handle>{options, form.editFavorites.hWnd(), form.about.hWnd()}));
     EXPECT_FALSE(exitRan);
     EXPECT_FALSE(deleteRan);
     EXPECT_TRUE(machine.ui.popups.empty());
     EXPECT_TRUE(machine.shell.requests.empty());
     machine.ui.choices.clear();
     EXPECT_EQ(form.hWnd(), options);
-    EXPECT_TRUE(form.form2.IsLoaded());
+    EXPECT_TRUE(form.editFavorites.IsLoaded());
     EXPECT_EQ(Value(0, L"name"), L"fav 0");
     EXPECT_EQ(Slot(4), (std::vector<std::wstring>{L"Work", L"C:\\WINDOWS", L"1", L"True", L"Explore"}));
     EXPECT_EQ(Item(4).Caption(), L"Work");
     // Once it is closed, every window takes input again.
     EXPECT_TRUE(machine.ui.disabled.empty());
-    form.form2.List1.UserSelect(0);
-    EXPECT_TRUE(machine.ui.UserClick(form.form2.Command1));
+    form.editFavorites.favoriteList.UserSelect(0);
+    EXPECT_TRUE(machine.ui.UserClick(form.editFavorites.deleteButton));
     EXPECT_EQ(Value(0, L"name"), L"");
 }
 
 TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {
     Open();
     machine.faults.FailOnce(headless::Call::RegSetValueExW, headless::AccessDenied());
-    form.form2.List1.UserSelect(0);
-    form.form2.Command1.Click();
+    form.editFavorites.favoriteList.UserSelect(0);
+    form.editFavorites.deleteButton.Click();
     EXPECT_EQ(Rows().size(), 10u);
     EXPECT_EQ(Value(0, L"name"), L"fav 0");
     ASSERT_EQ(machine.ui.messages.size(), 1u);
@@ -558,17 +558,17 @@ public:
     }
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> rows;
-        for (const auto& row : form.form2.List1.Rows()) rows.push_back(row.text);
+        for (const auto& row : form.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
         return rows;
     }
 };
 
 TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
     Start();
-    form.Dir1.SetPath(L"C:\\WINDOWS\\system32");
-    form.singleOpt.UserClick();
-    form.maxCombo.UserSelect(0);  // Maximized
-    form.applyCmd.Click();
+    form.folderList.SetPath(L"C:\\WINDOWS\\system32");
+    form.singlePaneOption.UserClick();
+    form.windowStateBox.UserSelect(0);  // Maximized
+    form.saveDefaultButton.Click();
     SaveAs(L"Work");
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
     EXPECT_EQ(machine.disk.Contents(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat"),
@@ -579,16 +579,16 @@ TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
 
     form.Unload();
     form.Show();
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
-    EXPECT_EQ(form.maxCombo.Text(), L"Maximized");
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(form.windowStateBox.Text(), L"Maximized");
     EXPECT_EQ(Item(0).Caption(), L"Work");
     EXPECT_TRUE(Item(0).Enabled());
 
-    form.Command3.Click();
-    form.form2.List1.UserSelect(0);
-    form.form2.Command1.Click();
+    form.editFavoritesButton.Click();
+    form.editFavorites.favoriteList.UserSelect(0);
+    form.editFavorites.deleteButton.Click();
     EXPECT_EQ(Rows().size(), 9u);
-    form.form2.Command2.Click();
+    form.editFavorites.exitButton.Click();
     EXPECT_FALSE(Item(0).Enabled());
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
 }
@@ -600,14 +600,14 @@ TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing)
     PutUserSlot(1, std::vector<std::wstring>(5, std::wstring(1, L'\0')));  // cleared by this user
     PutUserSlot(2, {L"Mine", L"C:\\WINDOWS", L"3", L"True", L"Explore"});
     Start();
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\Fonts");
-    EXPECT_EQ(form.onlyCheck.Value(), 1);
-    EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\Fonts");
+    EXPECT_EQ(form.onlyThisFolderBox.Value(), 1);
+    EXPECT_EQ(form.windowStateBox.Text(), L"Minimized");
     EXPECT_EQ(Item(0).Caption(), L"Everyone");
     EXPECT_FALSE(Item(1).Visible());
     EXPECT_EQ(Item(2).Caption(), L"Mine");
     // The machine's favourite opens with the machine's values.
-    form.menu.mnuFav[0]->Click();
+    form.trayMenu.favoriteItems[0]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS\\Fonts");
     EXPECT_EQ(machine.shell.requests[0].showCommand, 2);
@@ -616,10 +616,10 @@ TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing)
     SaveAs(L"Next");
     EXPECT_EQ(Item(1).Caption(), L"Next");
     // Deleting the machine's favourite hides it for this user only.
-    form.Command3.Click();
+    form.editFavoritesButton.Click();
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Everyone", L"Next", L"Mine", L"", L"", L"", L"", L"", L"", L""}));
-    form.form2.List1.UserSelect(0);
-    form.form2.Command1.Click();
+    form.editFavorites.favoriteList.UserSelect(0);
+    form.editFavorites.deleteButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
     EXPECT_EQ(ReadFavoriteName(machine.registry, 0), L"");
     EXPECT_EQ(machine.registry.GetText(kProgramKey, L" 0name"), L"Everyone");
@@ -627,24 +627,24 @@ TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing)
 
 TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     Start();
-    form.menu.mnuAbout.Click();
-    const platform::Handle about = form.form3.hWnd();
-    form.menu.mnuAbout.Click();
-    EXPECT_EQ(form.form3.hWnd(), about);
-    EXPECT_TRUE(form.form3.IsVisible());
-    EXPECT_EQ(form.form3.Caption(), L"Pathkite");
-    EXPECT_EQ(form.form3.Label3.Caption(), kProductWebPage);
-    EXPECT_EQ(form.form3.Label3.TextColor(), std::optional<std::uint32_t>(0x00FF0000));
-    EXPECT_TRUE(form.form3.Font().underline);
-    EXPECT_EQ(form.form3.Label1.Font()->face, L"Comic Sans MS");
-    EXPECT_EQ(form.form3.Label1.Font()->points, 12);
-    EXPECT_EQ(form.form3.Label1.Font()->weight, 400);  // regular, not bold
-    EXPECT_FALSE(form.form3.Label1.Font()->underline);
-    EXPECT_FALSE(form.form3.Label2.Font()->underline);
-    EXPECT_FALSE(form.form3.Command1.Font()->underline);
-    EXPECT_FALSE(form.form3.Label3.Font().has_value());
+    form.trayMenu.aboutItem.Click();
+    const platform::Handle about = form.about.hWnd();
+    form.trayMenu.aboutItem.Click();
+    EXPECT_EQ(form.about.hWnd(), about);
+    EXPECT_TRUE(form.about.IsVisible());
+    EXPECT_EQ(form.about.Caption(), L"Pathkite");
+    EXPECT_EQ(form.about.webPageLink.Caption(), kProductWebPage);
+    EXPECT_EQ(form.about.webPageLink.TextColor(), std::optional<std::uint32_t>(0x00FF0000));
+    EXPECT_TRUE(form.about.Font().underline);
+    EXPECT_EQ(form.about.productName.Font()->face, L"Comic Sans MS");
+    EXPECT_EQ(form.about.productName.Font()->points, 12);
+    EXPECT_EQ(form.about.productName.Font()->weight, 400);  // regular, not bold
+    EXPECT_FALSE(form.about.productName.Font()->underline);
+    EXPECT_FALSE(form.about.credits.Font()->underline);
+    EXPECT_FALSE(form.about.okButton.Font()->underline);
+    EXPECT_FALSE(form.about.webPageLink.Font().has_value());
 
-    form.form3.Label3.Click();
+    form.about.webPageLink.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     const auto& r = machine.shell.requests[0];
     EXPECT_EQ(r.owner, about);
@@ -653,10 +653,10 @@ TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     EXPECT_EQ(r.parameters, std::optional<std::wstring>(L""));
     EXPECT_EQ(r.directory, std::optional<std::wstring>(L"C:\\Program Files\\Pathkite"));
     EXPECT_EQ(r.showCommand, 1);
-    EXPECT_TRUE(form.form3.IsVisible());
+    EXPECT_TRUE(form.about.IsVisible());
 
-    form.form3.Command1.Click();
-    EXPECT_FALSE(form.form3.IsLoaded());
+    form.about.okButton.Click();
+    EXPECT_FALSE(form.about.IsLoaded());
     EXPECT_FALSE(machine.ui.programEnded);  // the options window still runs
 }
 

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "app/form1.h"
+#include "app/options_window.h"
 #include "launch/folder_check.h"
 #include "platform/headless/headless.h"
 #include "storage/favorites.h"
 
 namespace pk {
 namespace {
+
+// A favourite started as the tray menu starts it: its stored plan, launched.
+std::optional<StartFailure> OpenSlot(headless::HeadlessPlatform& machine, int slot) {
+    const auto plan = ReadFavoritePlan(machine.registry, slot);
+    if (!plan) return std::nullopt;
+    return StartLaunch({machine.disk, machine.processes, machine.shell}, *plan);
+}
 
 using headless::HeadlessPlatform;
 
@@ -94,23 +101,21 @@ struct LaunchFolders : testing::Test {
     // launches it by the route.
     void Launch(const std::wstring& folder, Route route) {
         form.Show();
-        ASSERT_TRUE(form.Dir1.SetPath(folder));
-        if (route == Route::CommandLine || route == Route::FavoriteCommandLine) form.onlyCheck.UserClick();
+        ASSERT_TRUE(form.folderList.SetPath(folder));
+        if (route == Route::CommandLine || route == Route::FavoriteCommandLine) form.onlyThisFolderBox.UserClick();
         const LaunchPlan plan = BuildLaunchPlan(form.ReadLaunchSettings(), program.WinDir);
         ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 0, FavoriteFromPlan(L"Fav", plan)).has_value());
         if (spoil) spoil();
         if (route == Route::Shell || route == Route::CommandLine)
-            form.launchCmd.Click();
+            form.launchButton.Click();
         else
-            OpenFavorite(machine.registry, machine.disk, machine.shell, machine.processes, 0)
-                ? void(reported = true)
-                : void();
+            OpenSlot(machine, 0) ? void(reported = true) : void();
     }
     std::function<void()> spoil;
     bool reported = false;
     HeadlessPlatform machine;
     Program program{machine.os};
-    Form1 form{program};
+    OptionsWindow form{program};
 };
 
 TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
@@ -173,7 +178,7 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
             if (favorite) {
                 EXPECT_TRUE(run.reported);
                 auto& m = run.machine;
-                const auto failure = OpenFavorite(m.registry, m.disk, m.shell, m.processes, 0);
+                const auto failure = OpenSlot(m, 0);
                 ASSERT_TRUE(failure && failure->folder);
                 EXPECT_EQ(*failure->folder, c.folder);
                 EXPECT_EQ(failure->reason, c.reason);
@@ -190,15 +195,15 @@ TEST_F(LaunchFolders, ALaunchThatNamesNoFolderChecksNothingAndAFavoriteIsToldOnc
     form.Show();
     // "/select,c:\" names no folder: the one in the list is not looked at.
     machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
-    ASSERT_TRUE(form.Dir1.SetPath(L"C:\\WINDOWS\\Work"));
+    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS\\Work"));
     machine.disk.RemoveFolder(L"C:\\WINDOWS\\Work");
-    form.allCheck.UserClick();
-    form.launchCmd.Click();
+    form.collapseDrivesBox.UserClick();
+    form.launchButton.Click();
     EXPECT_EQ(machine.processes.started.size(), 1u);
     EXPECT_TRUE(machine.disk.asked.empty());
     // A favourite from the tray menu whose folder is gone: one message.
-    ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 3, {L"Gone", L"D:\\Gone", L"1", L"True", L"Open"}).has_value());
-    form.menu.mnuFav[3]->Click();
+    ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 3, {L"Gone", L"D:\\Gone", L"1", pk::Route::ShellVerb, L"Open"}).has_value());
+    form.trayMenu.favoriteItems[3]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"D:\\Gone"), std::wstring::npos);
     EXPECT_NE(machine.ui.messages[0].text.find(L"It does not exist."), std::wstring::npos);
@@ -211,12 +216,12 @@ TEST_F(LaunchFolders, WhatTheProgramMakesOnTheDiskIsThereForEveryReader) {
     form.Show();
     platform::SystemError error;
     ASSERT_TRUE(machine.disk.CreateDirectoryW(L"C:\\WINDOWS\\Made", error));
-    ASSERT_TRUE(form.Dir1.SetPath(L"C:\\WINDOWS"));
+    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS"));
     bool listed = false;
-    for (const auto& entry : form.Dir1.Entries()) listed = listed || entry.fullPath == L"C:\\WINDOWS\\Made";
+    for (const auto& entry : form.folderList.Entries()) listed = listed || entry.fullPath == L"C:\\WINDOWS\\Made";
     EXPECT_TRUE(listed);
-    ASSERT_TRUE(form.Dir1.SetPath(L"C:\\WINDOWS\\Made"));
-    form.launchCmd.Click();
+    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS\\Made"));
+    form.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS\\Made");
 }

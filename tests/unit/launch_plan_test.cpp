@@ -34,13 +34,13 @@ TEST_P(PlanTable, BuildsTheRouteAndLine) {
     settings.OnlyThisFolder = c.only;
     settings.WindowStateText = L"Normal";
     const LaunchPlan plan = BuildLaunchPlan(settings, W);
-    EXPECT_EQ(plan.UseCommandLine, c.commandLine);
+    EXPECT_EQ((plan.route == Route::CommandLine), c.commandLine);
     EXPECT_EQ(plan.CommandLine, c.expected);
     EXPECT_EQ(plan.Verb, c.verb);
     EXPECT_EQ(plan.PaneSwitch, c.single ? L"/n," : L"/e,");
     EXPECT_EQ(plan.Folder, c.folder);
     EXPECT_EQ(plan.WindowStateCode, L"1");
-    if (!plan.UseCommandLine) {
+    if (!(plan.route == Route::CommandLine)) {
         EXPECT_EQ(plan.ExtraSwitch, L"");
     }
 }
@@ -73,7 +73,7 @@ TEST(LaunchPlan, NeitherPaneOptionMeansDoublePane) {
     LaunchSettings settings;
     settings.Folder = L"C:\\WINDOWS";
     const LaunchPlan plan = BuildLaunchPlan(settings, W);
-    EXPECT_FALSE(plan.UseCommandLine);
+    EXPECT_FALSE((plan.route == Route::CommandLine));
     EXPECT_EQ(plan.Verb, L"Explore");
     EXPECT_EQ(plan.PaneSwitch, L"/e,");
 }
@@ -140,7 +140,7 @@ TEST(CommandLine, FailuresComeBackWithTheLineAndTheReason) {
     machine.faults.FailOnce(headless::Call::CreateProcessW, headless::FileNotFound());
     auto failure = StartCommandLine(machine.processes, L"C:\\gone\\explorer.exe /e,", L"1");
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->commandLine, L"C:\\gone\\explorer.exe /e,");
+    EXPECT_EQ(failure->target, L"C:\\gone\\explorer.exe /e,");
     EXPECT_EQ(failure->reason, headless::FileNotFound().reason);
 
     EXPECT_TRUE(StartCommandLine(machine.processes, L"C:\\WINDOWS\\explorer /e,", L"1").has_value());
@@ -172,8 +172,8 @@ TEST(OpenExplorer, ARefusalComesBackWithTheFolderAndTheShellsReason) {
         machine.faults.FailOnce(headless::Call::ShellExecuteW, {result, L""});
         const auto failure = OpenExplorer(machine.shell, L"Explore", L"1", L"D:\\Gone");
         ASSERT_TRUE(failure.has_value()) << result;
-        EXPECT_EQ(failure->commandLine, L"D:\\Gone");
-        EXPECT_TRUE(failure->shellVerb);
+        EXPECT_EQ(failure->target, L"D:\\Gone");
+        EXPECT_EQ(failure->route, Route::ShellVerb);
         EXPECT_NE(failure->reason.find(words), std::wstring::npos) << testing::PrintToString(failure->reason);
     }
     EXPECT_FALSE(ShellFailureReason(33).has_value());

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/form1.h"
+#include "app/options_window.h"
 #include "platform/headless/headless.h"
 #include "storage/favorites.h"
 #include "storage/registry_text.h"
@@ -61,7 +61,7 @@ protected:
     }
     HeadlessPlatform machine;
     Program program{machine.os};
-    Form1 form{program};
+    OptionsWindow form{program};
 };
 
 TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
@@ -95,7 +95,7 @@ TEST_F(TrayTest, AShellThatRefusesTheIconChangesNothing) {
 
 TEST_F(TrayTest, ALeftReleaseLaunchesAndARightReleaseOpensTheMenu) {
     Start();
-    form.Command2.Click();  // hidden in the tray: the icon still works
+    form.minimizeButton.Click();  // hidden in the tray: the icon still works
     ASSERT_FALSE(form.IsVisible());
     Pointer(514);
     ASSERT_EQ(machine.shell.requests.size(), 1u);
@@ -103,8 +103,8 @@ TEST_F(TrayTest, ALeftReleaseLaunchesAndARightReleaseOpensTheMenu) {
 
     Pointer(517);
     ASSERT_EQ(machine.ui.popups.size(), 1u);
-    EXPECT_EQ(machine.ui.popups[0].menu, &form.menu.mPopupsys);
-    EXPECT_EQ(machine.ui.popups[0].defaultItem, &form.menu.mnuLaunch);
+    EXPECT_EQ(machine.ui.popups[0].menu, &form.trayMenu.root);
+    EXPECT_EQ(machine.ui.popups[0].defaultItem, &form.trayMenu.launchItem);
     EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{form.hWnd()});
     EXPECT_FALSE(form.IsVisible());  // closing the menu changes nothing
 
@@ -116,46 +116,46 @@ TEST_F(TrayTest, ALeftReleaseLaunchesAndARightReleaseOpensTheMenu) {
 
 TEST_F(TrayTest, TheMenuStartsFromItsDeclaredStates) {
     Start();
-    const TrayMenu& m = form.menu;
-    EXPECT_FALSE(m.mPopupsys.Visible());
+    const TrayMenu& m = form.trayMenu;
+    EXPECT_FALSE(m.root.Visible());
     std::vector<std::wstring> captions;
-    for (const ui::MenuItem* item : m.mPopupsys.Items()) {
+    for (const ui::MenuItem* item : m.root.Items()) {
         captions.push_back(item->Caption());
         EXPECT_TRUE(item->Visible());
         EXPECT_TRUE(item->Enabled());
     }
     EXPECT_EQ(captions, (std::vector<std::wstring>{L"&LAUNCH!!!", L"&Options", L"&About", L"E&xit", L"-", L"Favorites"}));
-    EXPECT_TRUE(m.mnulin.IsSeparator());
-    ASSERT_EQ(m.mnuFv.Items().size(), 10u);
+    EXPECT_TRUE(m.separator.IsSeparator());
+    ASSERT_EQ(m.favoritesMenu.Items().size(), 10u);
     for (std::size_t n = 0; n < 10; ++n) {
-        EXPECT_EQ(m.mnuFv.Items()[n], m.mnuFav[n].get());
-        EXPECT_EQ(m.mnuFav[n]->Caption(), L"");
-        EXPECT_EQ(m.mnuFav[n]->Visible(), n == 0);
-        EXPECT_FALSE(m.mnuFav[n]->Enabled());
+        EXPECT_EQ(m.favoritesMenu.Items()[n], m.favoriteItems[n].get());
+        EXPECT_EQ(m.favoriteItems[n]->Caption(), L"");
+        EXPECT_EQ(m.favoriteItems[n]->Visible(), n == 0);
+        EXPECT_FALSE(m.favoriteItems[n]->Enabled());
     }
     // A load starts from them again.
-    form.menu.mnuFav[3]->SetVisible(true);
-    form.menu.mnuFav[3]->SetCaption(L"Work");
+    form.trayMenu.favoriteItems[3]->SetVisible(true);
+    form.trayMenu.favoriteItems[3]->SetCaption(L"Work");
     form.Unload();
     form.Show();
-    EXPECT_FALSE(m.mnuFav[3]->Visible());
-    EXPECT_EQ(m.mnuFav[3]->Caption(), L"");
+    EXPECT_FALSE(m.favoriteItems[3]->Visible());
+    EXPECT_EQ(m.favoriteItems[3]->Caption(), L"");
 }
 
 TEST_F(TrayTest, MinimizedMeansHiddenAndOptionsBringsItBackUnchanged) {
     Start();
-    form.singleOpt.UserClick();
-    form.maxCombo.UserEdit(L"Minimized");
-    form.Command2.Click();
+    form.singlePaneOption.UserClick();
+    form.windowStateBox.UserEdit(L"Minimized");
+    form.minimizeButton.Click();
     EXPECT_FALSE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
-    machine.ui.choices = {&form.menu.mPopOptions};
+    machine.ui.choices = {&form.trayMenu.optionsItem};
     Pointer(517);
     EXPECT_TRUE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
     EXPECT_EQ(machine.tray.foreground.back(), form.hWnd());
-    EXPECT_TRUE(form.singleOpt.Value());
-    EXPECT_EQ(form.maxCombo.Text(), L"Minimized");
+    EXPECT_TRUE(form.singlePaneOption.Value());
+    EXPECT_EQ(form.windowStateBox.Text(), L"Minimized");
     // The user minimizing it from the title bar hides it too.
     form.SystemStateChanged(ui::WindowState::Minimized);
     EXPECT_FALSE(form.IsVisible());
@@ -163,8 +163,8 @@ TEST_F(TrayTest, MinimizedMeansHiddenAndOptionsBringsItBackUnchanged) {
 
 TEST_F(TrayTest, TheMenusLaunchIsLaunchNow) {
     Start();
-    form.onlyCheck.UserClick();
-    machine.ui.choices = {&form.menu.mnuLaunch};
+    form.onlyThisFolderBox.UserClick();
+    machine.ui.choices = {&form.trayMenu.launchItem};
     Pointer(517);
     ASSERT_EQ(machine.processes.started.size(), 1u);
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/root,C:\\WINDOWS");
@@ -173,7 +173,7 @@ TEST_F(TrayTest, TheMenusLaunchIsLaunchNow) {
 TEST_F(TrayTest, TheWaysOfEnding) {
     Start();
     // The tray menu's Exit: the icon goes, then the program ends.
-    machine.ui.choices = {&form.menu.mPopExit};
+    machine.ui.choices = {&form.trayMenu.exitItem};
     EXPECT_TRUE(headless::EndsProgram([&] { Pointer(517); }));
     EXPECT_EQ(machine.tray.calls.back().message, kNimDelete);
     EXPECT_FALSE(form.IsLoaded());
@@ -183,16 +183,16 @@ TEST_F(TrayTest, ExitAndTheCloseBoxBothRemoveTheIcon) {
     Start();
     // "Exit" ends at once, but takes its icon along: left behind, it would
     // stay in the notification area until the pointer passed over it.
-    EXPECT_TRUE(headless::EndsProgram([&] { form.Command1.Click(); }));
+    EXPECT_TRUE(headless::EndsProgram([&] { form.exitButton.Click(); }));
     ASSERT_EQ(machine.tray.calls.size(), 2u);
     EXPECT_EQ(machine.tray.calls[1].message, kNimDelete);
     EXPECT_EQ(machine.tray.calls[1].data, machine.tray.calls[0].data);
 
     HeadlessPlatform other;
     Program program2{other.os};
-    Form1 form2{program2};
-    form2.Show();
-    form2.SystemClose();
+    OptionsWindow second{program2};
+    second.Show();
+    second.SystemClose();
     EXPECT_EQ(other.tray.calls.back().message, kNimDelete);
     EXPECT_TRUE(other.ui.programEnded);
 }
@@ -202,7 +202,7 @@ TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) 
     Start();
     ASSERT_TRUE(TimerRuns());
     // Minimized without an icon, the window stays on the taskbar.
-    form.Command2.Click();
+    form.minimizeButton.Click();
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_TRUE(form.IsVisible());
     Tick();
@@ -222,7 +222,7 @@ TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) 
 TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
     machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
     Start();
-    form.Command2.Click();
+    form.minimizeButton.Click();
     int ticks = 0;
     while (TimerRuns() && ticks < 1000) {
         Tick();
@@ -247,13 +247,13 @@ TEST_F(TrayTest, AnIconTheShellAddedWithoutSayingSoCounts) {
     ASSERT_EQ(machine.tray.calls.size(), 1u);
     EXPECT_EQ(machine.tray.calls[0].message, kNimModify);
     EXPECT_FALSE(TimerRuns());
-    form.Command2.Click();
+    form.minimizeButton.Click();
     EXPECT_FALSE(form.IsVisible());
 }
 
 TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
     Start();
-    form.Command2.Click();
+    form.minimizeButton.Click();
     ASSERT_FALSE(form.IsVisible());
     machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
     form.SystemTaskbarCreated();
@@ -276,7 +276,7 @@ TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
         screen.ui.twipsPerPixel = 1440 / d.dpi;
         ASSERT_EQ(screen.ui.twipsPerPixel, d.twipsPerPixel);
         Program atDpi{screen.os};
-        Form1 window{atDpi};
+        OptionsWindow window{atDpi};
         window.Show();
         EXPECT_EQ(screen.ui.Pixels(window.ClientWidth(), true), d.width);
         for (int number = 510; number <= 520; ++number)

@@ -499,8 +499,6 @@ public:
     bool IsLoaded() const { return loaded_; }
     bool IsVisible() const { return visible_; }
     WindowState GetWindowState() const { return state_; }
-    // 1 twips (the default), 3 pixels.
-    int ScaleMode() const { return 1; }
     Handle hWnd() const { return peer_ ? peer_->WindowHandle() : 0; }
     Handle hIcon() const { return peer_ ? peer_->IconHandle() : 0; }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/form1.h"
+#include "app/options_window.h"
 #include "platform/headless/headless.h"
 
 namespace pk {
@@ -8,9 +8,9 @@ namespace {
 
 using headless::HeadlessPlatform;
 
-class Form1Test : public testing::Test {
+class OptionsWindowTest : public testing::Test {
 protected:
-    Form1Test() {
+    OptionsWindowTest() {
         machine.disk.AddDrive(L"d:", L"DATA");
         machine.disk.AddFolder(L"D:\\Data\\Photos");
         machine.disk.AddFolder(L"D:\\Work");
@@ -21,32 +21,32 @@ protected:
 
     HeadlessPlatform machine;
     Program program{machine.os};
-    Form1 form{program};
+    OptionsWindow form{program};
 };
 
-TEST_F(Form1Test, FirstStartShowsTheWindowsDirectoryAndNothingChosen) {
+TEST_F(OptionsWindowTest, FirstStartShowsTheWindowsDirectoryAndNothingChosen) {
     Start();
     EXPECT_EQ(program.WinDir, L"C:\\WINDOWS");
     // No defaults to restore; the favourites are looked at all the same, and
     // with a slot free the window goes to the tray.
     EXPECT_FALSE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
-    EXPECT_EQ(form.Drive1.Drive(), L"c:");
-    EXPECT_EQ(form.Drive1.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", L"e:"}));
-    EXPECT_FALSE(form.singleOpt.Value());
-    EXPECT_FALSE(form.doubleOpt.Value());
-    EXPECT_EQ(form.onlyCheck.Value(), 0);
-    EXPECT_EQ(form.allCheck.Value(), 0);
-    EXPECT_EQ(form.maxCombo.Text(), L"");
-    EXPECT_EQ(form.maxCombo.Items(), (std::vector<std::wstring>{L"Maximized", L"Minimized", L"Normal"}));
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(form.driveList.Drive(), L"c:");
+    EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", L"e:"}));
+    EXPECT_FALSE(form.singlePaneOption.Value());
+    EXPECT_FALSE(form.doublePaneOption.Value());
+    EXPECT_EQ(form.onlyThisFolderBox.Value(), 0);
+    EXPECT_EQ(form.collapseDrivesBox.Value(), 0);
+    EXPECT_EQ(form.windowStateBox.Text(), L"");
+    EXPECT_EQ(form.windowStateBox.Items(), (std::vector<std::wstring>{L"Maximized", L"Minimized", L"Normal"}));
     // Drawn at once, with the focus on "Exit".
     EXPECT_EQ(machine.ui.refreshed.size(), 1u);
-    EXPECT_EQ(machine.ui.focus[form.hWnd()], &form.Command1);
+    EXPECT_EQ(machine.ui.focus[form.hWnd()], &form.exitButton);
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
-TEST_F(Form1Test, TheLayoutIsTheWindowsTableInTwips) {
+TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
     EXPECT_EQ(form.Caption(), L"Pathkite Options");
     EXPECT_EQ(form.ClientWidth(), 4860);
     EXPECT_EQ(form.ClientHeight(), 4770);
@@ -64,19 +64,19 @@ TEST_F(Form1Test, TheLayoutIsTheWindowsTableInTwips) {
     EXPECT_EQ(groupStarts, (std::vector<std::wstring>{L"Command1", L"applyCmd", L"Drive1", L"Dir1", L"onlyCheck",
                                                        L"launchCmd", L"singleOpt", L"allCheck", L"Command2",
                                                        L"maxCombo", L"savFavCmd", L"Command3"}));
-    EXPECT_EQ(form.launchCmd.Font()->weight, 700);
-    EXPECT_EQ(form.launchCmd.Font()->face, L"MS Sans Serif");
-    EXPECT_FALSE(form.Command1.Font().has_value());
+    EXPECT_EQ(form.launchButton.Font()->weight, 700);
+    EXPECT_EQ(form.launchButton.Font()->face, L"MS Sans Serif");
+    EXPECT_FALSE(form.exitButton.Font().has_value());
     EXPECT_EQ(form.Font().points, 8.25);
-    EXPECT_TRUE(form.Command2.IsDefault());
-    EXPECT_FALSE(form.launchCmd.IsDefault());
-    const ui::Bounds b = form.Dir1.GetBounds();
+    EXPECT_TRUE(form.minimizeButton.IsDefault());
+    EXPECT_FALSE(form.launchButton.IsDefault());
+    const ui::Bounds b = form.folderList.GetBounds();
     EXPECT_EQ((std::vector<int>{b.left, b.top, b.width, b.height}), (std::vector<int>{2520, 480, 1935, 1440}));
 }
 
-TEST_F(Form1Test, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
+TEST_F(OptionsWindowTest, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
     Start();
-    form.launchCmd.Click();
+    form.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     const auto& r = machine.shell.requests[0];
     EXPECT_EQ(r.owner, 0u);
@@ -88,13 +88,13 @@ TEST_F(Form1Test, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
     EXPECT_TRUE(machine.processes.started.empty());
 }
 
-TEST_F(Form1Test, LaunchNowByTheShellPassesTheWindowState) {
+TEST_F(OptionsWindowTest, LaunchNowByTheShellPassesTheWindowState) {
     const std::pair<int, int> cases[] = {{0, 3}, {1, 2}, {2, 1}};  // Maximized, Minimized, Normal
     Start();
-    form.singleOpt.UserClick();
+    form.singlePaneOption.UserClick();
     for (const auto& [item, show] : cases) {
-        form.maxCombo.UserSelect(item);
-        form.launchCmd.Click();
+        form.windowStateBox.UserSelect(item);
+        form.launchButton.Click();
         ASSERT_FALSE(machine.shell.requests.empty());
         EXPECT_EQ(machine.shell.requests.back().operation, L"Open");
         EXPECT_EQ(machine.shell.requests.back().showCommand, show) << item;
@@ -102,83 +102,83 @@ TEST_F(Form1Test, LaunchNowByTheShellPassesTheWindowState) {
     EXPECT_TRUE(machine.processes.started.empty());
 }
 
-TEST_F(Form1Test, LaunchNowReadsTheControlsAsTheyStand) {
+TEST_F(OptionsWindowTest, LaunchNowReadsTheControlsAsTheyStand) {
     Start();
-    form.singleOpt.UserClick();
-    form.onlyCheck.UserClick();
-    form.maxCombo.UserSelect(0);  // "Maximized"
-    form.launchCmd.Click();
-    form.allCheck.UserClick();
-    form.doubleOpt.UserClick();
-    form.maxCombo.UserEdit(L"Minimized");
-    form.launchCmd.Click();
+    form.singlePaneOption.UserClick();
+    form.onlyThisFolderBox.UserClick();
+    form.windowStateBox.UserSelect(0);  // "Maximized"
+    form.launchButton.Click();
+    form.collapseDrivesBox.UserClick();
+    form.doublePaneOption.UserClick();
+    form.windowStateBox.UserEdit(L"Minimized");
+    form.launchButton.Click();
     ASSERT_EQ(machine.processes.started.size(), 2u);
     EXPECT_EQ(machine.processes.started[0].applicationName, L"C:\\WINDOWS\\explorer.exe");
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,C:\\WINDOWS");
     EXPECT_EQ(machine.processes.started[0].showWindow, 3);
     EXPECT_EQ(machine.processes.started[1].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/select,c:\\");
     EXPECT_EQ(machine.processes.started[1].showWindow, 2);
-    EXPECT_FALSE(form.singleOpt.Value());
+    EXPECT_FALSE(form.singlePaneOption.Value());
     EXPECT_EQ(form.ReadLaunchSettings().OnlyThisFolder, 1);
 }
 
-TEST_F(Form1Test, OnlyAnOpenedFolderIsThePath) {
+TEST_F(OptionsWindowTest, OnlyAnOpenedFolderIsThePath) {
     Start();
-    const auto& entries = form.Dir1.Entries();
+    const auto& entries = form.folderList.Entries();
     // C:\, WINDOWS, then its subfolders.
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].name, L"C:\\");
     EXPECT_EQ(entries[1].name, L"WINDOWS");
     EXPECT_EQ(entries[2].fullPath, L"C:\\WINDOWS\\Fonts");
     EXPECT_EQ(entries[3].fullPath, L"C:\\WINDOWS\\system32");
-    form.Dir1.UserHighlight(3);
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
-    form.Dir1.UserOpen(3);
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS\\system32");
-    form.Dir1.UserOpen(0);
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\");
-    form.launchCmd.Click();
+    form.folderList.UserHighlight(3);
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    form.folderList.UserOpen(3);
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\system32");
+    form.folderList.UserOpen(0);
+    EXPECT_EQ(form.folderList.Path(), L"C:\\");
+    form.launchButton.Click();
     EXPECT_EQ(machine.shell.requests.back().file, L"C:\\");
 }
 
-TEST_F(Form1Test, AFolderThatCannotBeOpenedIsToldLikeEveryOtherMessage) {
+TEST_F(OptionsWindowTest, AFolderThatCannotBeOpenedIsToldLikeEveryOtherMessage) {
     Start();
     machine.disk.RemoveFolder(L"C:\\WINDOWS\\system32");
-    form.Dir1.UserOpen(3);
+    form.folderList.UserOpen(3);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_EQ(machine.ui.messages[0].caption, L"Pathkite");
     EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\system32 cannot be opened"), std::wstring::npos);
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
 }
 
-TEST_F(Form1Test, ChoosingADriveMovesTheFolderListToItsCurrentFolder) {
+TEST_F(OptionsWindowTest, ChoosingADriveMovesTheFolderListToItsCurrentFolder) {
     Start();
-    form.Drive1.UserSelect(1);
-    EXPECT_EQ(form.Drive1.Drive(), L"d:");
-    EXPECT_EQ(form.Dir1.Path(), L"D:\\Data");
-    form.launchCmd.Click();
+    form.driveList.UserSelect(1);
+    EXPECT_EQ(form.driveList.Drive(), L"d:");
+    EXPECT_EQ(form.folderList.Path(), L"D:\\Data");
+    form.launchButton.Click();
     EXPECT_EQ(machine.shell.requests.back().file, L"D:\\Data");
 }
 
-TEST_F(Form1Test, ADriveNotReadySaysSoAndGoesBackToTheFoldersDrive) {
+TEST_F(OptionsWindowTest, ADriveNotReadySaysSoAndGoesBackToTheFoldersDrive) {
     Start();
-    form.Drive1.UserSelect(1);  // d:, D:\Data
-    form.Drive1.UserSelect(2);  // e:, not ready
+    form.driveList.UserSelect(1);  // d:, D:\Data
+    form.driveList.UserSelect(2);  // e:, not ready
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"Drive E: is not ready."), std::wstring::npos);
     EXPECT_NE(machine.ui.messages[0].text.find(headless::NotReady().reason), std::wstring::npos);
-    EXPECT_EQ(form.Drive1.Drive(), L"d:");
-    EXPECT_EQ(form.Dir1.Path(), L"D:\\Data");
+    EXPECT_EQ(form.driveList.Drive(), L"d:");
+    EXPECT_EQ(form.folderList.Path(), L"D:\\Data");
 }
 
-TEST_F(Form1Test, TheFolderListStartsOnTheWindowsDirectoryWhateverTheCurrentDrive) {
+TEST_F(OptionsWindowTest, TheFolderListStartsOnTheWindowsDirectoryWhateverTheCurrentDrive) {
     machine.disk.SetCurrentDrive(L"d:");
     Start();
-    EXPECT_EQ(form.Drive1.Drive(), L"d:");
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(form.driveList.Drive(), L"d:");
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
 }
 
-TEST_F(Form1Test, ASecondInstanceEndsAtOnceShowingNothing) {
+TEST_F(OptionsWindowTest, ASecondInstanceEndsAtOnceShowingNothing) {
     machine.instance.anotherRunning = true;
     EXPECT_TRUE(headless::EndsProgram([&] { Start(); }));
     EXPECT_FALSE(form.IsVisible());
@@ -187,26 +187,26 @@ TEST_F(Form1Test, ASecondInstanceEndsAtOnceShowingNothing) {
     EXPECT_TRUE(machine.tray.calls.empty());
 }
 
-TEST_F(Form1Test, ACommandLineThatCannotStartIsReportedAndTheProgramRunsOn) {
+TEST_F(OptionsWindowTest, ACommandLineThatCannotStartIsReportedAndTheProgramRunsOn) {
     Start();
-    form.onlyCheck.UserClick();
+    form.onlyThisFolderBox.UserClick();
     machine.faults.FailOnce(headless::Call::CreateProcessW, headless::FileNotFound());
-    form.launchCmd.Click();
+    form.launchButton.Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     const std::wstring& text = machine.ui.messages[0].text;
     EXPECT_NE(text.find(L"C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS"), std::wstring::npos);
     EXPECT_NE(text.find(headless::FileNotFound().reason), std::wstring::npos);
     EXPECT_FALSE(machine.lifetime.ended);
-    form.launchCmd.Click();
+    form.launchButton.Click();
     EXPECT_EQ(machine.processes.started.size(), 1u);
 }
 
-TEST_F(Form1Test, AFolderTheShellWillNotOpenIsReported) {
+TEST_F(OptionsWindowTest, AFolderTheShellWillNotOpenIsReported) {
     Start();
-    ASSERT_TRUE(form.Dir1.SetPath(L"D:\\Work"));
+    ASSERT_TRUE(form.folderList.SetPath(L"D:\\Work"));
     // Launch Now, and the tray menu's launch, on the shell-verb route.
-    const std::function<void()> launches[] = {[&] { form.launchCmd.Click(); },
-                                              [&] { form.menu.mnuLaunch.Click(); }};
+    const std::function<void()> launches[] = {[&] { form.launchButton.Click(); },
+                                              [&] { form.trayMenu.launchItem.Click(); }};
     for (const auto& launch : launches) {
         machine.ui.messages.clear();
         machine.faults.FailOnce(headless::Call::ShellExecuteW, headless::FileNotFound());
@@ -219,54 +219,54 @@ TEST_F(Form1Test, AFolderTheShellWillNotOpenIsReported) {
         EXPECT_EQ(machine.ui.messages[0].style, ui::kIconExclamation);
     }
     EXPECT_TRUE(machine.shell.requests.empty());
-    form.launchCmd.Click();
+    form.launchButton.Click();
     EXPECT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.ui.messages.size(), 1u);
 }
 
-TEST_F(Form1Test, TheButtonsMinimizeAndEnd) {
+TEST_F(OptionsWindowTest, TheButtonsMinimizeAndEnd) {
     Start();
-    form.menu.mPopOptions.Click();  // back from the tray
+    form.trayMenu.optionsItem.Click();  // back from the tray
     ASSERT_TRUE(form.IsVisible());
-    form.Command2.Click();
+    form.minimizeButton.Click();
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_FALSE(form.IsVisible());
     EXPECT_FALSE(machine.lifetime.ended);
-    form.Command3.Click();  // nothing to open yet
-    EXPECT_TRUE(headless::EndsProgram([&] { form.Command1.Click(); }));
+    form.editFavoritesButton.Click();  // nothing to open yet
+    EXPECT_TRUE(headless::EndsProgram([&] { form.exitButton.Click(); }));
     EXPECT_TRUE(form.IsLoaded());  // no unload step runs
 }
 
-TEST_F(Form1Test, ClosingTheLastWindowEndsTheProgram) {
+TEST_F(OptionsWindowTest, ClosingTheLastWindowEndsTheProgram) {
     Start();
     form.SystemClose();
     EXPECT_FALSE(form.IsLoaded());
     EXPECT_TRUE(machine.ui.programEnded);
     // Loaded anew, it starts from the initial state again.
-    form.singleOpt.UserClick();
+    form.singlePaneOption.UserClick();
     form.Show();
-    EXPECT_FALSE(form.singleOpt.Value());
-    EXPECT_EQ(form.Dir1.Path(), L"C:\\WINDOWS");
+    EXPECT_FALSE(form.singlePaneOption.Value());
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
 }
 
 // On Windows an automatic option button that takes the keyboard focus
 // clicks itself; the headless backend does the same. Tab walking through the
 // window, either way, must not choose a pane: that would change the launch
 // and what is saved without the user choosing anything.
-TEST_F(Form1Test, TheFocusPassingThroughTheOptionButtonsChoosesNothing) {
+TEST_F(OptionsWindowTest, TheFocusPassingThroughTheOptionButtonsChoosesNothing) {
     Start();
     for (int n = 0; n < 30; ++n) machine.ui.PressTab(form, /*backwards=*/n >= 15);
-    EXPECT_FALSE(form.singleOpt.Value());
-    EXPECT_FALSE(form.doubleOpt.Value());
-    form.launchCmd.Click();
+    EXPECT_FALSE(form.singlePaneOption.Value());
+    EXPECT_FALSE(form.doublePaneOption.Value());
+    form.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].operation, L"Explore");
 
     // A choice the user made stays through the focus going by.
-    form.singleOpt.UserClick();
+    form.singlePaneOption.UserClick();
     for (int n = 0; n < 15; ++n) machine.ui.PressTab(form);
-    EXPECT_TRUE(form.singleOpt.Value());
-    EXPECT_FALSE(form.doubleOpt.Value());
+    EXPECT_TRUE(form.singlePaneOption.Value());
+    EXPECT_FALSE(form.doublePaneOption.Value());
 }
 
 }  // namespace

@@ -1,0 +1,331 @@
+#include "app/options_window.h"
+
+#include <cwctype>
+#include <string>
+
+#include "launch/launcher.h"
+#include "storage/defaults_file.h"
+#include "storage/favorites.h"
+
+namespace pk {
+
+namespace {
+
+// The options window's layout, in twips, in the order the controls stand from
+// top to bottom: name, caption, left, top, width, height, tab index.
+namespace layout {
+constexpr ui::ControlSpec kFolderLabel = {L"Label1", L"Explore from this Directory:", {240, 120, 2775, 255}, 4};
+constexpr ui::ControlSpec kDriveList = {L"Drive1", nullptr, {240, 480, 2055, 315}, 2};
+constexpr ui::ControlSpec kFolderList = {L"Dir1", nullptr, {2520, 480, 1935, 1440}, 3};
+constexpr ui::ControlSpec kSinglePane = {L"singleOpt", L"Single-pane", {240, 960, 1935, 255}, 7};
+constexpr ui::ControlSpec kDoublePane = {L"doubleOpt", L"Double-pane", {240, 1200, 1935, 375}, 8};
+constexpr ui::ControlSpec kWindowStateLabel = {L"Label2", L"Window State:", {240, 1680, 1815, 255}, 12};
+constexpr ui::ControlSpec kWindowStateBox = {L"maxCombo", nullptr, {240, 2040, 2055, 315}, 11};
+constexpr ui::ControlSpec kOnlyThisFolder = {L"onlyCheck", L"Show only this folder.", {2520, 2160, 1935, 255}, 5};
+constexpr ui::ControlSpec kCollapseDrives = {L"allCheck", L"Collapse all drives.", {2520, 2520, 1935, 375}, 9};
+constexpr ui::ControlSpec kLaunch = {L"launchCmd", L"Launch Now", {240, 2520, 1815, 375}, 6};
+constexpr ui::ControlSpec kSaveDefault = {L"applyCmd", L"Save as Default", {240, 3240, 1815, 375}, 1};
+constexpr ui::ControlSpec kMinimize = {L"Command2", L"Minimize", {3120, 3240, 1215, 375}, 10};
+constexpr ui::ControlSpec kSaveFavorite = {L"savFavCmd", L"Save as Favorite", {240, 3720, 1815, 375}, 13};
+constexpr ui::ControlSpec kExit = {L"Command1", L"Exit", {3120, 3720, 1215, 375}, 0};
+constexpr ui::ControlSpec kEditFavorites = {L"Command3", L"Edit Favorites", {240, 4200, 1815, 375}, 14};
+}  // namespace layout
+
+constexpr int kMaxPath = 260;
+
+// The window's timer the tray icon's retries run on.
+constexpr unsigned kIconRetryTimer = 1;
+
+const wchar_t kMessageCaption[] = L"Pathkite";
+
+// What the defaults file reaches of the program.
+DefaultsAccess DefaultsAccessOf(Program& program) {
+    auto& os = program.os;
+    return {os.files, os.system, os.registry, os.codePage, program.defaultsFile};
+}
+
+LaunchServices LaunchServicesOf(Program& program) {
+    auto& os = program.os;
+    return {os.folders, os.processes, os.shell};
+}
+
+}  // namespace
+
+OptionsWindow::OptionsWindow(Program& program)
+    : ui::Window(program.os.ui, L"Pathkite Options", 4860, 4770),
+      folderLabel(*this, layout::kFolderLabel),
+      driveList(*this, layout::kDriveList, program.os.fileSystem),
+      folderList(*this, layout::kFolderList, program.os.fileSystem),
+      singlePaneOption(*this, layout::kSinglePane),
+      doublePaneOption(*this, layout::kDoublePane),
+      windowStateLabel(*this, layout::kWindowStateLabel),
+      windowStateBox(*this, layout::kWindowStateBox, {L"Maximized", L"Minimized", L"Normal"}),
+      onlyThisFolderBox(*this, layout::kOnlyThisFolder),
+      collapseDrivesBox(*this, layout::kCollapseDrives),
+      launchButton(*this, layout::kLaunch),
+      saveDefaultButton(*this, layout::kSaveDefault),
+      minimizeButton(*this, layout::kMinimize),
+      saveFavoriteButton(*this, layout::kSaveFavorite),
+      exitButton(*this, layout::kExit),
+      editFavoritesButton(*this, layout::kEditFavorites),
+      editFavorites(program, *this),
+      about(program),
+      program_(program),
+      trayIcon_(program.os.tray, program.os.codePage, program.trayIconData, *this, kIconRetryTimer) {
+    SetIconResource(1);
+    ui::FontSpec bold;
+    bold.weight = 700;
+    launchButton.SetFont(bold);
+    minimizeButton.SetDefault(true);
+
+    OnLoad = [this] { StartUp(); };
+    launchButton.OnClick = [this] { Launch(); };
+    saveDefaultButton.OnClick = [this] { SaveAsDefault(); };
+    minimizeButton.OnClick = [this] { SetWindowState(ui::WindowState::Minimized); };
+    exitButton.OnClick = [this] { ExitNow(); };
+    driveList.OnChange = [this] { DriveChanged(); };
+    folderList.OnOpenFailed = [this](const std::wstring& folder, const platform::SystemError& error) {
+        GetBackend().MessageBox(this, L"The folder " + folder + L" cannot be opened.\n\n" + error.reason,
+                                kMessageCaption, ui::kIconExclamation);
+    };
+
+    AddMenu(trayMenu.root);
+    OnResize = [this] {
+        // Minimized means hidden: the window lives on in the tray. Without
+        // its icon it stays minimized on the taskbar, where it can be reached.
+        if (GetWindowState() == ui::WindowState::Minimized && trayIcon_.Shown()) Hide();
+    };
+    // Minimized while the icon was missing: now it can go to the tray.
+    trayIcon_.OnShown = [this] {
+        if (GetWindowState() == ui::WindowState::Minimized) Hide();
+    };
+    // Hidden in a tray that lost its icon: back on the taskbar, minimized.
+    trayIcon_.OnMissing = [this] {
+        if (GetWindowState() == ui::WindowState::Minimized && !IsVisible()) Show();
+    };
+    OnUnload = [this] { trayIcon_.Remove(); };
+    OnMouseMove = [this](int, int, float x, float) { TrayPointer(x); };
+    // The notification area was made anew: the icon has to be added again,
+    // or a hidden window could no longer be reached at all.
+    OnTaskbarCreated = [this] { trayIcon_.Keep(); };
+    OnTimer = [this](unsigned id) { trayIcon_.Tick(id); };
+    trayMenu.launchItem.OnClick = [this] { Launch(); };
+    trayMenu.optionsItem.OnClick = [this] { ShowOptions(); };
+    trayMenu.exitItem.OnClick = [this] { ExitFromTray(); };
+    trayMenu.aboutItem.OnClick = [this] { about.Show(); };
+    for (int n = 0; n < kFavoriteSlots; ++n) trayMenu.favoriteItems[n]->OnClick = [this, n] { OpenFavorite(n); };
+    saveFavoriteButton.OnClick = [this] { SaveAsFavorite(); };
+    editFavoritesButton.OnClick = [this] { editFavorites.Show(); };
+}
+
+LaunchSettings OptionsWindow::ReadLaunchSettings() const {
+    LaunchSettings settings;
+    settings.Folder = folderList.Path();
+    settings.SinglePane = singlePaneOption.Value();
+    settings.DoublePane = doublePaneOption.Value();
+    settings.OnlyThisFolder = onlyThisFolderBox.Value();
+    settings.CollapseAllDrives = collapseDrivesBox.Value();
+    settings.WindowStateText = windowStateBox.Text();
+    return settings;
+}
+
+void OptionsWindow::StartUp() {
+    auto& os = program_.os;
+    // 1. One instance only: a second one ends at once, showing nothing.
+    if (os.instance.PreviousInstanceRunning()) {
+        os.lifetime.EndNow();
+        return;
+    }
+    // 2. The Windows directory: the first n characters of a MAX_PATH buffer.
+    std::wstring buffer(kMaxPath, L'\0');
+    const unsigned count = os.system.GetWindowsDirectoryW(buffer);
+    buffer.resize(count <= buffer.size() ? count : 0);
+    program_.WinDir = buffer;
+    // 3. The folder list opens on it.
+    folderList.SetPath(program_.WinDir);
+    // 4. Drawn before the slower steps that follow.
+    Show();
+    Refresh();
+    // 5. The tray icon.
+    trayIcon_.Add();
+    // 6. From here on a failure ends its step quietly.
+    // 7. The defaults. A failure leaves the controls it had not reached as
+    // they were, and is told to nobody.
+    RestoreDefaults();
+    // 8. The favourites menu, whatever step 7 did: favourites do not hang on
+    // the defaults.
+    FillFavoritesMenu();
+    // 9. Closes the defaults file if a failure left it open.
+    CloseDefaultsFile(program_.os.files, program_.defaultsFile);
+}
+
+bool OptionsWindow::RestoreDefaults() {
+    const auto items = LoadDefaults(DefaultsAccessOf(program_));
+    if (!items) return false;
+    const DefaultsValues values = ReadDefaultsValues(*items, program_.os.codePage);
+    // Each control is set in turn; a failure leaves the ones before it set.
+    if (!values.folder || !folderList.SetPath(*values.folder)) return false;
+    if (!values.onlyThisFolder || !onlyThisFolderBox.SetValue(*values.onlyThisFolder)) return false;
+    if (!values.collapseAllDrives || !collapseDrivesBox.SetValue(*values.collapseAllDrives)) return false;
+    if (!values.singlePane) return false;
+    singlePaneOption.SetValue(*values.singlePane);
+    if (!values.doublePane) return false;
+    doublePaneOption.SetValue(*values.doublePane);
+    // The drive list shows the folder's drive. The folder restored above
+    // stays: this change of drive is not the user's choice of a drive.
+    restoringDrive_ = true;
+    const bool driveSet = driveList.SetDrive(folderList.Path());
+    restoringDrive_ = false;
+    if (!driveSet || !values.windowStateText) return false;
+    windowStateBox.SetText(*values.windowStateText);
+    return true;
+}
+
+void OptionsWindow::FillFavoritesMenu() {
+    for (int n = 0; n < kFavoriteSlots; ++n) {
+        const std::wstring name = ReadFavoriteName(program_.os.registry, n);
+        if (name.empty()) {
+            // A free slot sends the window to the tray.
+            SetWindowState(ui::WindowState::Minimized);
+            continue;
+        }
+        ShowFavoriteItem(n, name);
+    }
+}
+
+void OptionsWindow::ShowFavoriteItem(int slot, const std::wstring& name) {
+    ui::MenuItem& item = *trayMenu.favoriteItems[slot];
+    // The name as typed: an "&" in it is shown, not taken for an access key.
+    item.SetCaption(ui::MenuCaptionOf(name));
+    item.SetVisible(true);
+    item.SetEnabled(true);
+}
+
+void OptionsWindow::ReportStartFailure(const StartFailure& failure) {
+    if (failure.folder) {
+        GetBackend().MessageBox(this,
+                                L"Explorer was not started, because this folder cannot be opened:\n\n" +
+                                    *failure.folder + L"\n\n" + failure.reason,
+                                kMessageCaption, ui::kIconExclamation);
+        return;
+    }
+    const wchar_t* what = failure.route == Route::ShellVerb
+                              ? L"Explorer could not be started on this folder:\n\n"
+                              : L"Explorer could not be started with this command line:\n\n";
+    GetBackend().MessageBox(this, what + failure.target + L"\n\n" + failure.reason, kMessageCaption,
+                            ui::kIconExclamation);
+}
+
+void OptionsWindow::SaveAsFavorite() {
+    const LaunchSettings settings = ReadLaunchSettings();
+    const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
+    // With all ten slots used there is no place for it: said before asking.
+    if (FirstFreeSlot(program_.os.registry) == kNoFreeSlot) {
+        ReportNoFreeSlot();
+        return;
+    }
+    // Cancel saves nothing; so does an empty name, which would only mark the
+    // slot free. Any other answer is used as it is.
+    const auto answer = InputBox(L"Enter a name for these settings.", L"Save to Favorites", L"");
+    if (!answer || answer->empty()) return;
+    const std::wstring& name = *answer;
+    const int slot = FirstFreeSlot(program_.os.registry);
+    if (slot == kNoFreeSlot) {
+        ReportNoFreeSlot();
+        return;
+    }
+    if (slot == kSlotsUnreadable) {
+        GetBackend().MessageBox(this,
+                                L"The favorite \"" + name +
+                                    L"\" could not be saved: the registry could not be read to find a free "
+                                    L"slot. Nothing was written.",
+                                kMessageCaption, ui::kIconExclamation);
+        return;
+    }
+    if (const auto failure = WriteFavoriteSlot(program_.os.registry, slot, FavoriteFromPlan(name, plan))) {
+        GetBackend().MessageBox(this, SaveFailureText(program_.os.system, name, *failure), kMessageCaption,
+                                ui::kIconExclamation);
+        return;
+    }
+    ShowFavoriteItem(slot, name);
+}
+
+void OptionsWindow::ReportNoFreeSlot() {
+    GetBackend().MessageBox(this,
+                            L"All ten favorites are in use, so this one cannot be saved. Delete one in "
+                            L"\"Edit Favorites\" to make room for it.",
+                            kMessageCaption, ui::kIconExclamation);
+}
+
+void OptionsWindow::OpenFavorite(int slot) {
+    if (const auto plan = ReadFavoritePlan(program_.os.registry, slot)) Start(*plan);
+}
+
+void OptionsWindow::SaveAsDefault() {
+    const LaunchSettings settings = ReadLaunchSettings();
+    if (auto failure = SaveDefaults(DefaultsAccessOf(program_), settings)) {
+        std::wstring text = L"The defaults could not be saved";
+        text += failure->path.empty() ? L"." : L" to\n\n" + failure->path;
+        text += L"\n\n" + failure->reason;
+        GetBackend().MessageBox(this, text, kMessageCaption, ui::kIconExclamation);
+    }
+}
+
+void OptionsWindow::ExitNow() {
+    // The icon goes first: left behind, it would stay in the notification
+    // area until the pointer passed over it.
+    trayIcon_.Remove();
+    program_.os.lifetime.EndNow();
+}
+
+void OptionsWindow::TrayPointer(float x) {
+    // The name prompt is modal to the whole program, its tray icon included:
+    // the tray's Exit would end the program under it.
+    if (GetBackend().PromptOpen()) return;
+    switch (trayIcon_.PointerMessage(x)) {
+        case kWmLButtonUp:
+            Launch();
+            break;
+        case kWmRButtonUp:
+            // In the foreground first, so that the menu closes when the user clicks elsewhere.
+            program_.os.tray.SetForegroundWindow(hWnd());
+            PopupMenu(trayMenu.root, &trayMenu.launchItem);
+            break;
+        default:
+            break;
+    }
+}
+
+void OptionsWindow::ShowOptions() {
+    SetWindowState(ui::WindowState::Normal);
+    program_.os.tray.SetForegroundWindow(hWnd());
+    Show();
+}
+
+void OptionsWindow::ExitFromTray() {
+    Unload();
+    program_.os.lifetime.EndNow();
+}
+
+void OptionsWindow::Launch() { Start(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir)); }
+
+void OptionsWindow::Start(const LaunchPlan& plan) {
+    if (const auto failure = StartLaunch(LaunchServicesOf(program_), plan)) ReportStartFailure(*failure);
+}
+
+void OptionsWindow::DriveChanged() {
+    // Setting the drive list to the folder's own drive changes nothing else.
+    if (restoringDrive_) return;
+    platform::SystemError error;
+    if (folderList.SetPath(driveList.Drive(), &error)) return;
+    std::wstring drive = driveList.Drive();
+    for (wchar_t& c : drive) c = static_cast<wchar_t>(std::towupper(c));
+    std::wstring text = L"Drive " + drive + L" is not ready.";
+    if (!error.reason.empty()) text += L"\n\n" + error.reason;
+    GetBackend().MessageBox(this, text, kMessageCaption, ui::kIconExclamation);
+    restoringDrive_ = true;
+    driveList.SetDrive(folderList.Path());
+    restoringDrive_ = false;
+}
+
+}  // namespace pk

@@ -1,0 +1,70 @@
+#pragma once
+// The options window: the program's main window and its start-up object.
+
+#include "dialogs/about.h"
+#include "dialogs/edit_favorites.h"
+#include "launch/launch_plan.h"
+#include "launch/launcher.h"
+#include "platform/ui/toolkit.h"
+#include "program/program.h"
+#include "tray/tray_icon.h"
+#include "tray/tray_menu.h"
+
+namespace pk {
+
+class OptionsWindow : public ui::Window {
+public:
+    explicit OptionsWindow(Program& program);
+
+    ui::Label folderLabel;
+    ui::DriveList driveList;
+    ui::FolderList folderList;
+    ui::OptionButton singlePaneOption;
+    ui::OptionButton doublePaneOption;
+    ui::Label windowStateLabel;
+    ui::ComboBox windowStateBox;
+    ui::CheckBox onlyThisFolderBox;
+    ui::CheckBox collapseDrivesBox;
+    ui::CommandButton launchButton;
+    ui::CommandButton saveDefaultButton;
+    ui::CommandButton minimizeButton;  // the default button
+    ui::CommandButton saveFavoriteButton;
+    ui::CommandButton exitButton;
+    ui::CommandButton editFavoritesButton;
+    TrayMenu trayMenu;
+    // The Edit Favorites and About windows, one of each.
+    EditFavoritesWindow editFavorites;
+    AboutWindow about;
+
+    // The six controls that hold the launch options, read afresh.
+    LaunchSettings ReadLaunchSettings() const;
+
+private:
+    void StartUp();
+    // Start-up step 7; false when it failed, leaving the controls after the
+    // failing one as they were.
+    bool RestoreDefaults();
+    // Start-up step 8.
+    void FillFavoritesMenu();
+    void SaveAsFavorite();
+    void ReportNoFreeSlot();
+    void OpenFavorite(int slot);
+    void ShowFavoriteItem(int slot, const std::wstring& name);
+    void ReportStartFailure(const StartFailure& failure);
+    void Launch();
+    void Start(const LaunchPlan& plan);
+    void SaveAsDefault();
+    void DriveChanged();
+    void ExitNow();
+    void TrayPointer(float x);
+    void ShowOptions();
+    void ExitFromTray();
+
+    Program& program_;
+    // The notification area's icon: the window is hidden only while the
+    // icon is there, or nothing would be left to bring it back.
+    TrayIcon trayIcon_;
+    bool restoringDrive_ = false;
+};
+
+}  // namespace pk
