@@ -4,19 +4,20 @@ namespace pk {
 
 namespace {
 
-constexpr ui::ControlSpec kLayout[] = {
-    {L"Picture1", nullptr, {240, 120, 495, 495}, 1},
-    {L"Label1", L"Pathkite", {840, 120, 2175, 495}, 2},
-    {L"Label2",
-     L"Explorer, the way you want it: your folder, your panes, your window. "
-     L"Written for people who open the same folders every day.",
-     {600, 840, 1815, 1335}, 0},
-    {L"Label3", nullptr, {0, 2280, 3015, 255}, 3},
-    {L"Command1", L"OK", {960, 2760, 1095, 375}, 4},
-};
+// The window's layout, in twips: name, caption, left, top, width, height, tab index.
+namespace layout {
+constexpr ui::ControlSpec kProductPicture = {L"Picture1", nullptr, {240, 120, 495, 495}, 1};
+constexpr ui::ControlSpec kProductName = {L"Label1", L"Pathkite", {840, 120, 2175, 495}, 2};
+constexpr ui::ControlSpec kCredits = {L"Label2",
+                                      L"Explorer, the way you want it: your folder, your panes, your window. "
+                                      L"Written for people who open the same folders every day.",
+                                      {600, 840, 1815, 1335}, 0};
+constexpr ui::ControlSpec kWebPageLink = {L"Label3", nullptr, {0, 2280, 3015, 255}, 3};
+constexpr ui::ControlSpec kOk = {L"Command1", L"OK", {960, 2760, 1095, 375}, 4};
+}  // namespace layout
 
 constexpr int kProgramIcon = 1;
-constexpr int kProductPicture = 3;
+constexpr int kProductPictureResource = 3;
 
 }  // namespace
 
@@ -29,11 +30,11 @@ std::wstring ProgramFolder(Program& program) {
 
 AboutWindow::AboutWindow(Program& program)
     : ui::Window(program.os.ui, L"Pathkite", 3075, 3405),
-      productPicture(*this, kLayout[0], kProductPicture),
-      productName(*this, kLayout[1]),
-      credits(*this, kLayout[2]),
-      webPageLink(*this, kLayout[3]),
-      okButton(*this, kLayout[4]),
+      productPicture(*this, layout::kProductPicture, kProductPictureResource),
+      productName(*this, layout::kProductName),
+      credits(*this, layout::kCredits),
+      webPageLink(*this, layout::kWebPageLink),
+      okButton(*this, layout::kOk),
       program_(program) {
     // The program's own icon: the same pictures at every size.
     SetIconResource(kProgramIcon);

@@ -6,19 +6,20 @@ namespace pk {
 
 namespace {
 
-constexpr ui::ControlSpec kLayout[] = {
-    {L"List1", nullptr, {120, 240, 1815, 2010}, 0},
-    {L"Command1", L"Delete", {2160, 360, 1455, 375}, 1},
-    {L"Command2", L"Exit", {2160, 960, 1455, 375}, 2},
-};
+// The window's layout, in twips: name, caption, left, top, width, height, tab index.
+namespace layout {
+constexpr ui::ControlSpec kFavoriteList = {L"List1", nullptr, {120, 240, 1815, 2010}, 0};
+constexpr ui::ControlSpec kDelete = {L"Command1", L"Delete", {2160, 360, 1455, 375}, 1};
+constexpr ui::ControlSpec kExit = {L"Command2", L"Exit", {2160, 960, 1455, 375}, 2};
+}  // namespace layout
 
 }  // namespace
 
 EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
     : ui::Window(program.os.ui, L"Edit Favorites", 3750, 2850),
-      favoriteList(*this, kLayout[0]),
-      deleteButton(*this, kLayout[1]),
-      exitButton(*this, kLayout[2]),
+      favoriteList(*this, layout::kFavoriteList),
+      deleteButton(*this, layout::kDelete),
+      exitButton(*this, layout::kExit),
       program_(program),
       options_(options) {
     SetIconResource(1);
