@@ -204,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Partial{"no_file", {}, W, 0, 0, false, false, L""},
         Partial{"ends_before_item_6", "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#\r\n", W, 0, 0, false, false, L""},
+        Partial{"item_6_on_the_next_line", "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\r\n\"3\"\r\n", W, 0, 0, false, false, L""},
         Partial{"folder_gone", "\"C:\\Gone\",1,1,#TRUE#,#FALSE#,\"3\"\r\n", W, 0, 0, false, false, L""},
         Partial{"nul_inside_the_folder",
                 "\"C:\\WINDOWS\\system32\0\\..\\Fonts\",1,1,#TRUE#,#FALSE#,\"3\"\r\n"sv, W, 0, 0, false, false, L""},
@@ -227,6 +228,19 @@ TEST_F(DefaultsTest, TheFileBesideTheProgramIsReadWhereTheUserHasNone) {
     Restart();
     EXPECT_EQ(form.windowStateBox.Text(), L"Minimized");
     EXPECT_EQ(machine.disk.Contents(kMachineFile), machineLine);
+}
+
+// The start-up's read of the defaults: a folder where the user's file would
+// be is not the user's file.
+TEST_F(DefaultsTest, AFolderInThePlaceOfTheUsersFileLeavesTheOneBesideTheProgram) {
+    machine.disk.AddFolder(kFile);
+    machine.disk.Put(kMachineFile, "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
+    std::optional<platform::FileHandle> fileNumber1;
+    const auto items = LoadDefaults({machine.disk, machine.system, machine.registry, machine.codePage, fileNumber1});
+    ASSERT_TRUE(items.has_value());
+    EXPECT_EQ((*items)[0].bytes, "C:\\WINDOWS\\system32");
+    EXPECT_EQ((*items)[5].bytes, "3");
+    EXPECT_FALSE(fileNumber1.has_value());
 }
 
 TEST_F(DefaultsTest, ACopyWithoutItsPathInTheRegistryLooksInItsOwnFolder) {

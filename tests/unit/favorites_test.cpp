@@ -625,6 +625,20 @@ TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing)
     EXPECT_EQ(machine.registry.GetText(kProgramKey, L" 0name"), L"Everyone");
 }
 
+// A value of the user's own hides the machine's whatever its type: one that
+// is not text reads as a free slot, which the next save takes.
+TEST(FavoriteSlots, AUserValueOfAnotherTypeHidesTheMachinesAndTheSlotIsFree) {
+    HeadlessPlatform machine;
+    constexpr std::uint32_t kRegDword = 4;
+    machine.registry.Set(kProgramKey, L" 0name", platform::kRegSz, L"Everyone");
+    ASSERT_EQ(ReadFavoriteName(machine.registry, 0), L"Everyone");
+    ASSERT_EQ(FirstFreeSlot(machine.registry), 1);
+    machine.registry.SetBytes(platform::kHKeyCurrentUser, kUserKey, L" 0name", kRegDword,
+                              std::string("\1\0\0\0", 4));
+    EXPECT_EQ(ReadFavoriteName(machine.registry, 0), L"");
+    EXPECT_EQ(FirstFreeSlot(machine.registry), 0);
+}
+
 TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     Start();
     form.trayMenu.aboutItem.Click();

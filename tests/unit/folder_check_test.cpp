@@ -33,6 +33,13 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
     const std::wstring tooLong = L"D:\\Deeper\\" + std::wstring(280, L'x');
     machine.disk.AddFolder(tooLong);
     machine.disk.shortForms[LongFolder()] = L"D:\\DEEP\\AFOLDE~1\\AFOLDE~1";
+    // Either side of the longest folder Explorer takes, each with a short form.
+    const std::wstring longest = L"D:\\Deeper\\" + std::wstring(249, L'y');
+    const std::wstring oneMore = longest + L'z';
+    machine.disk.AddFolder(longest);
+    machine.disk.AddFolder(oneMore);
+    machine.disk.shortForms[longest] = L"D:\\DEEPER\\YYYYYY~1";
+    machine.disk.shortForms[oneMore] = L"D:\\DEEPER\\YYYYYY~2";
     machine.disk.unanswering = {L"\\\\server\\share"};
 
     const struct {
@@ -49,6 +56,8 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
         {L"\\\\server\\share\\Work", false, L"",
          L"Its drive or network share did not answer within 2 seconds."},
         {LongFolder(), true, L"D:\\DEEP\\AFOLDE~1\\AFOLDE~1", L""},
+        {longest, true, longest, L""},
+        {oneMore, true, L"D:\\DEEPER\\YYYYYY~2", L""},
         // The file system gives such a path back as it is: no short form.
         {tooLong, false, L"",
          L"Its path is longer than the 259 characters Explorer takes, and the file system keeps no short form of "
@@ -65,6 +74,28 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
     }
     // A share is waited for, never for longer than a moment.
     for (const auto& asked : machine.disk.asked) EXPECT_EQ(asked.milliseconds, kFolderAnswerMilliseconds);
+}
+
+TEST(FolderCheck, ALookThatFailsSaysWhyInTheUsersWords) {
+    const struct {
+        platform::SystemError error;
+        std::wstring reason;
+    } cases[] = {
+        {{53, L"The network path was not found."}, L"The network share does not answer."},
+        {{1222, L"The network is not present or not started."}, L"The network share does not answer."},
+        {{1231, L"The network location cannot be reached."}, L"The network share does not answer."},
+        // Any other error in the system's own words, or in general ones.
+        {{5, L"Access is denied."}, L"Access is denied."},
+        {{1117, L""}, L"It cannot be read."},
+    };
+    for (const auto& c : cases) {
+        HeadlessPlatform machine;
+        machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
+        machine.faults.FailOnce(headless::Call::GetFileAttributesW, c.error);
+        const FolderCheck check = CheckFolder(machine.disk, L"C:\\WINDOWS\\Work");
+        EXPECT_FALSE(check.ok) << c.error.code;
+        EXPECT_EQ(check.reason, c.reason) << c.error.code;
+    }
 }
 
 TEST(FolderCheck, FindsTheFolderACommandLineOpens) {

@@ -166,7 +166,8 @@ TEST(OpenExplorer, ARefusalComesBackWithTheFolderAndTheShellsReason) {
     // ShellExecute's result: above 32 is success, anything else a failure.
     const std::pair<std::uint32_t, const wchar_t*> refusals[] = {
         {2, L"cannot find the file"}, {3, L"cannot find the path"}, {5, L"Access is denied"},
-        {0, L"out of memory"},        {31, L"No program is associated"}, {21, L"error 21"}};
+        {0, L"out of memory"},        {31, L"No program is associated"}, {21, L"error 21"},
+        {32, L"library the program needs was not found"}};
     for (const auto& [result, words] : refusals) {
         headless::HeadlessPlatform machine;
         machine.faults.FailOnce(headless::Call::ShellExecuteW, {result, L""});
@@ -176,6 +177,7 @@ TEST(OpenExplorer, ARefusalComesBackWithTheFolderAndTheShellsReason) {
         EXPECT_EQ(failure->route, Route::ShellVerb);
         EXPECT_NE(failure->reason.find(words), std::wstring::npos) << testing::PrintToString(failure->reason);
     }
+    // The first success, next to the last failure above.
     EXPECT_FALSE(ShellFailureReason(33).has_value());
     EXPECT_FALSE(ShellFailureReason(42).has_value());
 }

@@ -13,6 +13,8 @@ TEST(Utf8, EveryTextComesBackAsItWas) {
         {L"C:\\Work", "C:\\Work"},
         {L"\u00E9\u0414", "\xC3\xA9\xD0\x94"},
         {L"\u6570\u2713", "\xE6\x95\xB0\xE2\x9C\x93"},
+        {L"\xFFFF", "\xEF\xBF\xBF"},                       // the last character of three bytes
+        {L"\xD800\xDC00", "\xF0\x90\x80\x80"},              // the first of four, a pair
         {L"\xD83D\xDE00", "\xF0\x9F\x98\x80"},              // a surrogate pair: one character
         {L"e\u0301", "e\xCC\x81"},                           // a combining mark stays a character of its own
         {L"a\xD800" L"b\xDFFF", "a\xED\xA0\x80" "b\xED\xBF\xBF"},  // lone surrogates, as a file name may hold
