@@ -1,0 +1,104 @@
+#include "platform/headless/system.h"
+
+#include <algorithm>
+
+namespace pk::headless {
+
+// ---- code page ---------------------------------------------------------------
+
+namespace {
+constexpr unsigned kFirstWide = 0x4E00, kLeadFirst = 0x81, kLeadLast = 0xFE, kTrailFirst = 0x40,
+                   kTrailLast = 0xFE, kTrails = kTrailLast - kTrailFirst + 1;
+
+// A few of the system's best fits: characters the code page lacks, given as
+// a look-alike it has.
+constexpr struct {
+    wchar_t from;
+    char to;
+} kBestFit[] = {
+    {L'\u0131', 'i'},  // dotless i
+    {L'\u0141', 'L'},  // L with stroke
+    {L'\u0142', 'l'},  // l with stroke
+    {L'\u0110', 'D'},  // D with stroke
+    {L'\u0111', 'd'},  // d with stroke
+    {L'\u017A', 'z'},  // z with acute
+    {L'\u017C', 'z'},  // z with dot above
+    {L'\u2010', '-'},  // hyphen
+    {L'\u2013', '-'},  // en dash
+    {L'\u2018', '\''},  // left single quotation mark
+    {L'\u2019', '\''},  // right single quotation mark
+    {L'\u201C', '"'},  // left double quotation mark
+    {L'\u201D', '"'},  // right double quotation mark
+};
+
+char BestFit(wchar_t c) {
+    for (const auto& fit : kBestFit)
+        if (fit.from == c) return fit.to;
+    return '?';
+}
+}  // namespace
+
+std::string HeadlessCodePage::ToAnsi(const std::wstring& text) const {
+    std::string bytes;
+    for (wchar_t wc : text) {
+        const unsigned c = static_cast<unsigned>(wc);
+        if (!doubleByte) {
+            bytes += c <= 0xFF ? static_cast<char>(c) : BestFit(wc);
+        } else if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c >= kFirstWide && c < kFirstWide + (kLeadLast - kLeadFirst + 1) * kTrails) {
+            bytes += static_cast<char>(kLeadFirst + (c - kFirstWide) / kTrails);
+            bytes += static_cast<char>(kTrailFirst + (c - kFirstWide) % kTrails);
+        } else {
+            bytes += BestFit(wc);
+        }
+    }
+    return bytes;
+}
+
+std::wstring HeadlessCodePage::FromAnsi(const std::string& bytes) const {
+    std::wstring text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned b = static_cast<unsigned char>(bytes[i]);
+        if (!doubleByte || b < 0x80) {
+            text += static_cast<wchar_t>(b);
+        } else if (b >= kLeadFirst && b <= kLeadLast && i + 1 < bytes.size() &&
+                   static_cast<unsigned char>(bytes[i + 1]) >= kTrailFirst &&
+                   static_cast<unsigned char>(bytes[i + 1]) <= kTrailLast) {
+            text += static_cast<wchar_t>(kFirstWide + (b - kLeadFirst) * kTrails +
+                                         (static_cast<unsigned char>(bytes[i + 1]) - kTrailFirst));
+            ++i;
+        } else {
+            text += L'?';
+        }
+    }
+    return text;
+}
+
+// ---- system --------------------------------------------------------------------
+
+unsigned HeadlessSystem::GetWindowsDirectoryW(std::wstring& buffer) {
+    if (faults_.Check(headless::Call::GetWindowsDirectoryW)) return 0;
+    const std::wstring& text = windowsDirectory;
+    if (text.size() + 1 > buffer.size()) return static_cast<unsigned>(text.size() + 1);
+    std::copy(text.begin(), text.end(), buffer.begin());
+    buffer[text.size()] = L'\0';
+    return static_cast<unsigned>(text.size());
+}
+
+std::wstring HeadlessSystem::FormatMessageW(std::uint32_t code) {
+    for (const auto& known : {FileNotFound(), PathNotFound(), AccessDenied(), NotReady(), DiskFull()})
+        if (known.code == code) return known.reason;
+    return L"Error " + std::to_wstring(code) + L".";
+}
+
+long HeadlessSystem::SHGetFolderPathW(int folder, std::wstring& path) {
+    constexpr long kFail = static_cast<long>(0x80004005);  // E_FAIL
+    path.clear();
+    if (faults_.Check(headless::Call::SHGetFolderPathW)) return kFail;
+    if ((folder & ~platform::kCsidlFlagCreate) != platform::kCsidlAppData || appDataFolder.empty()) return kFail;
+    path = appDataFolder;
+    return 0;
+}
+
+}  // namespace pk::headless

@@ -1,0 +1,72 @@
+#pragma once
+// The headless system: its code page, what it tells of itself, the other
+// copy of the program and the program's end.
+
+#include <string>
+
+#include "platform/headless/faults.h"
+#include "platform/services.h"
+
+namespace pk::headless {
+
+// A code page of the system. Single-byte: characters up to U+00FF are one
+// byte each. Double-byte: characters below U+0080 are one byte; the
+// characters from U+4E00 are a lead byte (0x81 to 0xFE) and a trail byte
+// (0x40 to 0xFE). Either way a character without an ANSI form takes its
+// best fit where the system has one, as WideCharToMultiByte gives it by
+// default: a look-alike ("Ł" as "L", "’" as "'"); else it becomes
+// "?", the system's default character.
+class HeadlessCodePage : public platform::CodePage {
+public:
+    std::string ToAnsi(const std::wstring& text) const override;
+    std::wstring FromAnsi(const std::string& bytes) const override;
+    bool doubleByte = false;
+};
+
+class HeadlessSystem : public platform::SystemInfo {
+public:
+    explicit HeadlessSystem(Faults& faults) : faults_(faults) {}
+    unsigned GetWindowsDirectoryW(std::wstring& buffer) override;
+    std::wstring FormatMessageW(std::uint32_t code) override;
+    std::wstring GetModuleFileNameW() override { return modulePath; }
+    // Knows the user's application data folder only.
+    long SHGetFolderPathW(int folder, std::wstring& path) override;
+    std::wstring windowsDirectory = L"C:\\WINDOWS";
+    std::wstring modulePath = L"C:\\Program Files\\Pathkite\\pathkite.exe";
+    std::wstring appDataFolder = L"C:\\Users\\user\\AppData\\Roaming";
+
+private:
+    Faults& faults_;
+};
+
+class HeadlessInstance : public platform::Instance {
+public:
+    bool PreviousInstanceRunning() override { return anotherRunning; }
+    bool anotherRunning = false;
+};
+
+// Ending at once: nothing after it runs, so the headless end throws this
+// out of the handler that ended the program; tests catch it.
+struct ProgramEnded {};
+
+class HeadlessLifetime : public platform::Lifetime {
+public:
+    void EndNow() override {
+        ended = true;
+        throw ProgramEnded{};
+    }
+    bool ended = false;
+};
+
+// Runs an action of the program; true when it ended the program at once.
+template <typename Action>
+bool EndsProgram(Action&& action) {
+    try {
+        action();
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
+
+}  // namespace pk::headless

@@ -1,0 +1,111 @@
+#include "platform/headless/toolkit.h"
+
+namespace pk::headless {
+
+class HeadlessWindowPeer : public ui::WindowPeer {
+public:
+    HeadlessWindowPeer(HeadlessUi& ui, platform::Handle handle) : ui_(ui), handle_(handle) {}
+    ~HeadlessWindowPeer() override {
+        ui_.focus.erase(handle_);
+        ui_.timers.erase(handle_);
+        ui_.disabled.erase(handle_);
+    }
+    platform::Handle WindowHandle() const override { return handle_; }
+    platform::Handle IconHandle() const override { return handle_ + 1; }
+    void Show() override {}
+    void Hide() override {}
+    void ApplyState() override {}
+    void Refresh() override { ui_.refreshed.push_back(handle_); }
+    void Focus(ui::Control& control) override { ui_.focus[handle_] = &control; }
+    void StartTimer(unsigned id, unsigned milliseconds) override { ui_.timers[handle_][id] = milliseconds; }
+    void StopTimer(unsigned id) override {
+        auto it = ui_.timers.find(handle_);
+        if (it == ui_.timers.end()) return;
+        it->second.erase(id);
+        if (it->second.empty()) ui_.timers.erase(it);
+    }
+    void Enable(bool enabled) override {
+        if (enabled)
+            ui_.disabled.erase(handle_);
+        else
+            ui_.disabled.insert(handle_);
+    }
+
+private:
+    HeadlessUi& ui_;
+    platform::Handle handle_;
+};
+
+class HeadlessControlPeer : public ui::ControlPeer {
+public:
+    void Update(ui::Property) override {}
+};
+
+std::unique_ptr<ui::WindowPeer> HeadlessUi::CreateWindowPeer(ui::Window&) {
+    nextHandle_ += 0x10;
+    return std::make_unique<HeadlessWindowPeer>(*this, nextHandle_);
+}
+
+std::unique_ptr<ui::ControlPeer> HeadlessUi::CreateControlPeer(ui::Control&, ui::WindowPeer&) {
+    return std::make_unique<HeadlessControlPeer>();
+}
+
+void HeadlessUi::MessageBox(ui::Window*, const std::wstring& text, const std::wstring& caption,
+                            unsigned style) {
+    messages.push_back({text, caption, style});
+}
+
+ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem) {
+    popups.push_back({&menu, defaultItem});
+    if (choices.empty()) return nullptr;
+    ui::MenuItem* chosen = choices.front();
+    choices.erase(choices.begin());
+    return chosen;
+}
+
+std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::wstring& prompt,
+                                                 const std::wstring& title, const std::wstring& initial) {
+    // A modal dialog disables its owner until it closes; a hidden owner is
+    // not made the dialog's owner.
+    const platform::Handle ownerHandle = owner && owner->IsLoaded() && owner->IsVisible() ? owner->hWnd() : 0;
+    const bool ownerWasEnabled = ownerHandle && !disabled.count(ownerHandle);
+    if (ownerWasEnabled) disabled.insert(ownerHandle);
+    prompts.push_back({prompt, title, initial, disabled});
+    if (whilePromptOpen) {
+        auto during = std::move(whilePromptOpen);
+        whilePromptOpen = nullptr;
+        during();
+    }
+    if (ownerWasEnabled) disabled.erase(ownerHandle);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+void HeadlessUi::PressTab(ui::Window& window, bool backwards) {
+    std::vector<ui::Control*> order;
+    for (ui::Control* control : window.TabOrder())
+        if (control->TakesFocus()) order.push_back(control);
+    if (order.empty() || !window.IsLoaded()) return;
+    const ui::Control* now = focus.count(window.hWnd()) ? focus[window.hWnd()] : nullptr;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == now) at = i;
+    const std::size_t n = order.size();
+    ui::Control* next = order[now ? (backwards ? at + n - 1 : at + 1) % n : 0];
+    focus[window.hWnd()] = next;
+    if (next->GetKind() == ui::Kind::OptionButton) {
+        auto* option = static_cast<ui::OptionButton*>(next);
+        if (ui::OptionButton::kClicksOnFocus && !option->Value()) option->UserClick();
+    }
+}
+
+bool HeadlessUi::UserClick(ui::CommandButton& button) {
+    const ui::Window& window = button.Parent();
+    if (!window.IsLoaded() || disabled.count(window.hWnd())) return false;
+    button.Click();
+    return true;
+}
+
+}  // namespace pk::headless

@@ -1,0 +1,88 @@
+#pragma once
+// The headless window toolkit: windows and controls that are only their
+// model, and the system's dialogs and menus answered as a test tells them.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "platform/ui/toolkit.h"
+
+namespace pk::headless {
+
+// The window toolkit without windows: the controls keep their state in the
+// model; this records what the program showed.
+class HeadlessUi : public ui::Backend {
+public:
+    std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
+    std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
+    int TwipsPerPixelX() const override { return twipsPerPixel; }
+    int TwipsPerPixelY() const override { return twipsPerPixel; }
+    void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
+                    unsigned style) override;
+    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
+    std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
+                                         const std::wstring& initial) override;
+    // Each prompt shown, with the windows that were disabled while it was
+    // open (its owner, as the system's dialogs disable theirs, and any the
+    // program disabled), and the answers the user gives, in turn (none:
+    // Cancel).
+    struct Prompt {
+        std::wstring prompt, title, initial;
+        std::set<platform::Handle> disabled;
+    };
+    std::vector<Prompt> prompts;
+    std::vector<std::optional<std::wstring>> answers;
+    // What the user does while a prompt is open, before answering it.
+    std::function<void()> whilePromptOpen;
+    // A click by the user on a button: the system gives none to a window
+    // that is disabled (nor to one that is not loaded). True when it came
+    // through.
+    bool UserClick(ui::CommandButton& button);
+    // The windows, by handle, that are disabled now.
+    std::set<platform::Handle> disabled;
+
+    // Each pop-up menu: the menu and its default item.
+    struct Popup {
+        ui::MenuItem* menu;
+        ui::MenuItem* defaultItem;
+    };
+    std::vector<Popup> popups;
+    // What the user chooses in the next pop-up menus, in turn; none closes it.
+    std::vector<ui::MenuItem*> choices;
+
+    struct Message {
+        std::wstring text;
+        std::wstring caption;
+        unsigned style;
+    };
+    std::vector<Message> messages;
+    int twipsPerPixel = 15;
+    bool programEnded = false;  // the last window was unloaded
+    // The control that has the focus, per window handle.
+    std::map<platform::Handle, const ui::Control*> focus;
+    // The running timers, per window handle: id -> milliseconds.
+    std::map<platform::Handle, std::map<unsigned, unsigned>> timers;
+    // Tab (or Shift+Tab) in a window, as the dialog manager takes it: the
+    // focus moves to the next control in tab order that takes it. As on
+    // Windows, an automatic option button that takes the focus is clicked,
+    // unless it was told not to click on focus.
+    void PressTab(ui::Window& window, bool backwards = false);
+    // Each Refresh of a window, by handle.
+    std::vector<platform::Handle> refreshed;
+
+protected:
+    void AllWindowsUnloaded() override { programEnded = true; }
+
+private:
+    platform::Handle nextHandle_ = 0x1000;
+    friend class HeadlessWindowPeer;
+};
+
+
+}  // namespace pk::headless
