@@ -14,7 +14,7 @@ using headless::HeadlessPlatform;
 TEST(FavoriteValueName, IsASpaceTheDigitAndTheSuffix) {
     EXPECT_EQ(FavoriteValueName(0, L"name"), L" 0name");
     EXPECT_EQ(FavoriteValueName(9, L"state"), L" 9state");
-    EXPECT_EQ(FavoriteValueName(4, L"dat"), std::wstring(L" ") + L"4" + L"dat");
+    EXPECT_EQ(FavoriteValueName(4, L"dat"), L" 4dat");
 }
 
 class FavoritesTest : public testing::Test {
@@ -649,14 +649,12 @@ TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     EXPECT_EQ(form.about.Caption(), L"Pathkite");
     EXPECT_EQ(form.about.webPageLink.Caption(), kProductWebPage);
     EXPECT_EQ(form.about.webPageLink.TextColor(), std::optional<std::uint32_t>(0x00FF0000));
-    EXPECT_TRUE(form.about.Font().underline);
-    EXPECT_EQ(form.about.productName.Font()->face, L"Comic Sans MS");
-    EXPECT_EQ(form.about.productName.Font()->points, 12);
-    EXPECT_EQ(form.about.productName.Font()->weight, 400);  // regular, not bold
-    EXPECT_FALSE(form.about.productName.Font()->underline);
-    EXPECT_FALSE(form.about.credits.Font()->underline);
-    EXPECT_FALSE(form.about.okButton.Font()->underline);
-    EXPECT_FALSE(form.about.webPageLink.Font().has_value());
+    // The link alone is underlined; the name is in Comic Sans MS, 12 points, regular.
+    EXPECT_TRUE(form.about.webPageLink.ShownFont().underline);
+    for (const ui::Control* c : form.about.Controls()) {
+        if (c != &form.about.webPageLink) EXPECT_FALSE(c->ShownFont().underline) << testing::PrintToString(c->Name());
+    }
+    EXPECT_EQ(form.about.productName.ShownFont(), (ui::FontSpec{L"Comic Sans MS", 12, 400, false}));
 
     form.about.webPageLink.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);

@@ -232,7 +232,9 @@ TEST_F(OptionsWindowTest, TheButtonsMinimizeAndEnd) {
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_FALSE(form.IsVisible());
     EXPECT_FALSE(machine.lifetime.ended);
-    form.editFavoritesButton.Click();  // nothing to open yet
+    form.editFavoritesButton.Click();
+    EXPECT_TRUE(form.editFavorites.IsVisible());
+    // Exit ends the program with the Edit Favorites window open too.
     EXPECT_TRUE(headless::EndsProgram([&] { form.exitButton.Click(); }));
     EXPECT_TRUE(form.IsLoaded());  // no unload step runs
 }

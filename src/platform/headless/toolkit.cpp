@@ -94,11 +94,9 @@ void HeadlessUi::PressTab(ui::Window& window, bool backwards) {
         if (order[i] == now) at = i;
     const std::size_t n = order.size();
     ui::Control* next = order[now ? (backwards ? at + n - 1 : at + 1) % n : 0];
+    // An option button taking the focus is not clicked: every one is told
+    // not to click on focus, as the win32 backend tells Windows.
     focus[window.hWnd()] = next;
-    if (next->GetKind() == ui::Kind::OptionButton) {
-        auto* option = static_cast<ui::OptionButton*>(next);
-        if (ui::OptionButton::kClicksOnFocus && !option->Value()) option->UserClick();
-    }
 }
 
 bool HeadlessUi::UserClick(ui::CommandButton& button) {

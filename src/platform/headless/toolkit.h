@@ -69,9 +69,9 @@ public:
     // The running timers, per window handle: id -> milliseconds.
     std::map<platform::Handle, std::map<unsigned, unsigned>> timers;
     // Tab (or Shift+Tab) in a window, as the dialog manager takes it: the
-    // focus moves to the next control in tab order that takes it. As on
-    // Windows, an automatic option button that takes the focus is clicked,
-    // unless it was told not to click on focus.
+    // focus moves to the next control in tab order that takes it. Windows
+    // clicks an automatic option button that takes the focus unless it was
+    // told not to; the program tells every one not to, so none is clicked.
     void PressTab(ui::Window& window, bool backwards = false);
     // Each Refresh of a window, by handle.
     std::vector<platform::Handle> refreshed;

@@ -34,6 +34,8 @@ std::wstring WithoutTrailingSeparator(std::wstring path) {
 
 // ---- Control -------------------------------------------------------------
 
+const FontSpec& Control::ShownFont() const { return font_ ? *font_ : parent_.Font(); }
+
 Control::Control(Window& parent, Kind kind, const ControlSpec& row)
     : parent_(parent),
       kind_(kind),

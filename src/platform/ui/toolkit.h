@@ -239,6 +239,8 @@ public:
     // The control's own font, or none to use the window's.
     const std::optional<FontSpec>& Font() const { return font_; }
     void SetFont(const FontSpec& font) { font_ = font; }
+    // The font the control is shown in: its own, else its window's.
+    const FontSpec& ShownFont() const;
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(const std::wstring& caption);
 
@@ -355,12 +357,9 @@ public:
     bool Value() const { return value_; }
     void SetValue(bool value);
     // The user chose it: a click, Space, or an arrow key within the group.
+    // The focus passing through (Tab on its way to the next control) is no
+    // choice of the user's: an option button never clicks on focus.
     void UserClick() { SetValue(true); }
-    // Windows clicks an automatic option button when it takes the keyboard
-    // focus, unless the button is told not to. The focus passing through (Tab
-    // on its way to the next control) is no choice of the user's, so option
-    // buttons never click on focus.
-    static constexpr bool kClicksOnFocus = false;
     void Reset() override { value_ = false; }
 
 private:

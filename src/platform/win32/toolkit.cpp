@@ -303,8 +303,7 @@ void Win32ControlPeer::Create() {
     hwnd_ = CreateWindowExW(cls.exStyle, cls.name, control_.Caption().c_str(), style, x, y, w,
                             h + ui.Pixels(cls.listHeight, false), parent_.Hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ui.Instance(), nullptr);
-    const ui::FontSpec& font = control_.Font() ? *control_.Font() : control_.Parent().Font();
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(font)), FALSE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(control_.ShownFont())), FALSE);
     parent_.Add(this);
     Created();
     Update(ui::Property::Items);
@@ -410,7 +409,7 @@ public:
     void Created() override {
         // Windows clicks an automatic radio button that takes the keyboard
         // focus; Tab passing through must not choose the pane.
-        if (!ui::OptionButton::kClicksOnFocus) SendMessageW(Hwnd(), BM_SETDONTCLICK, TRUE, 0);
+        SendMessageW(Hwnd(), BM_SETDONTCLICK, TRUE, 0);
     }
     void Update(ui::Property property) override {
         if (property == ui::Property::Value) {
