@@ -652,7 +652,8 @@ TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     // The link alone is underlined; the name is in Comic Sans MS, 12 points, regular.
     EXPECT_TRUE(form.about.webPageLink.ShownFont().underline);
     for (const ui::Control* c : form.about.Controls()) {
-        if (c != &form.about.webPageLink) EXPECT_FALSE(c->ShownFont().underline) << testing::PrintToString(c->Name());
+        if (c == &form.about.webPageLink) continue;
+        EXPECT_FALSE(c->ShownFont().underline) << testing::PrintToString(c->Name());
     }
     EXPECT_EQ(form.about.productName.ShownFont(), (ui::FontSpec{L"Comic Sans MS", 12, 400, false}));
 
