@@ -13,7 +13,9 @@
 namespace pk::headless {
 
 // Every call of the headless backend that can be made to fail, named as the
-// Windows call it stands for. This one list makes both the names a test can
+// Windows call it stands for; ListSubfolders stands for a whole listing of a
+// folder's subfolders (FindFirstFileExW, FindNextFileW, FindClose), which
+// fails as one. This one list makes both the names a test can
 // arm (a misspelt one does not compile) and the list the fault sweeps walk
 // (a new fault point is swept as soon as it is listed here).
 #define PATHKITE_FAULT_POINTS(X)                                                                              \
