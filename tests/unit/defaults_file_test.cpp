@@ -235,12 +235,12 @@ TEST_F(DefaultsTest, TheFileBesideTheProgramIsReadWhereTheUserHasNone) {
 TEST_F(DefaultsTest, AFolderInThePlaceOfTheUsersFileLeavesTheOneBesideTheProgram) {
     machine.disk.AddFolder(kFile);
     machine.disk.Put(kMachineFile, "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
-    std::optional<platform::FileHandle> fileNumber1;
-    const auto items = LoadDefaults({machine.disk, machine.system, machine.registry, machine.codePage, fileNumber1});
+    std::optional<platform::FileHandle> defaultsFile;
+    const auto items = LoadDefaults({machine.disk, machine.system, machine.registry, machine.codePage, defaultsFile});
     ASSERT_TRUE(items.has_value());
     EXPECT_EQ((*items)[0].bytes, "C:\\WINDOWS\\system32");
     EXPECT_EQ((*items)[5].bytes, "3");
-    EXPECT_FALSE(fileNumber1.has_value());
+    EXPECT_FALSE(defaultsFile.has_value());
 }
 
 TEST_F(DefaultsTest, ACopyWithoutItsPathInTheRegistryLooksInItsOwnFolder) {
