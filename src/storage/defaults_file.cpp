@@ -181,24 +181,13 @@ std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const Laun
 
 DefaultsValues ReadDefaultsValues(const DefaultsItems& items, const platform::CodePage& codePage) {
     DefaultsValues values;
-    values.folder = DefaultsText(items[0], codePage);
-    if (!values.folder) return values;
-    values.itemsRead = 1;
-    values.onlyThisFolder = DefaultsNumber(items[1], codePage);
-    if (!values.onlyThisFolder) return values;
-    values.itemsRead = 2;
-    values.collapseAllDrives = DefaultsNumber(items[2], codePage);
-    if (!values.collapseAllDrives) return values;
-    values.itemsRead = 3;
-    values.singlePane = DefaultsTruth(items[3]);
-    if (!values.singlePane) return values;
-    values.itemsRead = 4;
-    values.doublePane = DefaultsTruth(items[4]);
-    if (!values.doublePane) return values;
-    values.itemsRead = 5;
+    if (!(values.folder = DefaultsText(items[0], codePage))) return values;
+    if (!(values.onlyThisFolder = DefaultsNumber(items[1], codePage))) return values;
+    if (!(values.collapseAllDrives = DefaultsNumber(items[2], codePage))) return values;
+    if (!(values.singlePane = DefaultsTruth(items[3]))) return values;
+    if (!(values.doublePane = DefaultsTruth(items[4]))) return values;
     const auto code = DefaultsText(items[5], codePage);
-    values.windowStateText = code ? WindowStateTextFromCode(*code) : std::nullopt;
-    if (values.windowStateText) values.itemsRead = 6;
+    if (code) values.windowStateText = WindowStateTextFromCode(*code);
     return values;
 }
 

@@ -61,7 +61,8 @@ std::optional<bool> DefaultsTruth(const DefaultsItem& item);
 // The six items as the values of the controls they restore, read in the
 // line's order: the folder, the two check states, the two pane options and
 // the window state's drop-down text. Reading stops at the first item that
-// does not read; it and the ones after it have no value. The restore sets
+// does not read: the values before it are what was read, and it and the
+// ones after it have no value. The restore sets
 // the controls in the same order and stops where this stopped, or where a
 // control refuses its value.
 struct DefaultsValues {
@@ -71,8 +72,6 @@ struct DefaultsValues {
     std::optional<bool> singlePane;
     std::optional<bool> doublePane;
     std::optional<std::wstring> windowStateText;
-    // How many items were read: 6 when all of them were.
-    int itemsRead = 0;
 };
 DefaultsValues ReadDefaultsValues(const DefaultsItems& items, const platform::CodePage& codePage);
 
