@@ -258,7 +258,7 @@ void OptionsWindow::ReportNoFreeSlot() {
 }
 
 void OptionsWindow::OpenFavorite(int slot) {
-    if (const auto plan = ReadFavoritePlan(program_.os.registry, slot)) Start(*plan);
+    if (const auto plan = ReadFavoritePlan(program_.os.registry, slot)) StartPlan(*plan);
 }
 
 void OptionsWindow::SaveAsDefault() {
@@ -307,9 +307,9 @@ void OptionsWindow::ExitFromTray() {
     program_.os.lifetime.EndNow();
 }
 
-void OptionsWindow::Launch() { Start(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir)); }
+void OptionsWindow::Launch() { StartPlan(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir)); }
 
-void OptionsWindow::Start(const LaunchPlan& plan) {
+void OptionsWindow::StartPlan(const LaunchPlan& plan) {
     if (const auto failure = StartLaunch(LaunchServicesOf(program_), plan)) ReportStartFailure(*failure);
 }
 

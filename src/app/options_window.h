@@ -52,7 +52,8 @@ private:
     void ShowFavoriteItem(int slot, const std::wstring& name);
     void ReportStartFailure(const StartFailure& failure);
     void Launch();
-    void Start(const LaunchPlan& plan);
+    // Starts a plan; a failure is told.
+    void StartPlan(const LaunchPlan& plan);
     void SaveAsDefault();
     void DriveChanged();
     void ExitNow();
