@@ -274,4 +274,66 @@ std::wstring MessageBoxText(HWND box) {
 
 void CloseMessageBox(HWND box) { PostMessageW(box, WM_COMMAND, IDOK, 0); }
 
+// ---- Real input on controls ----------------------------------------------
+
+bool ClickAt(POINT screen, int clicks) {
+    std::wstring args = L"mousemove " + std::to_wstring(screen.x) + L" " + std::to_wstring(screen.y) + L" click";
+    // Well within the system's double-click time.
+    if (clicks > 1) args += L" --repeat " + std::to_wstring(clicks) + L" --delay 60";
+    return Xdotool(args + L" 1");
+}
+
+bool ListRowMiddle(HWND list, int index, POINT& screen) {
+    DWORD_PTR height = 0, top = 0;
+    if (!SendMessageTimeoutW(list, LB_GETITEMHEIGHT, index, 0, SMTO_ABORTIFHUNG, 2000, &height) ||
+        !SendMessageTimeoutW(list, LB_GETTOPINDEX, 0, 0, SMTO_ABORTIFHUNG, 2000, &top) || LONG_PTR(height) <= 0)
+        return false;
+    RECT client{};
+    GetClientRect(list, &client);
+    const int row = index - static_cast<int>(top);
+    const int y = row * static_cast<int>(height);
+    if (row < 0 || y + static_cast<int>(height) > client.bottom) return false;
+    screen = POINT{client.right / 2, y + static_cast<int>(height) / 2};
+    return ClientToScreen(list, &screen) != FALSE;
+}
+
+bool ChooseFromDropDown(HWND combo, DWORD pid, int index, bool byKeys) {
+    auto dropped = [&] { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    RECT r{};
+    if (!GetWindowRect(combo, &r)) return false;
+    // The button is at the right end, as wide as a scroll bar.
+    const POINT button{r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, (r.top + r.bottom) / 2};
+    if (!ClickAt(button) || !WaitUntil(dropped, 5000)) return false;
+    if (byKeys) {
+        // The keyboard to the combo box's window, as a window manager gives
+        // it to a window clicked (there is none on this display).
+        const std::wstring title = TextOf(GetAncestor(combo, GA_ROOT));
+        if (!Xdotool(L"search --name " + ShellQuote(L"^" + title + L"$") + L" windowfocus --sync")) return false;
+        const int from = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+        std::wstring keys = L"key";
+        for (int i = from; i < index; ++i) keys += L" Down";
+        for (int i = from; i > index; --i) keys += L" Up";
+        if (!Xdotool(keys + L" Return")) return false;
+        return WaitUntil([&] { return !dropped(); }, 5000);
+    }
+    HWND list = nullptr;
+    for (HWND w : TopWindowsOfClass(L"ComboLBox", pid))
+        if (IsVisible(w)) list = w;
+    POINT row{};
+    if (!list || !ListRowMiddle(list, index, row) || !ClickAt(row)) return false;
+    return WaitUntil([&] { return !dropped(); }, 5000);
+}
+
+WineWindowsOfProgram::WineWindowsOfProgram(std::wstring exeName, bool managed)
+    : key_(L"Software\\Wine\\AppDefaults\\" + exeName + L"\\X11 Driver") {
+    WriteRegText(HKEY_CURRENT_USER, key_, L"Managed", managed ? L"Y" : L"N");
+}
+
+WineWindowsOfProgram::~WineWindowsOfProgram() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueW(key, L"Managed");
+    RegCloseKey(key);
+}
+
 }  // namespace e2e

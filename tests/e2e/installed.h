@@ -109,4 +109,33 @@ HWND WaitForMessageBox(DWORD pid, DWORD timeoutMs = 10000);
 std::wstring MessageBoxText(HWND box);
 void CloseMessageBox(HWND box);
 
+// ---- Real input on controls ----------------------------------------------
+
+// A real click of the left button, by xdotool, at a point of the screen;
+// `clicks` of them in a row make a double click.
+bool ClickAt(POINT screen, int clicks = 1);
+// The middle of row `index` of a list box (of any process) on the screen;
+// false when the row is not in view.
+bool ListRowMiddle(HWND list, int index, POINT& screen);
+// Opens a combo box's list with a real click on its button, then chooses
+// row `index` of the list with a real click, or by keys (the arrows from
+// the row the list highlights, then Return); true once the list has closed.
+bool ChooseFromDropDown(HWND combo, DWORD pid, int index, bool byKeys = false);
+
+// Wine's window settings for one program, by its file name: with
+// `managed` false, Wine leaves the windows of that program, started from
+// now on, to no window manager and draws their title bars itself (there is
+// no window manager on the tests' display, so a managed window has none).
+// Undone when the object goes.
+class WineWindowsOfProgram {
+public:
+    WineWindowsOfProgram(std::wstring exeName, bool managed);
+    ~WineWindowsOfProgram();
+    WineWindowsOfProgram(const WineWindowsOfProgram&) = delete;
+    WineWindowsOfProgram& operator=(const WineWindowsOfProgram&) = delete;
+
+private:
+    std::wstring key_;
+};
+
 }  // namespace e2e

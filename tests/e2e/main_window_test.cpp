@@ -69,6 +69,11 @@ protected:
         EXPECT_EQ(started.size(), 1u);
         return started.empty() ? ProcInfo{} : started[0];
     }
+    // Whether row `index` of the folder list is an open folder (its item
+    // data holds the row's level and, above it, whether it is open).
+    bool RowIsOpen(int index) const {
+        return HIWORD(SendMessageW(Control(kFolders), LB_GETITEMDATA, index, 0)) != 0;
+    }
 };
 
 TEST_F(MainWindow, ShowsItsControlsInPlaceInTabOrder) {
@@ -197,6 +202,71 @@ TEST_F(MainWindow, AnOpenedFolderIsThePathAHighlightedOneIsNot) {
     Click(Control(kOnly));
     const ProcInfo explorer = LaunchAndCatchExplorer();
     EXPECT_EQ(Lowered(explorer.commandLine), L"\"c:\\windows\\explorer.exe\" /e,/root,c:\\windows\\system32");
+}
+
+// With the mouse: a double click on a row opens it, a single click only
+// highlights one.
+TEST_F(MainWindow, ADoubleClickOpensAFolderASingleClickOnlyHighlightsIt) {
+    const auto before = ListItems(Control(kFolders));
+    // C:\, windows, then its subfolders: the first of them.
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_FALSE(RowIsOpen(2));
+    POINT row{};
+    ASSERT_TRUE(ListRowMiddle(Control(kFolders), 2, row));
+    ASSERT_TRUE(ClickAt(row, 2));
+    ASSERT_TRUE(WaitUntil([&] { return RowIsOpen(2); }));
+    const auto opened = ListItems(Control(kFolders));
+    ASSERT_GE(opened.size(), 3u);
+    EXPECT_EQ(opened[2], before[2]);
+    EXPECT_NE(opened, before);
+
+    // A single click on the root only highlights it.
+    ASSERT_TRUE(ListRowMiddle(Control(kFolders), 0, row));
+    ASSERT_TRUE(ClickAt(row));
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(Control(kFolders), LB_GETCURSEL, 0, 0) == 0; }));
+    PostMessageW(window_, WM_NULL, 0, 0);
+    WaitForInputIdle(program_.handle, 5000);
+    EXPECT_EQ(ListItems(Control(kFolders)), opened);
+    Click(Control(kOnly));
+    const ProcInfo explorer = LaunchAndCatchExplorer();
+    EXPECT_EQ(Lowered(explorer.commandLine),
+              L"\"c:\\windows\\explorer.exe\" /e,/root,c:\\windows\\" + Lowered(opened[2]));
+}
+
+// Minimized chosen with the mouse from the opened list of window states.
+TEST_F(MainWindow, AWindowStateChosenFromTheOpenListIsTheLaunchsShowCommand) {
+    const auto states = ComboItems(Control(kState));
+    const auto minimized = std::find(states.begin(), states.end(), L"Minimized");
+    ASSERT_NE(minimized, states.end());
+    ASSERT_TRUE(ChooseFromDropDown(Control(kState), program_.pid, static_cast<int>(minimized - states.begin())));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(StateEdit()) == L"Minimized"; }));
+    const ProcInfo explorer = LaunchAndCatchExplorer();
+    EXPECT_TRUE(explorer.useShowWindow);
+    EXPECT_EQ(explorer.showWindow, static_cast<unsigned>(SW_SHOWMINIMIZED));
+}
+
+// Another drive chosen by keys from the drive list opened with the mouse:
+// the folder list goes to that drive once the list closes.
+TEST_F(MainWindow, ADriveChosenFromTheOpenListMovesTheFolderList) {
+    const auto drives = ComboItems(Control(kDrives));
+    const auto shown = SendMessageW(Control(kDrives), CB_GETCURSEL, 0, 0);
+    // C: or Z:, whichever the list does not show now: both are fixed drives
+    // under Wine.
+    int pick = -1;
+    for (int i = 0; i < static_cast<int>(drives.size()); ++i) {
+        const wchar_t letter = static_cast<wchar_t>(std::towlower(drives[i][0]));
+        if (i != shown && (letter == L'c' || letter == L'z') && (pick < 0 || letter == L'z')) pick = i;
+    }
+    ASSERT_GE(pick, 0) << testing::PrintToString(drives);
+    const auto before = ListItems(Control(kFolders));
+    ASSERT_TRUE(ChooseFromDropDown(Control(kDrives), program_.pid, pick, /*byKeys=*/true));
+    EXPECT_EQ(SendMessageW(Control(kDrives), CB_GETCURSEL, 0, 0), pick);
+    const std::wstring root = Lowered(drives[pick].substr(0, 2)) + L"\\";
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto now = ListItems(Control(kFolders));
+        return !now.empty() && Lowered(now[0]) == root && now != before;
+    })) << testing::PrintToString(ListItems(Control(kFolders)));
+    EXPECT_EQ(WaitForMessageBox(program_.pid, 500), nullptr);
 }
 
 TEST_F(MainWindow, ASecondInstanceEndsAtOnceAndLeavesTheFirstAlone) {

@@ -31,6 +31,18 @@ protected:
         Click(controls_[kMinimize]);
         ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
     }
+    // Ends the program and starts it again, shown, with the settings the
+    // test has made since.
+    void StartAgain() {
+        RemoveIconFromOutside(window_);
+        Kill(program_);
+        Running running = StartPathkite(BuiltProgram());
+        program_ = running.proc;
+        window_ = running.window;
+        controls_ = running.controls;
+        ASSERT_NE(window_, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
+    }
 };
 
 TEST_F(Tray, TheIconIsThereAfterStartUp) { EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); })); }
@@ -76,6 +88,39 @@ TEST_F(Tray, OptionsBringsTheHiddenWindowBackUnchanged) {
     EXPECT_FALSE(IsIconic(window_));
     EXPECT_EQ(SendMessageW(controls_[kOnly], BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_TRUE(OpenMenus().empty());
+}
+
+// The title bar's minimize box: Wine draws it only on a window that no
+// window manager handles, so the program runs with its windows unmanaged.
+TEST_F(Tray, TheTitleBarsMinimizeBoxSendsTheWindowToTheTrayAndOptionsBringsItBack) {
+    WineWindowsOfProgram unmanaged(L"pathkite.exe", /*managed=*/false);
+    StartAgain();
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    // The box: where the window's own hit test says so, along the middle of
+    // its title bar.
+    TITLEBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetTitleBarInfo(window_, &bar));
+    const int y = (bar.rcTitleBar.top + bar.rcTitleBar.bottom) / 2;
+    int left = -1, right = -1;
+    for (int x = bar.rcTitleBar.left; x < bar.rcTitleBar.right; ++x) {
+        if (SendMessageW(window_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTMINBUTTON) continue;
+        if (left < 0) left = x;
+        right = x;
+    }
+    ASSERT_GE(left, 0) << "no minimize box on the title bar";
+    const POINT middle{(left + right) / 2, y};
+    ASSERT_TRUE(ClickAt(middle));
+    EXPECT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
+    EXPECT_TRUE(IconExists(window_));
+    ASSERT_TRUE(ShowOptionsFromTray(window_, program_.pid));
+    EXPECT_FALSE(IsIconic(window_));
+}
+
+TEST_F(Tray, OptionsPutsTheWindowInTheForeground) {
+    Hide();
+    ASSERT_TRUE(ShowOptionsFromTray(window_, program_.pid));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
 }
 
 TEST_F(Tray, TheMenusLaunchLaunches) {

@@ -1,7 +1,28 @@
 #pragma once
 // The win32 backend: the real calls. This is, with main, the only code that
-// includes <windows.h>. It hands texts to the Unicode (W) calls as they are
-// and decides nothing.
+// includes <windows.h>. It hands texts to the Unicode (W) calls as they are,
+// and decides these things itself (services.cpp):
+// - a folder listing that finds no entries at all (ERROR_FILE_NOT_FOUND, the
+//   empty root of a drive) is an empty listing, not a failure; only folders
+//   are listed, without "." and "..";
+// - removable, CD-ROM and network drives are not asked for a volume label,
+//   and neither a label nor a listing raises the system's "no disk" prompt;
+// - the current drive is the current directory's, in lower case; where that
+//   has no drive letter (a network path) or does not fit MAX_PATH, it is the
+//   Windows directory's drive;
+// - a path of MAX_PATH characters or more reaches the folder check's calls
+//   in its "\\?\" (or "\\?\UNC\") form, and a short form comes back
+//   without it;
+// - the folder check asks for attributes on a thread of its own and waits
+//   the time it is given, then fails with ERROR_TIMEOUT; with no thread to
+//   spare it asks on the caller's thread, without a bound;
+// - the program's path is asked again in larger buffers up to 32768
+//   characters; a full path that does not fit 4 x MAX_PATH is left as given;
+// - an error number the system has no words for reads "Error N.";
+// - a process is started with STARTF_USESHOWWINDOW and the show command, its
+//   handles closed at once.
+// The window toolkit (toolkit.cpp) decides how the toolkit's controls map to
+// real windows; its own comments say what.
 
 #include <windows.h>
 
