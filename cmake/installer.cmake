@@ -24,4 +24,5 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/e2e/installer_test.cpp PRO
 # Reading shortcuts (IShellLink) needs COM.
 target_link_libraries(e2e_tests PRIVATE ole32 uuid)
 add_dependencies(e2e_tests installer)
-set_property(TEST e2e APPEND PROPERTY ENVIRONMENT "PATHKITE_SETUP=Z:${PATHKITE_SETUP}")
+pathkite_e2e_group(Installer "Installer.*:Installer/*:InstallerProgramFile.*" 400)
+set_property(TEST e2e_Installer APPEND PROPERTY ENVIRONMENT "PATHKITE_SETUP=Z:${PATHKITE_SETUP}")

@@ -2,8 +2,8 @@
 # Sets up what is missing, builds every build and runs every test: the
 # fuzzers for a bounded time each, then in one ctest run the host unit tests,
 # the same under AddressSanitizer and UndefinedBehaviorSanitizer, every fuzz
-# seed once, and the end-to-end tests of the real pathkite.exe under Wine on a
-# virtual display.
+# seed once, and the end-to-end tests of the real pathkite.exe under Wine on
+# virtual displays, ending with ctest's summary line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,13 +24,8 @@ subdirs("$root/build/fuzz")
 subdirs("$root/build/windows")
 CTEST
 
-unset PATHKITE_USE_CURRENT_DISPLAY
-# The tests drive pop-up menus with X key events, which reach Wine's windows
-# only when Wine manages them (unmanaged, the X focus stays on the root
-# window); that costs about 2 s each time a window is hidden.
-export PATHKITE_WINE_MANAGED=Y
-source scripts/wine-session.sh
-status=0
-ctest --test-dir build/all --output-on-failure || status=$?
-wine_session_end || true
-exit "$status"
+# The end-to-end tests run as one ctest entry a group, each in a Wine
+# session of its own (scripts/e2e-group.sh): no session is needed here, and
+# ctest runs the entries side by side, one for each core. Nothing else in
+# the run needs Wine.
+ctest --test-dir build/all --output-on-failure -j "$(nproc)"

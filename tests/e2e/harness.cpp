@@ -371,61 +371,96 @@ bool IsWineService(const ProcInfo& p) {
            ContainsText(p.commandLine, L"/desktop");
 }
 
+// How folder windows are ended, as tried under Wine 8 here with a probe
+// that opened folder windows and ended them in each way, over and over:
+// - Wine's explorer.exe started on a folder without "/n" (the shell's Open
+//   and Explore give "explorer.exe <folder>") first looks for a window that
+//   shows that folder already, through the list of shell windows that the
+//   desktop process keeps, hands the folder to it and exits at once with 0.
+// - A folder window's explorer.exe ended by TerminateProcess stays on that
+//   list. The next "explorer.exe <that folder>" then exits at once without
+//   a window, and the desktop process (explorer.exe /desktop), which it
+//   asked, ends with it: the tray and every later test's icon are gone.
+//   With "/n" there is no such hand-off, and terminating did no harm in 36
+//   rounds; nor did terminating one whose window had not come yet.
+// - Closed with WM_CLOSE (about 2 s with managed windows, the usual stall
+//   of a window that is destroyed), it leaves the list, and the desktop
+//   lived through every round.
+// So an explorer.exe is ended by closing its window: once the window is
+// there, and with time for the close to end it even on a busy machine.
+// TerminateProcess stays the last resort for one that will not go.
 void KillNewProcesses(const std::set<DWORD>& before) {
     const DWORD self = GetCurrentProcessId();
     const DWORD start = GetTickCount();
-    const DWORD kLimitMs = 15000, kUnreadableExplorerMs = 3000,
-                kCloseMs = 3000;
+    const DWORD kLimitMs = 30000, kUnreadableExplorerMs = 3000,
+                kCloseMs = 3000, kExplorerCloseMs = 15000,
+                kExplorerWindowMs = 5000;
     auto remaining = [&] {
         const DWORD elapsed = GetTickCount() - start;
         return elapsed < kLimitMs ? kLimitMs - elapsed : 0;
     };
-    std::set<DWORD> ended;
+    struct Target {
+        DWORD pid;
+        HANDLE handle;
+        bool explorer;
+    };
+    auto ended = [](const Target& t) {
+        return WaitForSingleObject(t.handle, 0) == WAIT_OBJECT_0;
+    };
+    std::set<DWORD> done;
     for (;;) {
         bool waiting = false;
-        std::vector<std::pair<DWORD, HANDLE>> targets;
+        std::vector<Target> targets;
         for (const ProcInfo& p : NewProcesses(before, L"")) {
-            if (p.pid == self || ended.count(p.pid) || IsWineService(p))
+            if (p.pid == self || done.count(p.pid) || IsWineService(p))
                 continue;
-            if (SameText(p.image, L"explorer.exe") && !p.paramsRead) {
+            const bool explorer = SameText(p.image, L"explorer.exe");
+            if (explorer && !p.paramsRead) {
                 waiting |= GetTickCount() - start < kUnreadableExplorerMs;
                 continue;
             }
-            ended.insert(p.pid);
+            done.insert(p.pid);
             HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, p.pid);
-            if (h) targets.emplace_back(p.pid, h);
+            if (h) targets.push_back({p.pid, h, explorer});
         }
         if (targets.empty() && !waiting) return;
 
-        // Ask first: under Wine, a folder window's explorer.exe that is
-        // terminated leaves the shell in a state where the next folder
-        // window's explorer.exe ends at once, and the desktop's explorer may
-        // go down with it.  Closed with WM_CLOSE, it ends cleanly.
-        bool asked = false;
+        // A folder window that is still coming is waited for, so that it
+        // can be closed rather than terminated.
+        auto folderWindowsOf = [](DWORD pid) {
+            return TopWindowsOfClass(L"ExplorerWClass", pid);
+        };
+        WaitUntil(
+            [&] {
+                return std::all_of(targets.begin(), targets.end(), [&](const Target& t) {
+                    return !t.explorer || ended(t) || !folderWindowsOf(t.pid).empty();
+                });
+            },
+            std::min(kExplorerWindowMs, remaining()));
+
+        // Ask first: the folder windows, shown or not, and every other
+        // process's visible top-level windows.
+        bool asked = false, explorerAsked = false;
         ForEachTopWindow([&](HWND w) {
-            if (!IsWindowVisible(w)) return;
-            for (const auto& t : targets)
-                if (OfProcess(w, t.first)) {
-                    PostMessageW(w, WM_CLOSE, 0, 0);
-                    asked = true;
-                }
+            for (const auto& t : targets) {
+                if (!OfProcess(w, t.pid)) continue;
+                const bool folder = t.explorer && SameText(ClassOf(w), L"ExplorerWClass");
+                if (!folder && !IsWindowVisible(w)) continue;
+                PostMessageW(w, WM_CLOSE, 0, 0);
+                asked = true;
+                explorerAsked |= t.explorer;
+            }
         });
         if (asked)
             WaitUntil(
-                [&] {
-                    return std::all_of(targets.begin(), targets.end(),
-                                       [](const std::pair<DWORD, HANDLE>& t) {
-                                           return WaitForSingleObject(t.second, 0) ==
-                                                  WAIT_OBJECT_0;
-                                       });
-                },
-                std::min(kCloseMs, remaining()));
+                [&] { return std::all_of(targets.begin(), targets.end(), ended); },
+                std::min(explorerAsked ? kExplorerCloseMs : kCloseMs, remaining()));
         for (const auto& t : targets) {
-            if (WaitForSingleObject(t.second, 0) != WAIT_OBJECT_0) {
-                TerminateProcess(t.second, 1);
-                WaitForSingleObject(t.second, remaining());
+            if (!ended(t)) {
+                TerminateProcess(t.handle, 1);
+                WaitForSingleObject(t.handle, std::max<DWORD>(remaining(), 1000));
             }
-            CloseHandle(t.second);
+            CloseHandle(t.handle);
         }
         // Another round: an ended process may have started others just
         // before, and an explorer.exe may have become readable.
@@ -518,6 +553,61 @@ std::vector<std::wstring> ListItems(HWND list) {
 
 bool IsVisible(HWND w) { return IsWindowVisible(w) != FALSE; }
 
+// ---- Wine's desktop -----------------------------------------------------
+
+namespace {
+
+bool UnderWine() {
+    static const bool wine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+DWORD DesktopOwner() {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &owner);
+    return owner;
+}
+
+}  // namespace
+
+bool DesktopGone() { return UnderWine() && DesktopOwner() == 0; }
+
+std::wstring DesktopProblem(DWORD timeoutMs) {
+    if (!UnderWine()) return {};
+    std::wstring problem;
+    DWORD ownerless = 0;  // when the desktop window was first seen without a process
+    bool seenOwnerless = false;
+    WaitUntil(
+        [&] {
+            const DWORD owner = DesktopOwner();
+            if (!owner) {
+                problem =
+                    L"Wine's desktop process (explorer.exe /desktop) has ended: the "
+                    L"desktop window belongs to no process, the notification area "
+                    L"(\"Wine System Tray\") went with it, and nothing in this Wine "
+                    L"session starts it again";
+                if (!seenOwnerless) {
+                    seenOwnerless = true;
+                    ownerless = GetTickCount();
+                }
+                return GetTickCount() - ownerless >= 1000;
+            }
+            seenOwnerless = false;
+            if (!FindWindowW(L"Shell_TrayWnd", nullptr)) {
+                problem = L"Wine's desktop process (explorer.exe /desktop, process " +
+                          std::to_wstring(owner) +
+                          L") runs, but its notification area (Shell_TrayWnd, "
+                          L"\"Wine System Tray\") is not there";
+                return false;
+            }
+            problem.clear();
+            return true;
+        },
+        timeoutMs);
+    return problem;
+}
+
 // ---- Input from outside ------------------------------------------------
 
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
@@ -554,11 +644,24 @@ void PostKey(HWND target, UINT vk) {
 // under a shell that writes its exit code to a file, which is polled for.
 int RunUnix(const std::wstring& commandLine, DWORD timeoutMs,
             std::string* output) {
+    // The base name is taken by making a file of that name that did not
+    // exist: test programs of other Wine sessions write their results into
+    // the same /tmp, and their process ids, counters and tick counts can
+    // all be ours (each session's numbers start alike).
     static LONG counter = 0;
-    const std::wstring base = L"/tmp/pathkite-e2e-" +
-                              std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(InterlockedIncrement(&counter)) +
-                              L"-" + std::to_wstring(GetTickCount());
+    std::wstring base;
+    for (int tries = 0; base.empty() && tries < 100; ++tries) {
+        const std::wstring name = L"/tmp/pathkite-e2e-" +
+                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(InterlockedIncrement(&counter)) +
+                                  L"-" + std::to_wstring(GetTickCount());
+        HANDLE reserved = CreateFileW(WindowsPathOf(name).c_str(), GENERIC_WRITE, 0,
+                                      nullptr, CREATE_NEW, 0, nullptr);
+        if (reserved == INVALID_HANDLE_VALUE) continue;
+        CloseHandle(reserved);
+        base = name;
+    }
+    if (base.empty()) return -1;
     const std::wstring seconds = std::to_wstring((timeoutMs + 999) / 1000);
     // $1 the command, $2 the base of the result files, $3 the time limit.
     std::wstring script = L"timeout -k 2 \"$3\" /bin/sh -c \"$1\" </dev/null";
@@ -587,6 +690,7 @@ int RunUnix(const std::wstring& commandLine, DWORD timeoutMs,
     if (output && !ReadWholeFile(outFile, *output)) output->clear();
     DeleteFileW(rcFile.c_str());
     DeleteFileW(outFile.c_str());
+    DeleteFileW(WindowsPathOf(base).c_str());
     if (!done || rcText.empty()) return -1;
     return atoi(rcText.c_str());
 }

@@ -90,14 +90,16 @@ std::vector<ProcInfo> WaitForNewProcesses(const std::set<DWORD>& before,
 bool IsWineService(const ProcInfo& p);
 
 // Ends every process that is not in before, except this process and the
-// ones IsWineService names, and waits until they have ended (up to 15 s in
-// all).  Processes with visible top-level windows get WM_CLOSE on those
-// first and up to 3 s to end by themselves; the rest, and those still
-// running then, are terminated.  (Under Wine, terminating a folder window's
-// explorer.exe makes the next folder window's explorer.exe end at once and
-// can take the desktop's explorer down; closed, it ends cleanly.)  An
-// explorer.exe whose command line cannot be read yet is retried; one still
-// unreadable after 3 s is left alone, since it may be the desktop.
+// ones IsWineService names, and waits until they have ended (up to 30 s in
+// all).  A folder window's explorer.exe is waited for until its window
+// (class ExplorerWClass) is there, up to 5 s, and that window gets WM_CLOSE
+// and up to 15 s to end it; other processes with visible top-level windows
+// get WM_CLOSE on those and up to 3 s.  The rest, and those still running
+// then, are terminated.  (Under Wine, terminating a folder window's
+// explorer.exe can take the desktop process down with the next folder
+// window of the same folder; closed, it ends cleanly: see harness.cpp.)
+// An explorer.exe whose command line cannot be read yet is retried; one
+// still unreadable after 3 s is left alone, since it may be the desktop.
 void KillNewProcesses(const std::set<DWORD>& before);
 
 // ---- Windows ------------------------------------------------------------
@@ -128,6 +130,25 @@ HWND FocusOf(HWND top);
 std::vector<std::wstring> ComboItems(HWND combo);
 std::vector<std::wstring> ListItems(HWND list);
 bool IsVisible(HWND w);
+
+// ---- Wine's desktop -----------------------------------------------------
+// Under Wine, one process of the prefix, "explorer.exe /desktop", owns the
+// desktop window and runs the notification area (the shell's tray window
+// Shell_TrayWnd, shown as "Wine System Tray").  Once it has ended, the
+// desktop window's handle stays valid but belongs to no process, no tray
+// icon can be added, and nothing in that Wine session starts a new one: a
+// program started later does not either.
+
+// Empty while Wine's desktop process and its notification area are there
+// (always when not under Wine); else what is missing, as a sentence.  Waits
+// up to timeoutMs for them, since a new prefix's first window starts the
+// desktop; a desktop window that has belonged to no process for a second
+// is taken as ended, without waiting longer.
+std::wstring DesktopProblem(DWORD timeoutMs = 10000);
+// True when the desktop window belongs to no process now: Wine's desktop
+// process has ended (see above).  A quick check for loops that wait for
+// something only the desktop gives, such as a tray icon.
+bool DesktopGone();
 
 // ---- Input from outside ------------------------------------------------
 // These post to the window's queue; they do not change the keyboard state

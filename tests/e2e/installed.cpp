@@ -222,7 +222,9 @@ void RemoveIconFromOutside(HWND window) {
 }
 
 bool OpenTrayMenu(HWND window, DWORD pid) {
-    if (!WaitUntil([&] { return IconExists(window); })) return false;
+    // Without Wine's desktop no icon comes: no use waiting for it.
+    WaitUntil([&] { return IconExists(window) || DesktopGone(); });
+    if (!IconExists(window)) return false;
     if (!ClickTrayIcon(/*right=*/true)) return false;
     return WaitUntil([&] { return OpenMenus(pid).size() == 1; });
 }

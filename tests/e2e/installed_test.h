@@ -8,6 +8,7 @@
 //   favourite place used so that its start-up leaves the window on the
 //   screen. The program, whatever it started and the favourites are gone
 //   after each test, and the DPI is 96 again.
+// Both fail a test at once when Wine's desktop process is gone (WineDesktop).
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,35 @@
 
 namespace e2e {
 
+// Wine's desktop process, which every test of the real program needs for its
+// windows and its tray icon, looked at before a test and after it. Once it
+// has ended, every later test of the same Wine session would wait in vain
+// for an icon: they fail at once instead, saying why, and the test during
+// which it ended says so too.
+class WineDesktop {
+public:
+    // Fails the test (fatally: call it with ASSERT_NO_FATAL_FAILURE or
+    // first in SetUp) when the desktop is not there.
+    void CheckBefore() {
+        const std::wstring problem = DesktopProblem();
+        ranBefore_ = problem.empty();
+        ASSERT_TRUE(ranBefore_) << problem << "; this test cannot run in this Wine session";
+    }
+    void CheckAfter() const {
+        if (!ranBefore_) return;
+        const std::wstring problem = DesktopProblem(3000);
+        EXPECT_TRUE(problem.empty()) << problem << "; it was there when this test began";
+    }
+
+private:
+    bool ranBefore_ = false;
+};
+
 class InstalledProgramTest : public testing::Test {
 protected:
     explicit InstalledProgramTest(std::wstring folder) : folder_(std::move(folder)) {}
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(desktop_.CheckBefore());
         before_ = ProcessIds();
         Uninstall(folder_);
         RemoveUserData();
@@ -32,6 +58,7 @@ protected:
         KillNewProcesses(before_);
         Uninstall(folder_);
         RemoveUserData();
+        desktop_.CheckAfter();
     }
     // Starts (again) and waits until the start-up has ended; the window may
     // be shown or hidden in the tray.
@@ -47,6 +74,7 @@ protected:
     }
 
     std::wstring folder_;
+    WineDesktop desktop_;
     std::set<DWORD> before_;
     std::wstring program_;
     Proc running_;
@@ -57,6 +85,7 @@ protected:
 class ShownProgramTest : public testing::Test {
 protected:
     void StartShown(DWORD dpi = 96) {
+        ASSERT_NO_FATAL_FAILURE(desktop_.CheckBefore());
         before_ = ProcessIds();
         dpi_ = dpi;
         if (dpi != 96) {
@@ -79,8 +108,10 @@ protected:
         KillNewProcesses(before_);
         RemoveProgramKey();
         if (dpi_ != 96) SetDpi(96);
+        desktop_.CheckAfter();
     }
 
+    WineDesktop desktop_;
     std::set<DWORD> before_;
     DWORD dpi_ = 96;
     Proc program_;

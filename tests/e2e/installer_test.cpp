@@ -21,6 +21,7 @@
 
 #include "harness.h"
 #include "installed.h"
+#include "installed_test.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ Shortcut ReadShortcut(const std::wstring& path) {
 class Installer : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(desktop_.CheckBefore());
         before_ = ProcessIds();
         RemoveUserData();
         programKey_ = CopyKey(HKEY_LOCAL_MACHINE, kProgramKey);
@@ -191,6 +193,7 @@ protected:
             PutRegText(HKEY_CURRENT_USER, kWineOverrides, kMenuBuilder, *menuBuilder_);
         else
             RegDeleteKeyValueW(HKEY_CURRENT_USER, kWineOverrides, kMenuBuilder);
+        desktop_.CheckAfter();
     }
 
     // Runs setup with args and waits for it; gives its exit code.
@@ -229,6 +232,7 @@ protected:
         ASSERT_GT(controls_.size(), static_cast<std::size_t>(kEditFavorites));
     }
 
+    WineDesktop desktop_;
     std::set<DWORD> before_;
     KeyCopy programKey_;
     std::optional<std::wstring> menuBuilder_;
