@@ -24,13 +24,13 @@ protected:
     OptionsWindow form{program};
 };
 
-TEST_F(OptionsWindowTest, FirstStartShowsTheWindowsDirectoryAndNothingChosen) {
+TEST_F(OptionsWindowTest, FirstStartShowsTheWindowOnTheWindowsDirectoryWithNothingChosen) {
     Start();
     EXPECT_EQ(program.WinDir, L"C:\\WINDOWS");
     // No defaults to restore; the favourites are looked at all the same, and
-    // with a slot free the window goes to the tray.
-    EXPECT_FALSE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    // the window stays on the screen although every slot is free.
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
     EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
     EXPECT_EQ(form.driveList.Drive(), L"c:");
     EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", L"e:"}));

@@ -55,8 +55,9 @@ void HeadlessUi::MessageBox(ui::Window*, const std::wstring& text, const std::ws
     messages.push_back({text, caption, style});
 }
 
-ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem) {
-    popups.push_back({&menu, defaultItem});
+ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem,
+                                     const std::optional<ui::ScreenPoint>& at) {
+    popups.push_back({&menu, defaultItem, at});
     if (choices.empty()) return nullptr;
     ui::MenuItem* chosen = choices.front();
     choices.erase(choices.begin());

@@ -25,7 +25,8 @@ public:
     int TwipsPerPixelY() const override { return twipsPerPixel; }
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
-    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
+    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
+                            const std::optional<ui::ScreenPoint>& at) override;
     std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial) override;
     // Each prompt shown, with the windows that were disabled while it was
@@ -47,10 +48,12 @@ public:
     // The windows, by handle, that are disabled now.
     std::set<platform::Handle> disabled;
 
-    // Each pop-up menu: the menu and its default item.
+    // Each pop-up menu: the menu, its default item, and the point it opened
+    // at (none: at the pointer).
     struct Popup {
         ui::MenuItem* menu;
         ui::MenuItem* defaultItem;
+        std::optional<ui::ScreenPoint> at;
     };
     std::vector<Popup> popups;
     // What the user chooses in the next pop-up menus, in turn; none closes it.

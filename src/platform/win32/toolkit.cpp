@@ -274,8 +274,12 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             window_.SystemTimer(static_cast<unsigned>(wParam));
             return 0;
         case ui::kTrayNotifyMessage:
-            // The icon's id comes as wParam, the pointer message over it as lParam.
-            window_.SystemTrayNotify(static_cast<int>(LOWORD(lParam)));
+            // The event is lParam's low word. In notification version 4 the
+            // high word is the icon's id and wParam the point the event names
+            // on the screen (where the menu key's menu opens); before it,
+            // wParam is the icon's id.
+            window_.SystemTrayNotify(LOWORD(lParam), static_cast<short>(LOWORD(wParam)),
+                                     static_cast<short>(HIWORD(wParam)));
             return 0;
         default:
             if (message == ui_.TaskbarCreatedMessage() && message != 0) {
@@ -698,16 +702,21 @@ void BuildMenu(HMENU target, const std::vector<ui::MenuEntry>& entries, std::siz
 
 }  // namespace
 
-ui::MenuItem* Win32Ui::PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) {
+ui::MenuItem* Win32Ui::PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
+                                 const std::optional<ui::ScreenPoint>& where) {
     HMENU popup = CreatePopupMenu();
     std::vector<ui::MenuItem*> commands;
     const std::vector<ui::MenuEntry> entries = ui::MenuEntries(menu, defaultItem);
     std::size_t next = 0;
     BuildMenu(popup, entries, next, commands);
     POINT at;
-    GetCursorPos(&at);
+    if (where) {
+        at = {where->x, where->y};
+    } else {
+        GetCursorPos(&at);
+    }
     HWND hwnd = ToHwnd(owner.hWnd());
-    // No alignment flags: the menu opens at the pointer, its left edge there,
+    // No alignment flags: the menu opens at the point, its left edge there,
     // and answers the left button. The choice comes back here.
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd, nullptr));

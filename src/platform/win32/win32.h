@@ -83,7 +83,7 @@ public:
 
 class Win32Tray : public platform::Tray {
 public:
-    bool Shell_NotifyIconA(std::uint32_t message, const std::array<std::uint8_t, 88>& data) override;
+    bool Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) override;
     bool SetForegroundWindow(platform::Handle window) override;
 };
 
@@ -150,7 +150,8 @@ public:
     int TwipsPerPixelY() const override { return twipsPerPixelY_; }
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
-    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
+    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
+                            const std::optional<ui::ScreenPoint>& at) override;
     std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial) override;
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
