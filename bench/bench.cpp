@@ -462,9 +462,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     setvbuf(stdout, nullptr, _IONBF, 0);
 
-    // With every favourite place used, Pathkite's start-up leaves its window
-    // on the screen, where the rounds see it.
-    e2e::UseAllFavoriteSlots();
+    // Without defaults Pathkite's start-up leaves its window on the screen,
+    // where the rounds see it.
     const std::wstring folder = MakeScratchFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "bench: cannot make a folder under %%TEMP%%\n");

@@ -7,6 +7,7 @@
 #include "installed.h"
 #include "installed_test.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 namespace {
@@ -154,6 +155,103 @@ TEST_F(Tray, ANewTaskbarBringsARemovedIconBack) {
     ASSERT_FALSE(IconExists(window_));
     PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+}
+
+// The visible balloons of Wine's notification area: tooltip windows of the
+// balloon style.
+std::vector<HWND> Balloons() {
+    std::vector<HWND> balloons;
+    for (HWND w : TopWindowsOfClass(L"tooltips_class32"))
+        if (IsWindowVisible(w) && (GetWindowLongW(w, GWL_STYLE) & TTS_BALLOON)) balloons.push_back(w);
+    return balloons;
+}
+
+// What the shell sends in notification version 4: the event and the icon's
+// id in lParam, the point the event names in wParam.
+void PostVersion4Notify(HWND window, UINT event, int x, int y) {
+    PostMessageW(window, kTrayNotify, MAKEWPARAM(x, y), MAKELPARAM(event, 1));
+}
+
+// Until the program has dealt with what was posted or sent to it so far.
+void Settle(HWND window, const Proc& program) {
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+    WaitForInputIdle(program.handle, 5000);
+}
+
+// The icon takes the notifications of today's Windows (version 4), where a
+// click comes twice: once as its button's release and once as NIN_SELECT (a
+// right click as WM_CONTEXTMENU). One real click is still one launch, and
+// one real right click one menu.
+TEST_F(Tray, OneRealClickIsOneLaunchAndOneRightClickOneMenu) {
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    auto ids = ProcessIds();
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_EQ(WaitForNewProcesses(ids, L"explorer.exe", 1, 15000).size(), 1u);
+    // Nothing more comes of it.
+    WaitUntil([&] { return NewProcesses(ids, L"explorer.exe").size() > 1; }, 3000);
+    EXPECT_EQ(NewProcesses(ids, L"explorer.exe").size(), 1u);
+    // The folder window opens over Wine's notification area: closed, so
+    // that the next click reaches the icon.
+    KillNewProcesses(ids);
+    // The release alone, as an icon of the old way reports a click, is not
+    // one in version 4.
+    ids = ProcessIds();
+    Release(WM_LBUTTONUP);
+    Release(WM_RBUTTONUP);
+    Settle(window_, program_);
+    EXPECT_TRUE(OpenMenus().empty());
+    EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
+
+    ASSERT_TRUE(OpenTheMenu());
+    Xdotool(L"key Escape");
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+    // No second menu opens once the first has closed.
+    EXPECT_FALSE(WaitUntil([&] { return !OpenMenus().empty(); }, 3000));
+}
+
+// Enter or Space on the icon, and the menu key or Shift+F10 on it, as the
+// shell reports them in version 4 (Wine's tray offers no keyboard route to
+// its icons): Enter launches, the menu key's menu opens at the icon's point
+// that the shell names, wherever the pointer is.
+TEST_F(Tray, EnterOnTheIconLaunchesAndTheMenuKeyOpensTheMenuAtTheIcon) {
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    const auto ids = ProcessIds();
+    PostVersion4Notify(window_, NIN_KEYSELECT, 12, 12);
+    EXPECT_EQ(WaitForNewProcesses(ids, L"explorer.exe", 1, 15000).size(), 1u);
+
+    Xdotool(L"mousemove 900 900");
+    const POINT icon{400, 300};
+    PostVersion4Notify(window_, WM_CONTEXTMENU, icon.x, icon.y);
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
+    RECT menu{};
+    GetWindowRect(OpenMenus()[0], &menu);
+    EXPECT_NEAR(menu.left, icon.x, 4);
+    EXPECT_NEAR(menu.top, icon.y, 4);
+    // Wine's X focus stays where it was for a menu that no click opened:
+    // the key goes to the menu itself.
+    PostKey(OpenMenus()[0], VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+}
+
+// The first time the window goes to the tray, the icon's balloon says where
+// it went; never again for that user, not even after a restart.
+TEST_F(Tray, TheFirstHideShowsOneBalloonAndNoLaterHideDoes) {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kUserKey, L"TrayHintShown");
+    StartAgain();
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    ASSERT_TRUE(Balloons().empty());
+    Hide();
+    ASSERT_TRUE(WaitUntil([&] { return !Balloons().empty(); }, 10000)) << "no balloon on the first hide";
+    EXPECT_EQ(ReadRegText(HKEY_CURRENT_USER, kUserKey, L"TrayHintShown"), std::wstring(L"1"));
+    // It goes after its time.
+    ASSERT_TRUE(WaitUntil([&] { return Balloons().empty(); }, 60000));
+
+    ASSERT_TRUE(ShowOptionsFromTray(window_, program_.pid));
+    Hide();
+    EXPECT_FALSE(WaitUntil([&] { return !Balloons().empty(); }, 6000)) << "a balloon on the second hide";
+    StartAgain();
+    Hide();
+    EXPECT_FALSE(WaitUntil([&] { return !Balloons().empty(); }, 6000)) << "a balloon after a restart";
 }
 
 }  // namespace
