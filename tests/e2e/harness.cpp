@@ -594,11 +594,21 @@ std::wstring DesktopProblem(DWORD timeoutMs) {
                 return GetTickCount() - ownerless >= 1000;
             }
             seenOwnerless = false;
-            if (!FindWindowW(L"Shell_TrayWnd", nullptr)) {
-                problem = L"Wine's desktop process (explorer.exe /desktop, process " +
-                          std::to_wstring(owner) +
-                          L") runs, but its notification area (Shell_TrayWnd, "
-                          L"\"Wine System Tray\") is not there";
+            const std::wstring desktop =
+                L"Wine's desktop process (explorer.exe /desktop, process " +
+                std::to_wstring(owner) + L")";
+            HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+            if (!tray) {
+                problem = desktop + L" runs, but its notification area (Shell_TrayWnd, "
+                                    L"\"Wine System Tray\") is not there";
+                return false;
+            }
+            // A desktop that hangs keeps its windows and takes no icon.
+            DWORD_PTR answer = 0;
+            if (!SendMessageTimeoutW(tray, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs,
+                                     &answer)) {
+                problem = desktop + L" does not answer: its notification area "
+                                    L"(Shell_TrayWnd) takes no message, and no icon";
                 return false;
             }
             problem.clear();

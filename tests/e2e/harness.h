@@ -140,7 +140,8 @@ bool IsVisible(HWND w);
 // program started later does not either.
 
 // Empty while Wine's desktop process and its notification area are there
-// (always when not under Wine); else what is missing, as a sentence.  Waits
+// and answer (always when not under Wine); else what is wrong, as a
+// sentence.  Waits
 // up to timeoutMs for them, since a new prefix's first window starts the
 // desktop; a desktop window that has belonged to no process for a second
 // is taken as ended, without waiting longer.
