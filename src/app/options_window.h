@@ -52,7 +52,8 @@ private:
     void ShowFavoriteItem(int slot, const std::wstring& name);
     void ReportStartFailure(const StartFailure& failure);
     void Launch();
-    // Starts a plan; a failure is told.
+    // Starts a plan; a failure is told. While that message is open, every
+    // launch (Launch Now, the tray's, a favourite) starts nothing.
     void StartPlan(const LaunchPlan& plan);
     void SaveAsDefault();
     void DriveChanged();
@@ -66,6 +67,8 @@ private:
     // icon is there, or nothing would be left to bring it back.
     TrayIcon trayIcon_;
     bool restoringDrive_ = false;
+    // A launch's failure is being told.
+    bool launchFailureOpen_ = false;
 };
 
 }  // namespace pk
