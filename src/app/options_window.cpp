@@ -333,7 +333,18 @@ void OptionsWindow::ExitFromTray() {
 void OptionsWindow::Launch() { StartPlan(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir)); }
 
 void OptionsWindow::StartPlan(const LaunchPlan& plan) {
-    if (const auto failure = StartLaunch(LaunchServicesOf(program_), plan)) ReportStartFailure(*failure);
+    // The message box's own loop still hands the tray icon's clicks and
+    // menu to this window: until the message about a launch is closed, no
+    // launch starts, nor looks at its folder, nor is told again.
+    if (launchFailureOpen_) return;
+    const auto failure = StartLaunch(LaunchServicesOf(program_), plan);
+    if (!failure) return;
+    launchFailureOpen_ = true;
+    struct Closed {
+        bool& open;
+        ~Closed() { open = false; }
+    } closed{launchFailureOpen_};
+    ReportStartFailure(*failure);
 }
 
 void OptionsWindow::DriveChanged() {

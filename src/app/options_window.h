@@ -53,7 +53,8 @@ private:
     void ShowFavoriteItem(int slot, const std::wstring& name);
     void ReportStartFailure(const StartFailure& failure);
     void Launch();
-    // Starts a plan; a failure is told.
+    // Starts a plan; a failure is told. While that message is open, every
+    // launch (Launch Now, the tray's, a favourite) starts nothing.
     void StartPlan(const LaunchPlan& plan);
     void SaveAsDefault();
     void DriveChanged();
@@ -72,6 +73,8 @@ private:
     TrayIcon trayIcon_;
     bool restoringDrive_ = false;
     bool trayHintShown_ = false;
+    // A launch's failure is being told.
+    bool launchFailureOpen_ = false;
 };
 
 }  // namespace pk

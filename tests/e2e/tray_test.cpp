@@ -149,6 +149,74 @@ TEST_F(Tray, TheMenusExitRemovesTheIconAndEnds) {
     EXPECT_FALSE(IconExists(window_));
 }
 
+// A folder the defaults name, removed after the start: the first click on
+// the icon is told in one message; more clicks and the menu's LAUNCH!!!
+// while it is open start nothing and show no second one; once it is closed,
+// the next click looks again and is told again, once.
+TEST_F(Tray, AVanishedFolderClickedAgainAndAgainIsToldInOneMessage) {
+    const std::wstring folder = L"C:\\pathkite-vanished";
+    struct Cleanup {
+        const std::wstring& folder;
+        ~Cleanup() {
+            RemoveUserData();
+            RemoveDirectoryW(folder.c_str());
+        }
+    } cleanup{folder};
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    CreateDirectoryW(UserDataFolder().c_str(), nullptr);
+    ASSERT_TRUE(PutFile(UserDefaultsFile(), "\"C:\\pathkite-vanished\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
+    // Started again on those defaults, shown or in the tray.
+    RemoveIconFromOutside(window_);
+    Kill(program_);
+    Running running = StartPathkite(BuiltProgram());
+    program_ = running.proc;
+    window_ = running.window;
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
+    const auto ids = ProcessIds();
+    auto boxes = [&] {
+        std::vector<HWND> shown;
+        for (HWND w : TopWindowsOfClass(L"#32770", program_.pid))
+            if (IsVisible(w) && TextOf(w) == L"Pathkite") shown.push_back(w);
+        return shown;
+    };
+
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes().empty(); }));
+    const HWND box = boxes()[0];
+    EXPECT_NE(MessageBoxText(box).find(L"pathkite-vanished"), std::wstring::npos)
+        << testing::PrintToString(MessageBoxText(box));
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    // The menu's LAUNCH!!! as well. The menu comes after the clicks before
+    // it, from the same shell: once it has closed, they have all been
+    // handled.
+    ASSERT_TRUE(OpenTheMenu());
+    Xdotool(L"key l");
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+    EXPECT_EQ(boxes(), std::vector<HWND>{box});
+
+    // Closed by a real click on its OK, the next click is told again.
+    HWND ok = nullptr;
+    for (HWND child : ChildrenInZOrder(box))
+        if (ClassOf(child) == L"Button") ok = child;
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ClickAtMiddle(ok));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes().empty(); }));
+    // Once more the menu and its LAUNCH!!!, after which nothing the click
+    // set off is still to come.
+    ASSERT_TRUE(OpenTheMenu());
+    Xdotool(L"key l");
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
+    for (HWND w : boxes()) CloseMessageBox(w);
+}
+
 TEST_F(Tray, ANewTaskbarBringsARemovedIconBack) {
     ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     RemoveIconFromOutside(window_);

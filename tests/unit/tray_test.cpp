@@ -183,6 +183,48 @@ TEST_F(TrayTest, TheMenusLaunchIsLaunchNow) {
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/root,C:\\WINDOWS");
 }
 
+// A folder gone while the window still shows it: the first launch is told,
+// and while that message is open the tray's launches, a favourite and
+// Launch Now start nothing, look at nothing and tell nothing; once it is
+// closed, the next launch looks again.
+TEST_F(TrayTest, WhileALaunchsMessageIsOpenNoLaunchStartsAndTheNextOneAfterItChecksAgain) {
+    machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
+    ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 0, {L"Home", L"C:\\WINDOWS", L"1", Route::ShellVerb, L"Open"})
+                     .has_value());
+    Start();
+    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS\\Work"));
+    machine.disk.RemoveFolder(L"C:\\WINDOWS\\Work");
+    std::size_t askedWhileOpen = 0;
+    bool launchNowTookTheClick = true;
+    machine.ui.whileMessageOpen = [&] {
+        const std::size_t asked = machine.disk.asked.size();
+        Pointer(514);
+        machine.ui.choices = {&form.trayMenu.launchItem};
+        Pointer(517);
+        machine.ui.choices = {form.trayMenu.favoriteItems[0].get()};
+        Pointer(517);
+        launchNowTookTheClick = machine.ui.UserClick(form.launchButton);
+        askedWhileOpen = machine.disk.asked.size() - asked;
+    };
+    Pointer(514);
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\Work"), std::wstring::npos);
+    EXPECT_EQ(machine.ui.popups.size(), 2u);  // the menu opened, its choices started nothing
+    EXPECT_EQ(askedWhileOpen, 0u);
+    EXPECT_FALSE(launchNowTookTheClick);  // the message is modal to the window
+    EXPECT_TRUE(machine.shell.requests.empty());
+    EXPECT_TRUE(machine.processes.started.empty());
+
+    Pointer(514);
+    ASSERT_EQ(machine.ui.messages.size(), 2u);
+    EXPECT_EQ(machine.ui.messages[1].text, machine.ui.messages[0].text);
+    EXPECT_TRUE(machine.shell.requests.empty());
+    // The favourite's folder is there: it starts, now that nothing is open.
+    form.trayMenu.favoriteItems[0]->Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS");
+}
+
 TEST_F(TrayTest, TheWaysOfEnding) {
     Start();
     // The tray menu's Exit: the icon goes, then the program ends.

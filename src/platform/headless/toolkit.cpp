@@ -50,9 +50,19 @@ std::unique_ptr<ui::ControlPeer> HeadlessUi::CreateControlPeer(ui::Control&, ui:
     return std::make_unique<HeadlessControlPeer>();
 }
 
-void HeadlessUi::MessageBox(ui::Window*, const std::wstring& text, const std::wstring& caption,
+void HeadlessUi::MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) {
+    // Its owner, hidden or shown, is disabled until it closes.
+    const platform::Handle ownerHandle = owner && owner->IsLoaded() ? owner->hWnd() : 0;
+    const bool ownerWasEnabled = ownerHandle && !disabled.count(ownerHandle);
+    if (ownerWasEnabled) disabled.insert(ownerHandle);
     messages.push_back({text, caption, style});
+    if (whileMessageOpen) {
+        auto during = std::move(whileMessageOpen);
+        whileMessageOpen = nullptr;
+        during();
+    }
+    if (ownerWasEnabled) disabled.erase(ownerHandle);
 }
 
 ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem,

@@ -64,7 +64,12 @@ public:
         std::wstring caption;
         unsigned style;
     };
+    // Each message box, recorded as it opens. It is modal to its owner, as
+    // the system's are, and its own loop still hands the owner the tray
+    // icon's notifications: what the user does while it is open, before
+    // closing it.
     std::vector<Message> messages;
+    std::function<void()> whileMessageOpen;
     int twipsPerPixel = 15;
     bool programEnded = false;  // the last window was unloaded
     // The control that has the focus, per window handle.
