@@ -581,7 +581,7 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t windows[MAX_PATH] = L"";
     GetWindowsDirectoryW(windows, MAX_PATH);
     std::printf("Launch latency: until a new explorer.exe exists (its creation time), from\n");
-    std::printf("  pathkite: posting its tray icon's message (wParam 1, lParam 514) to its options window\n");
+    std::printf("  pathkite: posting its tray icon's message for a click (NIN_SELECT, notification version 4)\n");
     std::printf("  direct:   ShellExecuteW(\"Explore\", \"%ls\", SW_SHOWNORMAL) from this program\n", windows);
     std::printf("  %d warm-up rounds, then %d rounds, each pathkite / direct in turn; Explorer closed after each.\n",
                 options.launchWarmup, options.launchRounds);
@@ -605,7 +605,7 @@ int wmain(int argc, wchar_t** argv) {
                 const ULONGLONG t0System = SystemTime();
                 const double t0 = NowMs();
                 if (way == 0)
-                    e2e::PostTrayNotify(pk.window, WM_LBUTTONUP);
+                    e2e::PostTrayNotify4(pk.window, NIN_SELECT);
                 else
                     SetEvent(direct.go);
                 const DWORD pid = WaitForNewExplorer(before, t0, 20000, figures[way][kSeen]);

@@ -194,6 +194,10 @@ bool SetDpi(DWORD dpi) {
 
 void PostTrayNotify(HWND window, UINT pointerMessage) { PostMessageW(window, kTrayNotify, 1, pointerMessage); }
 
+void PostTrayNotify4(HWND window, UINT event, int x, int y) {
+    PostMessageW(window, kTrayNotify, MAKEWPARAM(x, y), MAKELPARAM(event, 1));
+}
+
 bool ClickTrayIcon(bool right) {
     std::string geometry;
     if (!Xdotool(L"search --name '^Wine System Tray$' getwindowgeometry --shell", &geometry)) return false;

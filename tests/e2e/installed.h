@@ -76,6 +76,10 @@ Running StartPathkite(const std::wstring& exe, const std::wstring& workDir = L""
 // it skips the shell; where the shell's path matters, use ClickTrayIcon.
 constexpr UINT kTrayNotify = WM_APP + 1;
 void PostTrayNotify(HWND window, UINT pointerMessage);
+// The same in notification version 4, which the program asks for: the event
+// (NIN_SELECT for a click, NIN_KEYSELECT, WM_CONTEXTMENU, ...) and the
+// icon's id in lParam, the point the event names on the screen in wParam.
+void PostTrayNotify4(HWND window, UINT event, int x = 0, int y = 0);
 // A real click, by xdotool, on the first icon of Wine's notification area
 // ("Wine System Tray"): the left button, or the right one.
 bool ClickTrayIcon(bool right);

@@ -234,12 +234,6 @@ std::vector<HWND> Balloons() {
     return balloons;
 }
 
-// What the shell sends in notification version 4: the event and the icon's
-// id in lParam, the point the event names in wParam.
-void PostVersion4Notify(HWND window, UINT event, int x, int y) {
-    PostMessageW(window, kTrayNotify, MAKEWPARAM(x, y), MAKELPARAM(event, 1));
-}
-
 // Until the program has dealt with what was posted or sent to it so far.
 void Settle(HWND window, const Proc& program) {
     SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
@@ -284,12 +278,12 @@ TEST_F(Tray, OneRealClickIsOneLaunchAndOneRightClickOneMenu) {
 TEST_F(Tray, EnterOnTheIconLaunchesAndTheMenuKeyOpensTheMenuAtTheIcon) {
     ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     const auto ids = ProcessIds();
-    PostVersion4Notify(window_, NIN_KEYSELECT, 12, 12);
+    PostTrayNotify4(window_, NIN_KEYSELECT, 12, 12);
     EXPECT_EQ(WaitForNewProcesses(ids, L"explorer.exe", 1, 15000).size(), 1u);
 
     Xdotool(L"mousemove 900 900");
     const POINT icon{400, 300};
-    PostVersion4Notify(window_, WM_CONTEXTMENU, icon.x, icon.y);
+    PostTrayNotify4(window_, WM_CONTEXTMENU, icon.x, icon.y);
     ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
     RECT menu{};
     GetWindowRect(OpenMenus()[0], &menu);

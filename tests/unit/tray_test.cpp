@@ -198,15 +198,15 @@ TEST_F(TrayTest, WhileALaunchsMessageIsOpenNoLaunchStartsAndTheNextOneAfterItChe
     bool launchNowTookTheClick = true;
     machine.ui.whileMessageOpen = [&] {
         const std::size_t asked = machine.disk.asked.size();
-        Pointer(514);
+        LeftClick();
         machine.ui.choices = {&form.trayMenu.launchItem};
-        Pointer(517);
+        RightClick();
         machine.ui.choices = {form.trayMenu.favoriteItems[0].get()};
-        Pointer(517);
+        RightClick();
         launchNowTookTheClick = machine.ui.UserClick(form.launchButton);
         askedWhileOpen = machine.disk.asked.size() - asked;
     };
-    Pointer(514);
+    LeftClick();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\Work"), std::wstring::npos);
     EXPECT_EQ(machine.ui.popups.size(), 2u);  // the menu opened, its choices started nothing
@@ -215,7 +215,7 @@ TEST_F(TrayTest, WhileALaunchsMessageIsOpenNoLaunchStartsAndTheNextOneAfterItChe
     EXPECT_TRUE(machine.shell.requests.empty());
     EXPECT_TRUE(machine.processes.started.empty());
 
-    Pointer(514);
+    LeftClick();
     ASSERT_EQ(machine.ui.messages.size(), 2u);
     EXPECT_EQ(machine.ui.messages[1].text, machine.ui.messages[0].text);
     EXPECT_TRUE(machine.shell.requests.empty());
