@@ -310,7 +310,9 @@ void Win32ControlPeer::Create() {
                             h + ui.Pixels(cls.listHeight, false), parent_.Hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ui.Instance(), nullptr);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(control_.ShownFont())), FALSE);
-    SetWindowSubclass(hwnd_, &Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+    // Only a control named when its window is made hears the requests
+    // itself; the others keep their class's procedure alone.
+    if (!control_.AccessibleName().empty()) SetWindowSubclass(hwnd_, &Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
     parent_.Add(this);
     Created();
     Update(ui::Property::Items);
