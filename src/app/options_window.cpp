@@ -81,6 +81,12 @@ OptionsWindow::OptionsWindow(Program& program)
     bold.weight = 700;
     launchButton.SetFont(bold);
     minimizeButton.SetDefault(true);
+    // What a screen reader reads for the lists. Windows would name each from
+    // a label just before it in tab order, but the labels come after theirs,
+    // and the folder list has none.
+    driveList.SetAccessibleName(folderLabel.Caption());
+    windowStateBox.SetAccessibleName(windowStateLabel.Caption());
+    folderList.SetAccessibleName(L"Folders");
 
     OnLoad = [this] { StartUp(); };
     launchButton.OnClick = [this] { Launch(); };

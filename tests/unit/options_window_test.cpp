@@ -74,6 +74,19 @@ TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
     EXPECT_EQ((std::vector<int>{b.left, b.top, b.width, b.height}), (std::vector<int>{2520, 480, 1935, 1440}));
 }
 
+// The names a screen reader reads: the three lists have their own (each
+// label comes after its list in tab order, where Windows does not look for
+// one, and the folder list has none); every other control is named by the
+// system, from its caption.
+TEST_F(OptionsWindowTest, TheListsHaveNamesOfTheirOwnForAScreenReader) {
+    Start();
+    EXPECT_EQ(machine.ui.accessibleNames, (std::map<const ui::Control*, std::wstring>{
+                                              {&form.driveList, L"Explore from this Directory:"},
+                                              {&form.folderList, L"Folders"},
+                                              {&form.windowStateBox, L"Window State:"},
+                                          }));
+}
+
 TEST_F(OptionsWindowTest, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
     Start();
     form.launchButton.Click();

@@ -83,6 +83,10 @@ public:
     void PressTab(ui::Window& window, bool backwards = false);
     // Each Refresh of a window, by handle.
     std::vector<platform::Handle> refreshed;
+    // The name a screen reader would read for each control of a loaded
+    // window that the program named itself (ui::Control::AccessibleName), as
+    // the real backend answers it.
+    std::map<const ui::Control*, std::wstring> accessibleNames;
 
 protected:
     void AllWindowsUnloaded() override { programEnded = true; }

@@ -52,6 +52,11 @@ void Control::SetCaption(const std::wstring& caption) {
     Mirror(Property::Caption);
 }
 
+void Control::SetAccessibleName(const std::wstring& name) {
+    accessibleName_ = name;
+    Mirror(Property::AccessibleName);
+}
+
 bool Control::StartsGroup() const {
     if (kind_ != Kind::OptionButton) return true;
     const auto order = parent_.TabOrder();

@@ -57,7 +57,7 @@ struct ControlSpec {
 };
 
 // What changed on a control, for the backend to mirror.
-enum class Property { Caption, Value, Items, Text, ListIndex };
+enum class Property { Caption, Value, Items, Text, ListIndex, AccessibleName };
 
 class Control;
 class Window;
@@ -250,6 +250,11 @@ public:
     const FontSpec& ShownFont() const;
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(const std::wstring& caption);
+    // The name a screen reader reads for the control, given by the program
+    // whatever stands next to the control; empty leaves the naming to the
+    // system (a caption, or a label it finds). It stays through loads.
+    const std::wstring& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::wstring& name);
 
     // Called by the window when it loads and unloads.
     virtual void Reset() {}
@@ -272,6 +277,7 @@ private:
     int tabIndex_;
     std::optional<FontSpec> font_;
     std::wstring caption_;
+    std::wstring accessibleName_;
     std::unique_ptr<ControlPeer> peer_;
     friend class Window;
 };

@@ -5,6 +5,8 @@
 
 #include "platform/win32/win32.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -121,6 +123,10 @@ protected:
     void SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
 
 private:
+    // What the control's window hears before its class does: a screen
+    // reader's request for the control's accessible object.
+    static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR peer);
     Win32WindowPeer& parent_;
     ui::Control& control_;
     HWND hwnd_ = nullptr;
@@ -308,6 +314,9 @@ void Win32ControlPeer::Create() {
                             h + ui.Pixels(cls.listHeight, false), parent_.Hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ui.Instance(), nullptr);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(control_.ShownFont())), FALSE);
+    // Only a control named when its window is made hears the requests
+    // itself; the others keep their class's procedure alone.
+    if (!control_.AccessibleName().empty()) SetWindowSubclass(hwnd_, &Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
     parent_.Add(this);
     Created();
     Update(ui::Property::Items);
@@ -317,7 +326,23 @@ void Win32ControlPeer::Create() {
 
 Win32ControlPeer::~Win32ControlPeer() {
     parent_.Remove(this);
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    if (IsWindow(hwnd_)) {
+        RemoveWindowSubclass(hwnd_, &Subclass, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+LRESULT CALLBACK Win32ControlPeer::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR peer) {
+    // The name is the model's as it stands when asked. The object id is a
+    // DWORD: compared as one, whatever the width of lParam.
+    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+        const std::wstring& name = reinterpret_cast<Win32ControlPeer*>(peer)->control_.AccessibleName();
+        if (!name.empty()) {
+            if (const LRESULT answer = AnswerAccessibleName(hwnd, wParam, name)) return answer;
+        }
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 namespace {

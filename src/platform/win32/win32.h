@@ -22,7 +22,9 @@
 // - a process is started with STARTF_USESHOWWINDOW and the show command, its
 //   handles closed at once.
 // The window toolkit (toolkit.cpp) decides how the toolkit's controls map to
-// real windows; its own comments say what.
+// real windows; its own comments say what. A control the program names for
+// a screen reader answers the accessibility interface itself
+// (accessible.cpp), loading oleacc only when a client first asks.
 
 #include <windows.h>
 
@@ -39,6 +41,11 @@ std::wstring FromAnsi(const std::string& bytes);
 // The system's words for an error number.
 std::wstring ErrorText(DWORD code);
 platform::SystemError LastError();
+// The answer of a control's window to WM_GETOBJECT for its client area
+// (OBJID_CLIENT), `flags` being the message's wParam: the standard object of
+// the control's class, named `name`. 0 when the accessibility interface
+// cannot be had; the control's own procedure then answers.
+LRESULT AnswerAccessibleName(HWND control, WPARAM flags, const std::wstring& name);
 
 inline HWND ToHwnd(platform::Handle h) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(h)); }
 inline platform::Handle FromHandle(const void* h) {
