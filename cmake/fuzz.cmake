@@ -17,7 +17,7 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "fuzzer-no-link")
                       "-fsanitize=fuzzer-no-link); configure with the \"fuzz\" preset, again if it just changed compiler")
 endif()
 
-set(PATHKITE_FUZZ_TARGETS defaults_line defaults_restore reg_text tray_pointer)
+set(PATHKITE_FUZZ_TARGETS defaults_line defaults_restore reg_text)
 set(PATHKITE_FUZZ_SANITIZERS "-fsanitize=fuzzer,address,undefined")
 
 foreach(target IN LISTS PATHKITE_FUZZ_TARGETS)

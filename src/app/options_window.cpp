@@ -6,6 +6,7 @@
 #include "launch/launcher.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
+#include "storage/tray_hint.h"
 
 namespace pk {
 
@@ -37,6 +38,9 @@ constexpr int kMaxPath = 260;
 constexpr unsigned kIconRetryTimer = 1;
 
 const wchar_t kMessageCaption[] = L"Pathkite";
+const wchar_t kTrayHint[] =
+    L"Pathkite keeps running here, in the notification area. Click its icon to launch Explorer; "
+    L"right-click it for the menu.";
 
 // What the defaults file reaches of the program.
 DefaultsAccess DefaultsAccessOf(Program& program) {
@@ -71,12 +75,18 @@ OptionsWindow::OptionsWindow(Program& program)
       editFavorites(program, *this),
       about(program),
       program_(program),
-      trayIcon_(program.os.tray, program.os.codePage, program.trayIconData, *this, kIconRetryTimer) {
+      trayIcon_(program.os.tray, program.trayIconData, *this, kIconRetryTimer) {
     SetIconResource(1);
     ui::FontSpec bold;
     bold.weight = 700;
     launchButton.SetFont(bold);
     minimizeButton.SetDefault(true);
+    // What a screen reader reads for the lists. Windows would name each from
+    // a label just before it in tab order, but the labels come after theirs,
+    // and the folder list has none.
+    driveList.SetAccessibleName(folderLabel.Caption());
+    windowStateBox.SetAccessibleName(windowStateLabel.Caption());
+    folderList.SetAccessibleName(L"Folders");
 
     OnLoad = [this] { StartUp(); };
     launchButton.OnClick = [this] { Launch(); };
@@ -93,18 +103,18 @@ OptionsWindow::OptionsWindow(Program& program)
     OnResize = [this] {
         // Minimized means hidden: the window lives on in the tray. Without
         // its icon it stays minimized on the taskbar, where it can be reached.
-        if (GetWindowState() == ui::WindowState::Minimized && trayIcon_.Shown()) Hide();
+        if (GetWindowState() == ui::WindowState::Minimized && trayIcon_.Shown()) GoToTray();
     };
     // Minimized while the icon was missing: now it can go to the tray.
     trayIcon_.OnShown = [this] {
-        if (GetWindowState() == ui::WindowState::Minimized) Hide();
+        if (GetWindowState() == ui::WindowState::Minimized) GoToTray();
     };
     // Hidden in a tray that lost its icon: back on the taskbar, minimized.
     trayIcon_.OnMissing = [this] {
         if (GetWindowState() == ui::WindowState::Minimized && !IsVisible()) Show();
     };
     OnUnload = [this] { trayIcon_.Remove(); };
-    OnMouseMove = [this](int, int, float x, float) { TrayPointer(x); };
+    OnTrayNotify = [this](std::uint32_t event, int x, int y) { TrayNotified(event, x, y); };
     // The notification area was made anew: the icon has to be added again,
     // or a hidden window could no longer be reached at all.
     OnTaskbarCreated = [this] { trayIcon_.Keep(); };
@@ -151,10 +161,12 @@ void OptionsWindow::StartUp() {
     // 6. From here on a failure ends its step quietly.
     // 7. The defaults. A failure leaves the controls it had not reached as
     // they were, and is told to nobody.
-    RestoreDefaults();
+    const bool restored = RestoreDefaults();
     // 8. The favourites menu, whatever step 7 did: favourites do not hang on
-    // the defaults.
-    FillFavoritesMenu();
+    // the defaults. Only a start that restored its defaults goes to the
+    // tray: a first start, or one whose defaults could not be read, keeps
+    // the window on the screen, where the user sees what started.
+    FillFavoritesMenu(restored);
     // 9. Closes the defaults file if a failure left it open.
     CloseDefaultsFile(program_.os.files, program_.defaultsFile);
 }
@@ -181,12 +193,12 @@ bool OptionsWindow::RestoreDefaults() {
     return true;
 }
 
-void OptionsWindow::FillFavoritesMenu() {
+void OptionsWindow::FillFavoritesMenu(bool toTrayWhenFree) {
     for (int n = 0; n < kFavoriteSlots; ++n) {
         const std::wstring name = ReadFavoriteName(program_.os.registry, n);
         if (name.empty()) {
             // A free slot sends the window to the tray.
-            SetWindowState(ui::WindowState::Minimized);
+            if (toTrayWhenFree) SetWindowState(ui::WindowState::Minimized);
             continue;
         }
         ShowFavoriteItem(n, name);
@@ -278,22 +290,39 @@ void OptionsWindow::ExitNow() {
     program_.os.lifetime.EndNow();
 }
 
-void OptionsWindow::TrayPointer(float x) {
+void OptionsWindow::TrayNotified(std::uint32_t event, int x, int y) {
     // The name prompt is modal to the whole program, its tray icon included:
     // the tray's Exit would end the program under it.
     if (GetBackend().PromptOpen()) return;
-    switch (trayIcon_.PointerMessage(x)) {
-        case kWmLButtonUp:
+    switch (trayIcon_.ActionOf(event)) {
+        case TrayAction::Launch:
             Launch();
             break;
-        case kWmRButtonUp:
+        case TrayAction::Menu: {
             // In the foreground first, so that the menu closes when the user clicks elsewhere.
             program_.os.tray.SetForegroundWindow(hWnd());
-            PopupMenu(trayMenu.root, &trayMenu.launchItem);
+            // Version 4 names the point: the click's, or the icon's for the
+            // menu key, where the pointer may be anywhere.
+            const auto at = trayIcon_.Version4() ? std::optional<ui::ScreenPoint>(ui::ScreenPoint{x, y}) : std::nullopt;
+            PopupMenu(trayMenu.root, &trayMenu.launchItem, at);
             break;
-        default:
+        }
+        case TrayAction::None:
             break;
     }
+}
+
+void OptionsWindow::GoToTray() {
+    Hide();
+    // The first time for this user, the icon says where the window went.
+    auto& registry = program_.os.registry;
+    if (trayHintShown_ || TrayHintShown(registry)) {
+        trayHintShown_ = true;
+        return;
+    }
+    if (!trayIcon_.ShowBalloon(kMessageCaption, kTrayHint)) return;  // refused: asked again next time
+    trayHintShown_ = true;
+    RememberTrayHintShown(registry);
 }
 
 void OptionsWindow::ShowOptions() {
@@ -310,7 +339,18 @@ void OptionsWindow::ExitFromTray() {
 void OptionsWindow::Launch() { StartPlan(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir)); }
 
 void OptionsWindow::StartPlan(const LaunchPlan& plan) {
-    if (const auto failure = StartLaunch(LaunchServicesOf(program_), plan)) ReportStartFailure(*failure);
+    // The message box's own loop still hands the tray icon's clicks and
+    // menu to this window: until the message about a launch is closed, no
+    // launch starts, nor looks at its folder, nor is told again.
+    if (launchFailureOpen_) return;
+    const auto failure = StartLaunch(LaunchServicesOf(program_), plan);
+    if (!failure) return;
+    launchFailureOpen_ = true;
+    struct Closed {
+        bool& open;
+        ~Closed() { open = false; }
+    } closed{launchFailureOpen_};
+    ReportStartFailure(*failure);
 }
 
 void OptionsWindow::DriveChanged() {

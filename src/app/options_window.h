@@ -44,20 +44,26 @@ private:
     // Start-up step 7; false when it failed, leaving the controls after the
     // failing one as they were.
     bool RestoreDefaults();
-    // Start-up step 8.
-    void FillFavoritesMenu();
+    // Start-up step 8: the favourites menu; a free slot sends the window to
+    // the tray when `toTrayWhenFree`.
+    void FillFavoritesMenu(bool toTrayWhenFree);
     void SaveAsFavorite();
     void ReportNoFreeSlot();
     void OpenFavorite(int slot);
     void ShowFavoriteItem(int slot, const std::wstring& name);
     void ReportStartFailure(const StartFailure& failure);
     void Launch();
-    // Starts a plan; a failure is told.
+    // Starts a plan; a failure is told. While that message is open, every
+    // launch (Launch Now, the tray's, a favourite) starts nothing.
     void StartPlan(const LaunchPlan& plan);
     void SaveAsDefault();
     void DriveChanged();
     void ExitNow();
-    void TrayPointer(float x);
+    // The tray icon's notification: its event and the point it names.
+    void TrayNotified(std::uint32_t event, int x, int y);
+    // Hides the window into the tray; the first time for the user, the
+    // icon's balloon says where it went.
+    void GoToTray();
     void ShowOptions();
     void ExitFromTray();
 
@@ -66,6 +72,9 @@ private:
     // icon is there, or nothing would be left to bring it back.
     TrayIcon trayIcon_;
     bool restoringDrive_ = false;
+    bool trayHintShown_ = false;
+    // A launch's failure is being told.
+    bool launchFailureOpen_ = false;
 };
 
 }  // namespace pk

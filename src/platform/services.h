@@ -89,13 +89,27 @@ public:
                                         int showCommand) = 0;
 };
 
-// Shell_NotifyIconA with an 88-byte NOTIFYICONDATAA record, and
-// SetForegroundWindow.
+// The fields of NOTIFYICONDATAW that the program fills; the backend hands
+// the shell the whole record, at its full size.
+struct NotifyIconData {
+    Handle hWnd = 0;
+    std::uint32_t uID = 0;
+    std::uint32_t uFlags = 0;
+    std::uint32_t uCallbackMessage = 0;
+    Handle hIcon = 0;
+    std::wstring szTip;        // at most 127 characters
+    std::wstring szInfo;       // a balloon's text, at most 255 characters
+    std::uint32_t uVersion = 0;  // for NIM_SETVERSION
+    std::wstring szInfoTitle;  // a balloon's title, at most 63 characters
+    std::uint32_t dwInfoFlags = 0;
+    bool operator==(const NotifyIconData&) const = default;
+};
+
+// Shell_NotifyIconW, and SetForegroundWindow.
 class Tray {
 public:
     virtual ~Tray() = default;
-    virtual bool Shell_NotifyIconA(std::uint32_t message,
-                                   const std::array<std::uint8_t, 88>& data) = 0;
+    virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) = 0;
     virtual bool SetForegroundWindow(Handle window) = 0;
 };
 

@@ -20,7 +20,7 @@ struct Program {
     std::optional<platform::FileHandle> defaultsFile;
     // The tray icon's record: it outlives the options window, and every load
     // of the window fills it anew.
-    TrayIconData trayIconData;
+    platform::NotifyIconData trayIconData;
 };
 
 }  // namespace pk

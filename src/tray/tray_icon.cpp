@@ -1,8 +1,5 @@
 #include "tray/tray_icon.h"
 
-#include <cmath>
-#include <limits>
-
 namespace pk {
 
 namespace {
@@ -12,46 +9,43 @@ constexpr int kRetries = 60;  // two minutes
 
 }  // namespace
 
-void FillTrayIconData(TrayIconData& data, platform::Handle window, platform::Handle icon) {
-    data.cbSize = 88;
+void FillTrayIconData(platform::NotifyIconData& data, platform::Handle window, platform::Handle icon) {
+    data = platform::NotifyIconData{};
     data.hWnd = window;
-    data.uID = 1;
-    data.uFlags = kNifMessage | kNifIcon | kNifTip;
+    data.uID = kTrayIconId;
+    data.uFlags = kNifMessage | kNifIcon | kNifTip | kNifShowTip;
     // A message of the program's own: with the pointer-move message the shell's
     // notifications could not be told from the pointer's real moves over the
-    // window, and at a high DPI a move over column 514 would launch Explorer.
+    // window.
     data.uCallbackMessage = ui::kTrayNotifyMessage;
     data.hIcon = icon;
-    // A fixed-length text: the source from the left, blanks for the rest.
-    std::wstring tip = std::wstring(L"Pathkite") + L'\0';
-    tip.resize(kTipLength, L' ');
-    data.szTip = tip;
+    data.szTip = L"Pathkite";
 }
 
-std::array<std::uint8_t, 88> ToAnsiRecord(const TrayIconData& data, const platform::CodePage& codePage) {
-    std::array<std::uint8_t, 88> record{};
-    const std::uint32_t numbers[] = {data.cbSize, data.hWnd, data.uID, data.uFlags, data.uCallbackMessage,
-                                     data.hIcon};
-    for (std::size_t i = 0; i < 6; ++i)
-        for (std::size_t b = 0; b < 4; ++b) record[i * 4 + b] = static_cast<std::uint8_t>(numbers[i] >> (8 * b));
-    std::string tip = codePage.ToAnsi(data.szTip);
-    tip.resize(kTipLength, ' ');
-    for (std::size_t i = 0; i < kTipLength; ++i) record[24 + i] = static_cast<std::uint8_t>(tip[i]);
-    return record;
+TrayAction TrayActionOf(std::uint32_t event, bool version4) {
+    if (version4) {
+        switch (event) {
+            case kNinSelect:
+            case kNinKeySelect:
+                return TrayAction::Launch;
+            case kWmContextMenu:
+                return TrayAction::Menu;
+            default:
+                return TrayAction::None;
+        }
+    }
+    switch (event) {
+        case kWmLButtonUp:
+            return TrayAction::Launch;
+        case kWmRButtonUp:
+            return TrayAction::Menu;
+        default:
+            return TrayAction::None;
+    }
 }
 
-std::int32_t DecodeTrayPointer(float x, int scaleMode, int twipsPerPixelX) {
-    const double value = scaleMode == 3 ? static_cast<double>(x) : static_cast<double>(x) / twipsPerPixelX;
-    // Round to nearest, ties to even (the default rounding mode).
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
-        return 0;
-    return static_cast<std::int32_t>(rounded);
-}
-
-TrayIcon::TrayIcon(platform::Tray& tray, const platform::CodePage& codePage, TrayIconData& record,
-                   ui::Window& window, unsigned timerId)
-    : tray_(tray), codePage_(codePage), record_(record), window_(window), timerId_(timerId) {}
+TrayIcon::TrayIcon(platform::Tray& tray, platform::NotifyIconData& record, ui::Window& window, unsigned timerId)
+    : tray_(tray), record_(record), window_(window), timerId_(timerId) {}
 
 void TrayIcon::Add() {
     FillTrayIconData(record_, window_.hWnd(), window_.hIcon());
@@ -72,19 +66,38 @@ void TrayIcon::Tick(unsigned timerId) {
 
 void TrayIcon::Remove() {
     window_.StopTimer(timerId_);
-    Notify(kNimDelete);
+    Notify(kNimDelete, record_);
     shown_ = false;
 }
 
-std::int32_t TrayIcon::PointerMessage(float x) const {
-    return DecodeTrayPointer(x, kScaleTwips, window_.GetBackend().TwipsPerPixelX());
+bool TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
+    if (!shown_) return false;
+    // A change to the icon that carries the balloon alone: the record kept
+    // for later calls holds none, so no later change shows it again.
+    platform::NotifyIconData balloon = record_;
+    balloon.uFlags |= kNifInfo;
+    balloon.szInfoTitle = title;
+    balloon.szInfo = text;
+    balloon.dwInfoFlags = kNiifInfo | kNiifRespectQuietTime;
+    return Notify(kNimModify, balloon);
+}
+
+void TrayIcon::ReturnFocus() {
+    if (shown_) Notify(kNimSetFocus, record_);
 }
 
 bool TrayIcon::Show() {
-    if (Notify(kNimAdd)) return true;
-    // A shell that was slow to answer may have added it all the same; it
-    // takes a change to an icon only while that icon exists.
-    return Notify(kNimModify);
+    if (!Notify(kNimAdd, record_)) {
+        // A shell that was slow to answer may have added it all the same; it
+        // takes a change to an icon only while that icon exists.
+        if (!Notify(kNimModify, record_)) return false;
+    }
+    // The notifications as today's Windows sends them; a shell that refuses
+    // them keeps sending the button releases, which work as well.
+    platform::NotifyIconData version = record_;
+    version.uVersion = kNotifyIconVersion4;
+    version4_ = Notify(kNimSetVersion, version);
+    return true;
 }
 
 bool TrayIcon::Try() {
@@ -95,8 +108,8 @@ bool TrayIcon::Try() {
     return true;
 }
 
-bool TrayIcon::Notify(std::uint32_t message) {
-    return tray_.Shell_NotifyIconA(message, ToAnsiRecord(record_, codePage_));
+bool TrayIcon::Notify(std::uint32_t message, const platform::NotifyIconData& data) {
+    return tray_.Shell_NotifyIconW(message, data);
 }
 
 }  // namespace pk

@@ -1,8 +1,7 @@
 #pragma once
-// The program's one notification-area icon, and how its pointer messages
-// reach the options window.
+// The program's one notification-area icon: its record, its life, and what
+// its notifications ask for.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,47 +11,40 @@
 
 namespace pk {
 
-constexpr std::uint32_t kNimAdd = 0, kNimModify = 1, kNimDelete = 2;
-constexpr std::uint32_t kNifMessage = 1, kNifIcon = 2, kNifTip = 4;
-constexpr std::uint32_t kWmMouseMove = 512, kWmLButtonUp = 514, kWmRButtonUp = 517;
-constexpr std::size_t kTipLength = 64;
+constexpr std::uint32_t kNimAdd = 0, kNimModify = 1, kNimDelete = 2, kNimSetFocus = 3, kNimSetVersion = 4;
+constexpr std::uint32_t kNifMessage = 0x01, kNifIcon = 0x02, kNifTip = 0x04, kNifInfo = 0x10, kNifShowTip = 0x80;
+constexpr std::uint32_t kNotifyIconVersion4 = 4;
+constexpr std::uint32_t kNiifInfo = 0x01, kNiifRespectQuietTime = 0x80;
+// The events a notification names (the low word of its lParam).
+constexpr std::uint32_t kWmContextMenu = 0x007B, kWmMouseMove = 0x0200, kWmLButtonUp = 0x0202,
+                        kWmRButtonUp = 0x0205, kNinSelect = 0x0400, kNinKeySelect = 0x0401;
+constexpr std::uint32_t kTrayIconId = 1;
 
-// The first, 88-byte NOTIFYICONDATA, with its tip as 16-bit text inside the
-// program.
-struct TrayIconData {
-    std::uint32_t cbSize = 0;
-    platform::Handle hWnd = 0;
-    std::uint32_t uID = 0;
-    std::uint32_t uFlags = 0;
-    std::uint32_t uCallbackMessage = 0;
-    platform::Handle hIcon = 0;
-    std::wstring szTip;  // 64 characters
-};
+// Fills the record for a window: id 1, the toolkit's tray notification
+// message as its callback message, the window's icon, and the tip
+// "Pathkite", shown by the shell as its standard tip (NIF_SHOWTIP).
+void FillTrayIconData(platform::NotifyIconData& data, platform::Handle window, platform::Handle icon);
 
-// Fills the record for the options window: id 1, the toolkit's tray
-// notification message as its callback message, the window's icon, and the tip "Pathkite", one NUL, blanks to 64 characters.
-void FillTrayIconData(TrayIconData& data, platform::Handle window, platform::Handle icon);
-
-// The 88 bytes a call into the shell gets: the six numbers as 32-bit
-// little-endian values, then the tip as 64 ANSI bytes.
-std::array<std::uint8_t, 88> ToAnsiRecord(const TrayIconData& data, const platform::CodePage& codePage);
-
-// The pointer message number that a mouse-move event's X stands for: X in
-// pixels (scale mode 3) or in twips (scale mode 1, the windows' own unit),
-// turned back into the number, an exact half going to the even neighbour.
-constexpr int kScaleTwips = 1, kScalePixels = 3;
-std::int32_t DecodeTrayPointer(float x, int scaleMode, int twipsPerPixelX);
+// What a notification asks of the program. In notification version 4 a
+// click comes twice, as its button release and as NIN_SELECT (a right click
+// as its release and as WM_CONTEXTMENU): the second of each counts, and
+// Enter or Space on the icon (NIN_KEYSELECT) launches too, the menu key and
+// Shift+F10 (WM_CONTEXTMENU) open the menu. A shell that keeps the old way
+// sends the button releases alone. Presses, double clicks and moves ask
+// for nothing.
+enum class TrayAction { None, Launch, Menu };
+TrayAction TrayActionOf(std::uint32_t event, bool version4);
 
 // The icon's life in the notification area, for one window: put in when the
 // window loads, asked for again every two seconds for two minutes while the
 // shell refuses it (at sign-in the notification area may not be up yet, or
 // too busy to answer), put in again when the taskbar is made anew, and taken
-// out when the window unloads. The retries run on the window's timer
+// out when the window unloads. Each time it is put in, it asks for the
+// notifications of version 4. The retries run on the window's timer
 // `timerId`, whose ticks the window hands to Tick.
 class TrayIcon {
 public:
-    TrayIcon(platform::Tray& tray, const platform::CodePage& codePage, TrayIconData& record, ui::Window& window,
-             unsigned timerId);
+    TrayIcon(platform::Tray& tray, platform::NotifyIconData& record, ui::Window& window, unsigned timerId);
 
     // Fills the record for the window and its icon, then keeps the icon.
     void Add();
@@ -65,8 +57,16 @@ public:
     void Remove();
     // Whether the notification area holds the icon.
     bool Shown() const { return shown_; }
-    // The pointer message number a notification's mouse-move X stands for.
-    std::int32_t PointerMessage(float x) const;
+    // Whether the shell took notification version 4.
+    bool Version4() const { return version4_; }
+    // What a notification's event asks for.
+    TrayAction ActionOf(std::uint32_t event) const { return TrayActionOf(event, version4_); }
+    // A balloon from the icon, shown unless the user is in quiet time; true
+    // when the shell took it.
+    bool ShowBalloon(const std::wstring& title, const std::wstring& text);
+    // Hands the keyboard focus back to the notification area, as a menu
+    // opened from the keyboard should when it closes.
+    void ReturnFocus();
 
     // The icon came (at once or on a later ask).
     std::function<void()> OnShown;
@@ -78,14 +78,14 @@ private:
     bool Show();
     // One ask; once the icon is there, no more asking.
     bool Try();
-    bool Notify(std::uint32_t message);
+    bool Notify(std::uint32_t message, const platform::NotifyIconData& data);
 
     platform::Tray& tray_;
-    const platform::CodePage& codePage_;
-    TrayIconData& record_;
+    platform::NotifyIconData& record_;
     ui::Window& window_;
     unsigned timerId_;
     bool shown_ = false;
+    bool version4_ = false;
     int retries_ = 0;
 };
 

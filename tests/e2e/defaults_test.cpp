@@ -90,6 +90,11 @@ TEST_F(Defaults, AFileWrittenByHandRestores) {
 
 TEST_F(Defaults, WithoutTheFileTheWindowStaysOnTheWindowsDirectory) {
     StartProgram();
+    // A first start, with nothing to restore and every favourite place free,
+    // shows its window: the user sees what started.
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
+    EXPECT_FALSE(WaitUntil([&] { return !IsVisible(window_); }, 2000)) << "gone to the tray";
+    EXPECT_FALSE(IsIconic(window_));
     const auto folders = Folders();
     ASSERT_GE(folders.size(), 2u);
     EXPECT_EQ(Lowered(folders[1]), L"windows");

@@ -45,11 +45,9 @@ void Uninstall(const std::wstring& folder) {
     RemoveDirectoryW(folder.c_str());
 }
 
-void UseAllFavoriteSlots() {
-    for (int n = 0; n < 10; ++n) WriteRegText(L" " + std::to_wstring(n) + L"name", L"slot " + std::to_wstring(n));
-}
-
 void RemoveProgramKey() { RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProgramKey); }
+
+void MarkTrayHintShown() { WriteRegText(HKEY_CURRENT_USER, kUserKey, L"TrayHintShown", L"1"); }
 
 bool ClickAtMiddle(HWND w) {
     RECT r;
@@ -195,6 +193,10 @@ bool SetDpi(DWORD dpi) {
 }
 
 void PostTrayNotify(HWND window, UINT pointerMessage) { PostMessageW(window, kTrayNotify, 1, pointerMessage); }
+
+void PostTrayNotify4(HWND window, UINT event, int x, int y) {
+    PostMessageW(window, kTrayNotify, MAKEWPARAM(x, y), MAKELPARAM(event, 1));
+}
 
 bool ClickTrayIcon(bool right) {
     std::string geometry;

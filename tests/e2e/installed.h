@@ -25,10 +25,13 @@ std::wstring InstallProgram(const std::wstring& folder);
 // Removes the key's values and the installed folder's files.
 void Uninstall(const std::wstring& folder);
 
-// Names in all ten favourite slots, so that the start-up leaves the options
-// window on the screen; and the program's key removed again.
-void UseAllFavoriteSlots();
+// The program's key removed, with the favourites put there.
 void RemoveProgramKey();
+// The user's flag that says the icon's balloon, which tells where the
+// window went the first time it goes to the tray, was shown: the tests that
+// are not about the balloon start with it set, so that no balloon lies over
+// the notification area while they click there.
+void MarkTrayHintShown();
 
 // The user's own key under HKEY_CURRENT_USER, where the program keeps the
 // favourites it saves.
@@ -73,6 +76,10 @@ Running StartPathkite(const std::wstring& exe, const std::wstring& workDir = L""
 // it skips the shell; where the shell's path matters, use ClickTrayIcon.
 constexpr UINT kTrayNotify = WM_APP + 1;
 void PostTrayNotify(HWND window, UINT pointerMessage);
+// The same in notification version 4, which the program asks for: the event
+// (NIN_SELECT for a click, NIN_KEYSELECT, WM_CONTEXTMENU, ...) and the
+// icon's id in lParam, the point the event names on the screen in wParam.
+void PostTrayNotify4(HWND window, UINT event, int x = 0, int y = 0);
 // A real click, by xdotool, on the first icon of Wine's notification area
 // ("Wine System Tray"): the left button, or the right one.
 bool ClickTrayIcon(bool right);

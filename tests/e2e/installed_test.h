@@ -4,9 +4,9 @@
 //   and started from there, as its shortcut starts it. The program, whatever
 //   it started, the installation and the user's own data are gone after each
 //   test.
-// - ShownProgramTest: the built program started at a DPI, with every
-//   favourite place used so that its start-up leaves the window on the
-//   screen. The program, whatever it started and the favourites are gone
+// - ShownProgramTest: the built program started at a DPI, with no defaults
+//   and no favourites, so that its start-up leaves the window on the
+//   screen. The program, whatever it started and the user's data are gone
 //   after each test, and the DPI is 96 again.
 // Both fail a test at once when Wine's desktop process is gone (WineDesktop).
 
@@ -49,6 +49,7 @@ protected:
         before_ = ProcessIds();
         Uninstall(folder_);
         RemoveUserData();
+        MarkTrayHintShown();
         program_ = InstallProgram(folder_);
     }
     void TearDown() override {
@@ -91,7 +92,11 @@ protected:
         if (dpi != 96) {
             ASSERT_TRUE(SetDpi(dpi));
         }
-        UseAllFavoriteSlots();
+        // No defaults and no favourites: the start-up leaves the window on
+        // the screen.
+        RemoveProgramKey();
+        RemoveUserData();
+        MarkTrayHintShown();
         Running running = StartPathkite(BuiltProgram());
         program_ = running.proc;
         window_ = running.window;
@@ -107,6 +112,7 @@ protected:
         Kill(program_);
         KillNewProcesses(before_);
         RemoveProgramKey();
+        RemoveUserData();
         if (dpi_ != 96) SetDpi(96);
         desktop_.CheckAfter();
     }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ole2.h>
+#include <oleacc.h>
+
 #include <algorithm>
 #include <cwctype>
 #include <set>
@@ -267,6 +270,44 @@ TEST_F(MainWindow, ADriveChosenFromTheOpenListMovesTheFolderList) {
         return !now.empty() && Lowered(now[0]) == root && now != before;
     })) << testing::PrintToString(ListItems(Control(kFolders)));
     EXPECT_EQ(WaitForMessageBox(program_.pid, 500), nullptr);
+}
+
+// What a screen reader reads for the controls, asked from this process as
+// one asks: the lists by the names the program gives them (their labels come
+// after them in tab order, and Wine's oleacc looks for no label at all), a
+// button by its caption, as the system names it.
+TEST_F(MainWindow, AScreenReaderReadsTheListsByTheirNames) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    const struct {
+        Row row;
+        const wchar_t* name;
+    } cases[] = {
+        {kDrives, L"Explore from this Directory:"},
+        {kFolders, L"Folders"},
+        {kState, L"Window State:"},
+        {kExit, L"Exit"},
+    };
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        IAccessible* accessible = nullptr;
+        ASSERT_EQ(AccessibleObjectFromWindow(Control(c.row), OBJID_CLIENT, IID_IAccessible,
+                                             reinterpret_cast<void**>(&accessible)),
+                  S_OK);
+        ASSERT_NE(accessible, nullptr);
+        BSTR name = nullptr;
+        EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+        EXPECT_EQ(std::wstring(name ? name : L""), c.name);
+        SysFreeString(name);
+        // The rest is the system's standard object, as for any control.
+        VARIANT role{};
+        EXPECT_EQ(accessible->get_accRole(self, &role), S_OK);
+        EXPECT_EQ(role.vt, VT_I4);
+        accessible->Release();
+    }
+    CoUninitialize();
 }
 
 TEST_F(MainWindow, ASecondInstanceEndsAtOnceAndLeavesTheFirstAlone) {

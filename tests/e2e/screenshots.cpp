@@ -55,7 +55,8 @@ int wmain(int argc, wchar_t** argv) {
     const auto before = ProcessIds();
     Uninstall(folder);
     const std::wstring exe = InstallProgram(folder);
-    // Two favourites, and every slot used so that the window stays shown.
+    // Defaults to restore, and every favourite slot used, so that the
+    // start-up leaves the window shown with a full Favorites menu.
     PutFile(folder + L"\\pathkite.dat", "\"C:\\windows\\system32\",1,0,#TRUE#,#FALSE#,\"3\"\r\n");
     const wchar_t* names[] = {L"Projects", L"Downloads", L"System", L"Fonts", L"Home",
                               L"Temp",     L"Drive C",   L"Windows", L"Help", L"Media"};

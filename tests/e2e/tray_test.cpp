@@ -7,6 +7,7 @@
 #include "installed.h"
 #include "installed_test.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 namespace {
@@ -148,12 +149,171 @@ TEST_F(Tray, TheMenusExitRemovesTheIconAndEnds) {
     EXPECT_FALSE(IconExists(window_));
 }
 
+// A folder the defaults name, removed after the start: the first click on
+// the icon is told in one message; more clicks and the menu's LAUNCH!!!
+// while it is open start nothing and show no second one; once it is closed,
+// the next click looks again and is told again, once.
+TEST_F(Tray, AVanishedFolderClickedAgainAndAgainIsToldInOneMessage) {
+    const std::wstring folder = L"C:\\pathkite-vanished";
+    struct Cleanup {
+        const std::wstring& folder;
+        ~Cleanup() {
+            RemoveUserData();
+            RemoveDirectoryW(folder.c_str());
+        }
+    } cleanup{folder};
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    CreateDirectoryW(UserDataFolder().c_str(), nullptr);
+    ASSERT_TRUE(PutFile(UserDefaultsFile(), "\"C:\\pathkite-vanished\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
+    // Started again on those defaults, shown or in the tray.
+    RemoveIconFromOutside(window_);
+    Kill(program_);
+    Running running = StartPathkite(BuiltProgram());
+    program_ = running.proc;
+    window_ = running.window;
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
+    const auto ids = ProcessIds();
+    auto boxes = [&] {
+        std::vector<HWND> shown;
+        for (HWND w : TopWindowsOfClass(L"#32770", program_.pid))
+            if (IsVisible(w) && TextOf(w) == L"Pathkite") shown.push_back(w);
+        return shown;
+    };
+
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes().empty(); }));
+    const HWND box = boxes()[0];
+    EXPECT_NE(MessageBoxText(box).find(L"pathkite-vanished"), std::wstring::npos)
+        << testing::PrintToString(MessageBoxText(box));
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    // The menu's LAUNCH!!! as well. The menu comes after the clicks before
+    // it, from the same shell: once it has closed, they have all been
+    // handled.
+    ASSERT_TRUE(OpenTheMenu());
+    Xdotool(L"key l");
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+    EXPECT_EQ(boxes(), std::vector<HWND>{box});
+
+    // Closed by a real click on its OK, the next click is told again.
+    HWND ok = nullptr;
+    for (HWND child : ChildrenInZOrder(box))
+        if (ClassOf(child) == L"Button") ok = child;
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(ClickAtMiddle(ok));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(boxes().empty());
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes().empty(); }));
+    // Once more the menu and its LAUNCH!!!, after which nothing the click
+    // set off is still to come.
+    ASSERT_TRUE(OpenTheMenu());
+    Xdotool(L"key l");
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
+    for (HWND w : boxes()) CloseMessageBox(w);
+}
+
 TEST_F(Tray, ANewTaskbarBringsARemovedIconBack) {
     ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     RemoveIconFromOutside(window_);
     ASSERT_FALSE(IconExists(window_));
     PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+}
+
+// The visible balloons of Wine's notification area: tooltip windows of the
+// balloon style.
+std::vector<HWND> Balloons() {
+    std::vector<HWND> balloons;
+    for (HWND w : TopWindowsOfClass(L"tooltips_class32"))
+        if (IsWindowVisible(w) && (GetWindowLongW(w, GWL_STYLE) & TTS_BALLOON)) balloons.push_back(w);
+    return balloons;
+}
+
+// Until the program has dealt with what was posted or sent to it so far.
+void Settle(HWND window, const Proc& program) {
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, nullptr);
+    WaitForInputIdle(program.handle, 5000);
+}
+
+// The icon takes the notifications of today's Windows (version 4), where a
+// click comes twice: once as its button's release and once as NIN_SELECT (a
+// right click as WM_CONTEXTMENU). One real click is still one launch, and
+// one real right click one menu.
+TEST_F(Tray, OneRealClickIsOneLaunchAndOneRightClickOneMenu) {
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    auto ids = ProcessIds();
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_EQ(WaitForNewProcesses(ids, L"explorer.exe", 1, 15000).size(), 1u);
+    // Nothing more comes of it.
+    WaitUntil([&] { return NewProcesses(ids, L"explorer.exe").size() > 1; }, 3000);
+    EXPECT_EQ(NewProcesses(ids, L"explorer.exe").size(), 1u);
+    // The folder window opens over Wine's notification area: closed, so
+    // that the next click reaches the icon.
+    KillNewProcesses(ids);
+    // The release alone, as an icon of the old way reports a click, is not
+    // one in version 4.
+    ids = ProcessIds();
+    Release(WM_LBUTTONUP);
+    Release(WM_RBUTTONUP);
+    Settle(window_, program_);
+    EXPECT_TRUE(OpenMenus().empty());
+    EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
+
+    ASSERT_TRUE(OpenTheMenu());
+    Xdotool(L"key Escape");
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+    // No second menu opens once the first has closed.
+    EXPECT_FALSE(WaitUntil([&] { return !OpenMenus().empty(); }, 3000));
+}
+
+// Enter or Space on the icon, and the menu key or Shift+F10 on it, as the
+// shell reports them in version 4 (Wine's tray offers no keyboard route to
+// its icons): Enter launches, the menu key's menu opens at the icon's point
+// that the shell names, wherever the pointer is.
+TEST_F(Tray, EnterOnTheIconLaunchesAndTheMenuKeyOpensTheMenuAtTheIcon) {
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    const auto ids = ProcessIds();
+    PostTrayNotify4(window_, NIN_KEYSELECT, 12, 12);
+    EXPECT_EQ(WaitForNewProcesses(ids, L"explorer.exe", 1, 15000).size(), 1u);
+
+    Xdotool(L"mousemove 900 900");
+    const POINT icon{400, 300};
+    PostTrayNotify4(window_, WM_CONTEXTMENU, icon.x, icon.y);
+    ASSERT_TRUE(WaitUntil([&] { return OpenMenus().size() == 1; }));
+    RECT menu{};
+    GetWindowRect(OpenMenus()[0], &menu);
+    EXPECT_NEAR(menu.left, icon.x, 4);
+    EXPECT_NEAR(menu.top, icon.y, 4);
+    // Wine's X focus stays where it was for a menu that no click opened:
+    // the key goes to the menu itself.
+    PostKey(OpenMenus()[0], VK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
+}
+
+// The first time the window goes to the tray, the icon's balloon says where
+// it went; never again for that user, not even after a restart.
+TEST_F(Tray, TheFirstHideShowsOneBalloonAndNoLaterHideDoes) {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kUserKey, L"TrayHintShown");
+    StartAgain();
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    ASSERT_TRUE(Balloons().empty());
+    Hide();
+    ASSERT_TRUE(WaitUntil([&] { return !Balloons().empty(); }, 10000)) << "no balloon on the first hide";
+    EXPECT_EQ(ReadRegText(HKEY_CURRENT_USER, kUserKey, L"TrayHintShown"), std::wstring(L"1"));
+    // It goes after its time.
+    ASSERT_TRUE(WaitUntil([&] { return Balloons().empty(); }, 60000));
+
+    ASSERT_TRUE(ShowOptionsFromTray(window_, program_.pid));
+    Hide();
+    EXPECT_FALSE(WaitUntil([&] { return !Balloons().empty(); }, 6000)) << "a balloon on the second hide";
+    StartAgain();
+    Hide();
+    EXPECT_FALSE(WaitUntil([&] { return !Balloons().empty(); }, 6000)) << "a balloon after a restart";
 }
 
 }  // namespace

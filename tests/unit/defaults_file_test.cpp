@@ -188,12 +188,12 @@ TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     EXPECT_EQ(form.windowStateBox.Text(), p.state);
     EXPECT_EQ(form.driveList.Drive(), L"c:");
     EXPECT_TRUE(machine.ui.messages.empty());
-    // The favourites are listed all the same, and with slots free the window
-    // goes to the tray.
+    // The favourites are listed all the same; with slots free the window
+    // still stays on the screen, where the user sees what started.
     EXPECT_EQ(form.trayMenu.favoriteItems[2]->Caption(), L"Work");
     EXPECT_TRUE(form.trayMenu.favoriteItems[2]->Visible() && form.trayMenu.favoriteItems[2]->Enabled());
-    EXPECT_FALSE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
 }
 
 const wchar_t* const W = L"C:\\WINDOWS";

@@ -224,7 +224,7 @@ TEST_F(FavoritesTest, WithoutReadableDefaultsTheFavoritesAreListedAllTheSame) {
         Start();
         EXPECT_EQ(Item(3).Caption(), L"used");
         EXPECT_TRUE(Item(3).Visible() && Item(3).Enabled());
-        EXPECT_FALSE(form.IsVisible());  // a slot is free: in the tray
+        EXPECT_TRUE(form.IsVisible());  // a slot is free, but nothing was restored
         EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
         EXPECT_EQ(machine.disk.OpenHandles(), 0);
     }
@@ -480,9 +480,10 @@ TEST_F(EditFavoritesTest, ExitReloadsTheOptionsWindow) {
     EXPECT_FALSE(form.editFavorites.IsLoaded());
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_NE(form.hWnd(), before);
-    ASSERT_EQ(machine.tray.calls.size(), 2u);
+    ASSERT_GE(machine.tray.calls.size(), 3u);
     EXPECT_EQ(machine.tray.calls[0].message, kNimDelete);
     EXPECT_EQ(machine.tray.calls[1].message, kNimAdd);
+    EXPECT_EQ(machine.tray.calls[2].message, kNimSetVersion);
     EXPECT_FALSE(Item(1).Visible());
     EXPECT_TRUE(Item(2).Visible());
     EXPECT_FALSE(form.singlePaneOption.Value());
@@ -504,8 +505,8 @@ TEST_F(EditFavoritesTest, ThePromptIsModalToEveryWindowOfTheProgram) {
         // The tray icon takes no click either: its Exit would end the
         // program under the prompt.
         machine.ui.choices = {&form.trayMenu.exitItem};
-        form.SystemTrayNotify(517);
-        form.SystemTrayNotify(514);
+        machine.tray.Click(form, true);
+        machine.tray.Click(form, false);
     };
     ASSERT_TRUE(machine.ui.UserClick(form.saveFavoriteButton));
     ASSERT_EQ(machine.ui.prompts.size(), 1u);

@@ -24,13 +24,13 @@ protected:
     OptionsWindow form{program};
 };
 
-TEST_F(OptionsWindowTest, FirstStartShowsTheWindowsDirectoryAndNothingChosen) {
+TEST_F(OptionsWindowTest, FirstStartShowsTheWindowOnTheWindowsDirectoryWithNothingChosen) {
     Start();
     EXPECT_EQ(program.WinDir, L"C:\\WINDOWS");
     // No defaults to restore; the favourites are looked at all the same, and
-    // with a slot free the window goes to the tray.
-    EXPECT_FALSE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    // the window stays on the screen although every slot is free.
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
     EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
     EXPECT_EQ(form.driveList.Drive(), L"c:");
     EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", L"e:"}));
@@ -72,6 +72,19 @@ TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
     EXPECT_FALSE(form.launchButton.IsDefault());
     const ui::Bounds b = form.folderList.GetBounds();
     EXPECT_EQ((std::vector<int>{b.left, b.top, b.width, b.height}), (std::vector<int>{2520, 480, 1935, 1440}));
+}
+
+// The names a screen reader reads: the three lists have their own (each
+// label comes after its list in tab order, where Windows does not look for
+// one, and the folder list has none); every other control is named by the
+// system, from its caption.
+TEST_F(OptionsWindowTest, TheListsHaveNamesOfTheirOwnForAScreenReader) {
+    Start();
+    EXPECT_EQ(machine.ui.accessibleNames, (std::map<const ui::Control*, std::wstring>{
+                                              {&form.driveList, L"Explore from this Directory:"},
+                                              {&form.folderList, L"Folders"},
+                                              {&form.windowStateBox, L"Window State:"},
+                                          }));
 }
 
 TEST_F(OptionsWindowTest, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {

@@ -13,43 +13,49 @@ namespace {
 
 using headless::HeadlessPlatform;
 
-std::uint32_t At(const std::array<std::uint8_t, 88>& r, std::size_t offset) {
-    return r[offset] | (r[offset + 1] << 8) | (r[offset + 2] << 16) | (static_cast<std::uint32_t>(r[offset + 3]) << 24);
-}
-
-TEST(TrayRecord, Is88AnsiBytesInTheLayoutOfTheShell) {
-    HeadlessPlatform machine;
-    TrayIconData data;
+TEST(TrayRecord, NamesTheWindowItsIconTheProgramsMessageAndTheTip) {
+    platform::NotifyIconData data;
     FillTrayIconData(data, 0x00012345, 0x0BADF00D);
-    const auto r = ToAnsiRecord(data, machine.codePage);
-    EXPECT_EQ(At(r, 0), 88u);
-    EXPECT_EQ(At(r, 4), 0x00012345u);
-    EXPECT_EQ(At(r, 8), 1u);
-    EXPECT_EQ(At(r, 12), 7u);
-    EXPECT_EQ(At(r, 16), ui::kTrayNotifyMessage);
-    EXPECT_EQ(At(r, 20), 0x0BADF00Du);
-    const std::string tip(r.begin() + 24, r.end());
-    EXPECT_EQ(tip, std::string("Pathkite") + '\0' + std::string(55, ' '));
+    EXPECT_EQ(data.hWnd, 0x00012345u);
+    EXPECT_EQ(data.uID, 1u);
+    EXPECT_EQ(data.uFlags, kNifMessage | kNifIcon | kNifTip | kNifShowTip);
+    EXPECT_EQ(data.uCallbackMessage, ui::kTrayNotifyMessage);
+    EXPECT_EQ(data.hIcon, 0x0BADF00Du);
+    EXPECT_EQ(data.szTip, L"Pathkite");
+    EXPECT_EQ(data.szInfo, L"");
 }
 
-TEST(TrayPointer, DecodesXBackIntoTheMessageNumber) {
-    struct Case {
-        float x;
-        int scaleMode;
-        std::int32_t number;
+// In version 4 a click is its button's release and then NIN_SELECT or
+// WM_CONTEXTMENU: only the second acts. The old way has the releases alone.
+TEST(TrayAction, EachEventAsksForOneThingInEitherVersion) {
+    const struct {
+        std::uint32_t event;
+        TrayAction version4, old;
     } cases[] = {
-        {7710, 1, 514}, {7755, 1, 517}, {7680, 1, 512}, {514, 3, 514}, {517, 3, 517},
-        // An exact half goes to the even neighbour.
-        {7717.5f, 1, 514}, {7732.5f, 1, 516}, {514.5f, 3, 514}, {515.5f, 3, 516},
+        {kNinSelect, TrayAction::Launch, TrayAction::None},
+        {kNinKeySelect, TrayAction::Launch, TrayAction::None},
+        {kWmContextMenu, TrayAction::Menu, TrayAction::None},
+        {kWmLButtonUp, TrayAction::None, TrayAction::Launch},
+        {kWmRButtonUp, TrayAction::None, TrayAction::Menu},
+        {kWmMouseMove, TrayAction::None, TrayAction::None},
+        {0x0201, TrayAction::None, TrayAction::None},  // left press
+        {0x0203, TrayAction::None, TrayAction::None},  // left double click
+        {0x0204, TrayAction::None, TrayAction::None},  // right press
+        {0x0206, TrayAction::None, TrayAction::None},  // right double click
+        {0x0402, TrayAction::None, TrayAction::None},  // a balloon shown
     };
-    for (const Case& c : cases) EXPECT_EQ(DecodeTrayPointer(c.x, c.scaleMode, 15), c.number) << c.x;
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrayActionOf(c.event, true), c.version4) << c.event;
+        EXPECT_EQ(TrayActionOf(c.event, false), c.old) << c.event;
+    }
 }
 
 class TrayTest : public testing::Test {
 protected:
     void Start() { form.Show(); }
-    // What the shell sends for a pointer message over the icon.
-    void Pointer(int number) { form.SystemTrayNotify(number); }
+    // What the shell sends for a click on the icon, the left or the right button.
+    void LeftClick() { machine.tray.Click(form, false); }
+    void RightClick() { machine.tray.Click(form, true); }
     bool TimerRuns() const {
         auto it = machine.ui.timers.find(form.hWnd());
         return it != machine.ui.timers.end() && !it->second.empty();
@@ -59,6 +65,13 @@ protected:
             for (auto& [id, ms] : timers)
                 if (window == form.hWnd()) form.SystemTimer(id);
     }
+    // The messages of the calls into the shell so far.
+    std::vector<std::uint32_t> Messages() const {
+        std::vector<std::uint32_t> messages;
+        for (const auto& call : machine.tray.calls) messages.push_back(call.message);
+        return messages;
+    }
+    using Calls = std::vector<std::uint32_t>;
     HeadlessPlatform machine;
     Program program{machine.os};
     OptionsWindow form{program};
@@ -66,28 +79,26 @@ protected:
 
 TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
     Start();
-    ASSERT_EQ(machine.tray.calls.size(), 1u);
-    EXPECT_EQ(machine.tray.calls[0].message, kNimAdd);
-    EXPECT_EQ(At(machine.tray.calls[0].data, 4), form.hWnd());
-    EXPECT_EQ(At(machine.tray.calls[0].data, 20), form.hIcon());
+    // Added, then asked for today's notifications.
+    ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion}));
+    EXPECT_EQ(machine.tray.calls[0].data.hWnd, form.hWnd());
+    EXPECT_EQ(machine.tray.calls[0].data.hIcon, form.hIcon());
+    EXPECT_EQ(machine.tray.calls[1].data.uVersion, 4u);
+    EXPECT_EQ(machine.tray.calls[1].data.uID, 1u);
+    EXPECT_EQ(machine.tray.calls[1].data.hWnd, form.hWnd());
     const platform::Handle first = form.hWnd();
     form.Unload();
-    ASSERT_EQ(machine.tray.calls.size(), 2u);
-    EXPECT_EQ(machine.tray.calls[1].message, kNimDelete);
-    EXPECT_EQ(machine.tray.calls[1].data, machine.tray.calls[0].data);
+    ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimDelete}));
+    EXPECT_EQ(machine.tray.calls[2].data, machine.tray.calls[0].data);
     // Loaded anew, it adds the icon again with its new handle.
     form.Show();
-    ASSERT_EQ(machine.tray.calls.size(), 3u);
-    EXPECT_EQ(machine.tray.calls[2].message, kNimAdd);
-    EXPECT_NE(At(machine.tray.calls[2].data, 4), first);
-    EXPECT_EQ(At(machine.tray.calls[2].data, 4), form.hWnd());
+    ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimDelete, kNimAdd, kNimSetVersion}));
+    EXPECT_NE(machine.tray.calls[3].data.hWnd, first);
+    EXPECT_EQ(machine.tray.calls[3].data.hWnd, form.hWnd());
 }
 
 TEST_F(TrayTest, AShellThatRefusesTheIconChangesNothing) {
-    // All ten slots used, so that the start-up leaves the window on the screen.
-    for (int n = 0; n < 10; ++n)
-        machine.registry.Set(kProgramKey, FavoriteValueName(n, L"name"), platform::kRegSz, L"used");
-    machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
+    machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     Start();
     EXPECT_TRUE(form.IsVisible());
     EXPECT_TRUE(machine.ui.messages.empty());
@@ -97,11 +108,11 @@ TEST_F(TrayTest, ALeftReleaseLaunchesAndARightReleaseOpensTheMenu) {
     Start();
     form.minimizeButton.Click();  // hidden in the tray: the icon still works
     ASSERT_FALSE(form.IsVisible());
-    Pointer(514);
+    LeftClick();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS");
 
-    Pointer(517);
+    RightClick();
     ASSERT_EQ(machine.ui.popups.size(), 1u);
     EXPECT_EQ(machine.ui.popups[0].menu, &form.trayMenu.root);
     EXPECT_EQ(machine.ui.popups[0].defaultItem, &form.trayMenu.launchItem);
@@ -109,7 +120,9 @@ TEST_F(TrayTest, ALeftReleaseLaunchesAndARightReleaseOpensTheMenu) {
     EXPECT_FALSE(form.IsVisible());  // closing the menu changes nothing
 
     // Presses, double clicks, moves over the icon or over the client area: nothing.
-    for (int number : {512, 513, 515, 516, 300, 0}) Pointer(number);
+    // In version 4 the button releases alone are nothing either: NIN_SELECT
+    // and WM_CONTEXTMENU follow them.
+    for (std::uint32_t number : {512u, 513u, 514u, 515u, 516u, 517u, 518u, 300u, 0u}) form.SystemTrayNotify(number);
     EXPECT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.ui.popups.size(), 1u);
 }
@@ -150,7 +163,7 @@ TEST_F(TrayTest, MinimizedMeansHiddenAndOptionsBringsItBackUnchanged) {
     EXPECT_FALSE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     machine.ui.choices = {&form.trayMenu.optionsItem};
-    Pointer(517);
+    RightClick();
     EXPECT_TRUE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
     EXPECT_EQ(machine.tray.foreground.back(), form.hWnd());
@@ -165,16 +178,58 @@ TEST_F(TrayTest, TheMenusLaunchIsLaunchNow) {
     Start();
     form.onlyThisFolderBox.UserClick();
     machine.ui.choices = {&form.trayMenu.launchItem};
-    Pointer(517);
+    RightClick();
     ASSERT_EQ(machine.processes.started.size(), 1u);
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/root,C:\\WINDOWS");
+}
+
+// A folder gone while the window still shows it: the first launch is told,
+// and while that message is open the tray's launches, a favourite and
+// Launch Now start nothing, look at nothing and tell nothing; once it is
+// closed, the next launch looks again.
+TEST_F(TrayTest, WhileALaunchsMessageIsOpenNoLaunchStartsAndTheNextOneAfterItChecksAgain) {
+    machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
+    ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 0, {L"Home", L"C:\\WINDOWS", L"1", Route::ShellVerb, L"Open"})
+                     .has_value());
+    Start();
+    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS\\Work"));
+    machine.disk.RemoveFolder(L"C:\\WINDOWS\\Work");
+    std::size_t askedWhileOpen = 0;
+    bool launchNowTookTheClick = true;
+    machine.ui.whileMessageOpen = [&] {
+        const std::size_t asked = machine.disk.asked.size();
+        LeftClick();
+        machine.ui.choices = {&form.trayMenu.launchItem};
+        RightClick();
+        machine.ui.choices = {form.trayMenu.favoriteItems[0].get()};
+        RightClick();
+        launchNowTookTheClick = machine.ui.UserClick(form.launchButton);
+        askedWhileOpen = machine.disk.asked.size() - asked;
+    };
+    LeftClick();
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\Work"), std::wstring::npos);
+    EXPECT_EQ(machine.ui.popups.size(), 2u);  // the menu opened, its choices started nothing
+    EXPECT_EQ(askedWhileOpen, 0u);
+    EXPECT_FALSE(launchNowTookTheClick);  // the message is modal to the window
+    EXPECT_TRUE(machine.shell.requests.empty());
+    EXPECT_TRUE(machine.processes.started.empty());
+
+    LeftClick();
+    ASSERT_EQ(machine.ui.messages.size(), 2u);
+    EXPECT_EQ(machine.ui.messages[1].text, machine.ui.messages[0].text);
+    EXPECT_TRUE(machine.shell.requests.empty());
+    // The favourite's folder is there: it starts, now that nothing is open.
+    form.trayMenu.favoriteItems[0]->Click();
+    ASSERT_EQ(machine.shell.requests.size(), 1u);
+    EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS");
 }
 
 TEST_F(TrayTest, TheWaysOfEnding) {
     Start();
     // The tray menu's Exit: the icon goes, then the program ends.
     machine.ui.choices = {&form.trayMenu.exitItem};
-    EXPECT_TRUE(headless::EndsProgram([&] { Pointer(517); }));
+    EXPECT_TRUE(headless::EndsProgram([&] { RightClick(); }));
     EXPECT_EQ(machine.tray.calls.back().message, kNimDelete);
     EXPECT_FALSE(form.IsLoaded());
 }
@@ -184,9 +239,8 @@ TEST_F(TrayTest, ExitAndTheCloseBoxBothRemoveTheIcon) {
     // "Exit" ends at once, but takes its icon along: left behind, it would
     // stay in the notification area until the pointer passed over it.
     EXPECT_TRUE(headless::EndsProgram([&] { form.exitButton.Click(); }));
-    ASSERT_EQ(machine.tray.calls.size(), 2u);
-    EXPECT_EQ(machine.tray.calls[1].message, kNimDelete);
-    EXPECT_EQ(machine.tray.calls[1].data, machine.tray.calls[0].data);
+    ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimDelete}));
+    EXPECT_EQ(machine.tray.calls[2].data, machine.tray.calls[0].data);
 
     HeadlessPlatform other;
     Program program2{other.os};
@@ -198,7 +252,7 @@ TEST_F(TrayTest, ExitAndTheCloseBoxBothRemoveTheIcon) {
 }
 
 TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) {
-    machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
+    machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     Start();
     ASSERT_TRUE(TimerRuns());
     // Minimized without an icon, the window stays on the taskbar.
@@ -210,17 +264,19 @@ TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) 
     // The notification area answers at last: the icon, and then the tray.
     machine.faults.Clear();
     Tick();
-    ASSERT_EQ(machine.tray.calls.size(), 1u);
+    ASSERT_GE(machine.tray.calls.size(), 2u);
     EXPECT_EQ(machine.tray.calls[0].message, kNimAdd);
-    EXPECT_EQ(At(machine.tray.calls[0].data, 4), form.hWnd());
+    EXPECT_EQ(machine.tray.calls[0].data.hWnd, form.hWnd());
+    EXPECT_EQ(machine.tray.calls[1].message, kNimSetVersion);
     EXPECT_FALSE(form.IsVisible());
     EXPECT_FALSE(TimerRuns());
+    const auto calls = machine.tray.calls.size();
     Tick();
-    EXPECT_EQ(machine.tray.calls.size(), 1u);
+    EXPECT_EQ(machine.tray.calls.size(), calls);
 }
 
 TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
-    machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
+    machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     Start();
     form.minimizeButton.Click();
     int ticks = 0;
@@ -235,17 +291,18 @@ TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
     // A new taskbar asks again.
     machine.faults.Clear();
     form.SystemTaskbarCreated();
-    EXPECT_EQ(machine.tray.calls.size(), 1u);
+    ASSERT_GE(machine.tray.calls.size(), 2u);
+    EXPECT_EQ(machine.tray.calls[0].message, kNimAdd);
+    EXPECT_EQ(machine.tray.calls[1].message, kNimSetVersion);
     EXPECT_FALSE(form.IsVisible());
 }
 
 TEST_F(TrayTest, AnIconTheShellAddedWithoutSayingSoCounts) {
     // A NIM_ADD that timed out may have added the icon all the same: the
     // shell then takes a change to it, and the window may go to the tray.
-    machine.faults.FailOnce(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
+    machine.faults.FailOnce(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     Start();
-    ASSERT_EQ(machine.tray.calls.size(), 1u);
-    EXPECT_EQ(machine.tray.calls[0].message, kNimModify);
+    ASSERT_EQ(Messages(), (Calls{kNimModify, kNimSetVersion}));
     EXPECT_FALSE(TimerRuns());
     form.minimizeButton.Click();
     EXPECT_FALSE(form.IsVisible());
@@ -255,7 +312,7 @@ TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
     Start();
     form.minimizeButton.Click();
     ASSERT_FALSE(form.IsVisible());
-    machine.faults.FailAlways(headless::Call::Shell_NotifyIconA, headless::AccessDenied());
+    machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     form.SystemTaskbarCreated();
     EXPECT_TRUE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
@@ -263,8 +320,8 @@ TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
 }
 
 // At every DPI from 96 to 288 the client area's width in pixels, the tray's
-// notifications decoded, and the pointer's real moves over the window, which
-// never act, though from 168 DPI on the window is wider than 517 pixels.
+// notifications, and the pointer's real moves over the window, which never
+// act, though from 168 DPI on the window is wider than 517 pixels.
 TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
     const struct {
         int dpi, twipsPerPixel, width;
@@ -279,17 +336,15 @@ TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
         OptionsWindow window{atDpi};
         window.Show();
         EXPECT_EQ(screen.ui.Pixels(window.ClientWidth(), true), d.width);
-        for (int number = 510; number <= 520; ++number)
-            EXPECT_EQ(DecodeTrayPointer(static_cast<float>(number * d.twipsPerPixel), 1, d.twipsPerPixel), number);
         const int height = screen.ui.Pixels(window.ClientHeight(), false);
         for (int x = 0; x < d.width; ++x)
             for (int y : {0, height / 2, height - 1}) window.SystemMouseMove(0, 0, x, y);
         EXPECT_TRUE(screen.shell.requests.empty());
         EXPECT_TRUE(screen.processes.started.empty());
         EXPECT_TRUE(screen.ui.popups.empty());
-        window.SystemTrayNotify(514);
+        screen.tray.Click(window, false);
         EXPECT_EQ(screen.shell.requests.size(), 1u);
-        window.SystemTrayNotify(517);
+        screen.tray.Click(window, true);
         EXPECT_EQ(screen.ui.popups.size(), 1u);
     }
 }
@@ -297,7 +352,7 @@ TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
 TEST_F(TrayTest, ARefusedForegroundOpensTheMenuAllTheSame) {
     Start();
     machine.faults.FailAlways(headless::Call::SetForegroundWindow, headless::AccessDenied());
-    Pointer(517);
+    RightClick();
     EXPECT_EQ(machine.ui.popups.size(), 1u);
     EXPECT_TRUE(machine.ui.messages.empty());
 }
@@ -305,9 +360,133 @@ TEST_F(TrayTest, ARefusedForegroundOpensTheMenuAllTheSame) {
 TEST_F(TrayTest, ANewTaskbarGetsTheIconAgain) {
     Start();
     form.SystemTaskbarCreated();
-    ASSERT_EQ(machine.tray.calls.size(), 2u);
-    EXPECT_EQ(machine.tray.calls[1].message, kNimAdd);
-    EXPECT_EQ(machine.tray.calls[1].data, machine.tray.calls[0].data);
+    // Added again, and asked for version 4 again: a new taskbar knows
+    // nothing of the old one's.
+    ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimAdd, kNimSetVersion}));
+    EXPECT_EQ(machine.tray.calls[2].data, machine.tray.calls[0].data);
+}
+
+}  // namespace
+}  // namespace pk
+
+namespace pk {
+namespace {
+
+// The calls into the shell that carried a balloon.
+std::vector<platform::NotifyIconData> Balloons(const HeadlessPlatform& machine) {
+    std::vector<platform::NotifyIconData> balloons;
+    for (const auto& call : machine.tray.calls)
+        if (call.data.uFlags & kNifInfo) balloons.push_back(call.data);
+    return balloons;
+}
+
+TEST_F(TrayTest, TheFirstTimeTheWindowGoesToTheTrayTheIconSaysWhereItWent) {
+    Start();
+    EXPECT_TRUE(Balloons(machine).empty());
+    form.minimizeButton.Click();
+    ASSERT_FALSE(form.IsVisible());
+    auto balloons = Balloons(machine);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(machine.tray.calls.back().message, kNimModify);
+    EXPECT_EQ(balloons[0].uID, 1u);
+    EXPECT_EQ(balloons[0].szInfoTitle, L"Pathkite");
+    EXPECT_NE(balloons[0].szInfo.find(L"notification area"), std::wstring::npos);
+    EXPECT_LE(balloons[0].szInfo.size(), 255u);
+    EXPECT_EQ(balloons[0].dwInfoFlags, kNiifInfo | kNiifRespectQuietTime);
+    // Not a favourite's value: every slot still reads free.
+    EXPECT_EQ(QueryRegText(machine.registry, platform::kHKeyCurrentUser, kUserKey, L"TrayHintShown"), L"1");
+    EXPECT_EQ(FirstFreeSlot(machine.registry), 0);
+
+    // Never again: not on the next hide, nor after the icon is added anew,
+    // nor in the next start.
+    machine.ui.choices = {&form.trayMenu.optionsItem};
+    RightClick();
+    form.minimizeButton.Click();
+    form.SystemTaskbarCreated();
+    form.Unload();
+    Start();
+    form.minimizeButton.Click();
+    EXPECT_EQ(Balloons(machine).size(), 1u);
+    // The record the later calls carry holds no balloon.
+    for (const auto& call : machine.tray.calls) {
+        if (call.data.uFlags & kNifInfo) continue;
+        EXPECT_EQ(call.data.szInfo, L"");
+    }
+}
+
+TEST_F(TrayTest, AStartThatGoesToTheTrayIsAFirstTimeToo) {
+    machine.disk.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+    machine.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
+    machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
+    Start();
+    EXPECT_FALSE(form.IsVisible());
+    EXPECT_EQ(Balloons(machine).size(), 1u);
+}
+
+TEST_F(TrayTest, ABalloonThatCannotBeShownOrRememberedChangesNothingElse) {
+    // A flag of another type reads as not shown; a refused balloon is not
+    // remembered, and is asked for at the next hide.
+    machine.registry.SetBytes(platform::kHKeyCurrentUser, kUserKey, L"TrayHintShown", 4, std::string("\1\0\0\0", 4));
+    Start();
+    machine.faults.FailOnce(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
+    form.minimizeButton.Click();
+    EXPECT_FALSE(form.IsVisible());
+    EXPECT_TRUE(Balloons(machine).empty());
+    EXPECT_TRUE(machine.ui.messages.empty());
+    LeftClick();
+    EXPECT_EQ(machine.shell.requests.size(), 1u);
+    machine.ui.choices = {&form.trayMenu.optionsItem};
+    RightClick();
+    // The user's key refuses the write: shown all the same, once in this run.
+    machine.faults.FailAlways(headless::Call::RegSetValueExW, headless::AccessDenied());
+    form.minimizeButton.Click();
+    EXPECT_EQ(Balloons(machine).size(), 1u);
+    machine.ui.choices = {&form.trayMenu.optionsItem};
+    RightClick();
+    form.minimizeButton.Click();
+    EXPECT_EQ(Balloons(machine).size(), 1u);
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+// One click is one launch and one right click one menu, whichever way the
+// shell reports them; the keyboard's Enter or Space launches, the menu key
+// opens the menu at the icon, not at the pointer.
+TEST_F(TrayTest, TheIconFromTheMouseAndTheKeyboard) {
+    for (bool version4 : {true, false}) {
+        SCOPED_TRACE(version4);
+        HeadlessPlatform screen;
+        screen.tray.takesVersion4 = version4;
+        Program p{screen.os};
+        OptionsWindow window{p};
+        window.Show();
+        screen.tray.Click(window, false, {700, 1000});
+        EXPECT_EQ(screen.shell.requests.size(), 1u);
+        screen.tray.Click(window, true, {700, 1000});
+        ASSERT_EQ(screen.ui.popups.size(), 1u);
+        if (version4) {
+            EXPECT_EQ(screen.ui.popups[0].at, (ui::ScreenPoint{700, 1000}));
+            screen.tray.PressEnter(window);
+            EXPECT_EQ(screen.shell.requests.size(), 2u);
+            screen.tray.PressMenuKey(window, {1250, 1010});
+            ASSERT_EQ(screen.ui.popups.size(), 2u);
+            EXPECT_EQ(screen.ui.popups[1].at, (ui::ScreenPoint{1250, 1010}));
+            EXPECT_EQ(screen.ui.popups[1].defaultItem, &window.trayMenu.launchItem);
+        } else {
+            EXPECT_EQ(screen.ui.popups[0].at, std::nullopt);  // at the pointer
+        }
+    }
+}
+
+TEST_F(TrayTest, ARefusedVersionLeavesTheOldWayWorking) {
+    // The add goes through, the ask for version 4 does not.
+    machine.faults.FailOnce(headless::Call::Shell_NotifyIconW, headless::AccessDenied(), 2);
+    Start();
+    EXPECT_EQ(machine.tray.version, 0u);
+    LeftClick();
+    EXPECT_EQ(machine.shell.requests.size(), 1u);
+    RightClick();
+    EXPECT_EQ(machine.ui.popups.size(), 1u);
+    EXPECT_TRUE(machine.ui.messages.empty());
 }
 
 }  // namespace

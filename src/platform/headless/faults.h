@@ -19,7 +19,7 @@ namespace pk::headless {
 // arm (a misspelt one does not compile) and the list the fault sweeps walk
 // (a new fault point is swept as soon as it is listed here).
 #define PATHKITE_FAULT_POINTS(X)                                                                              \
-    X(GetWindowsDirectoryW) X(SHGetFolderPathW) X(CreateProcessW) X(ShellExecuteW) X(Shell_NotifyIconA)      \
+    X(GetWindowsDirectoryW) X(SHGetFolderPathW) X(CreateProcessW) X(ShellExecuteW) X(Shell_NotifyIconW)      \
     X(SetForegroundWindow) X(ListSubfolders) X(RegOpenKeyW) X(RegQueryValueExW) X(RegCreateKeyW)             \
     X(RegSetValueExW) X(RegCloseKey) X(CreateFileW) X(ReadFile) X(WriteFile) X(FlushFileBuffers)           \
     X(CloseHandle) X(MoveFileExW) X(DeleteFileW) X(GetFileAttributesW) X(SetFileAttributesW)               \

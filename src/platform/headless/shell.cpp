@@ -1,5 +1,7 @@
 #include "platform/headless/shell.h"
 
+#include <initializer_list>
+
 namespace pk::headless {
 
 bool HeadlessProcesses::CreateProcessW(const std::wstring& applicationName, const std::wstring& commandLine,
@@ -23,10 +25,44 @@ std::intptr_t HeadlessShell::ShellExecuteW(platform::Handle owner, const std::ws
     return 42;  // above 32: success
 }
 
-bool HeadlessTray::Shell_NotifyIconA(std::uint32_t message, const std::array<std::uint8_t, 88>& data) {
-    if (faults_.Check(headless::Call::Shell_NotifyIconA)) return false;
+bool HeadlessTray::Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) {
+    if (faults_.Check(headless::Call::Shell_NotifyIconW)) return false;
+    constexpr std::uint32_t kNimAdd = 0, kNimDelete = 2, kNimSetVersion = 4;
+    if (message == kNimSetVersion) {
+        if (data.uVersion > (takesVersion4 ? 4u : 0u)) return false;
+        version = data.uVersion;
+    }
+    if (message == kNimAdd || message == kNimDelete) version = 0;
     calls.push_back({message, data});
     return true;
+}
+
+namespace {
+
+constexpr std::uint32_t kWmContextMenu = 0x007B, kWmLButtonDown = 0x0201, kWmLButtonUp = 0x0202,
+                        kWmRButtonDown = 0x0204, kWmRButtonUp = 0x0205, kNinSelect = 0x0400,
+                        kNinKeySelect = 0x0401;
+
+}  // namespace
+
+void HeadlessTray::Click(ui::Window& window, bool right, ui::ScreenPoint at) {
+    if (version >= 4) {
+        for (std::uint32_t event : right ? std::initializer_list<std::uint32_t>{kWmRButtonDown, kWmRButtonUp, kWmContextMenu}
+                                         : std::initializer_list<std::uint32_t>{kWmLButtonDown, kWmLButtonUp, kNinSelect})
+            window.SystemTrayNotify(event, at.x, at.y);
+        return;
+    }
+    window.SystemTrayNotify(right ? kWmRButtonDown : kWmLButtonDown);
+    window.SystemTrayNotify(right ? kWmRButtonUp : kWmLButtonUp);
+}
+
+void HeadlessTray::PressEnter(ui::Window& window) {
+    // Before version 4 the shell sends nothing the program takes for a key.
+    if (version >= 4) window.SystemTrayNotify(kNinKeySelect, 12, 12);
+}
+
+void HeadlessTray::PressMenuKey(ui::Window& window, ui::ScreenPoint iconMiddle) {
+    if (version >= 4) window.SystemTrayNotify(kWmContextMenu, iconMiddle.x, iconMiddle.y);
 }
 
 bool HeadlessTray::SetForegroundWindow(platform::Handle window) {

@@ -10,6 +10,7 @@
 
 #include "platform/headless/faults.h"
 #include "platform/services.h"
+#include "platform/ui/toolkit.h"
 
 namespace pk::headless {
 
@@ -52,14 +53,26 @@ private:
 class HeadlessTray : public platform::Tray {
 public:
     explicit HeadlessTray(Faults& faults) : faults_(faults) {}
-    bool Shell_NotifyIconA(std::uint32_t message, const std::array<std::uint8_t, 88>& data) override;
+    bool Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) override;
     bool SetForegroundWindow(platform::Handle window) override;
     struct Call {
         std::uint32_t message;
-        std::array<std::uint8_t, 88> data;
+        platform::NotifyIconData data;
     };
     std::vector<Call> calls;
     std::vector<platform::Handle> foreground;
+    // Whether the shell takes notification version 4 (Windows Vista and
+    // later do), and the version the icon has now.
+    bool takesVersion4 = true;
+    std::uint32_t version = 0;
+
+    // What the shell sends the icon's window, as its version has it, for a
+    // click on the icon (the left or right button) at a point of the
+    // screen; for Enter or Space on the icon; for the menu key or Shift+F10
+    // on it, which name the icon's middle.
+    void Click(ui::Window& window, bool right, ui::ScreenPoint at = {12, 12});
+    void PressEnter(ui::Window& window);
+    void PressMenuKey(ui::Window& window, ui::ScreenPoint iconMiddle = {12, 12});
 
 private:
     Faults& faults_;

@@ -38,7 +38,21 @@ private:
 
 class HeadlessControlPeer : public ui::ControlPeer {
 public:
-    void Update(ui::Property) override {}
+    HeadlessControlPeer(HeadlessUi& ui, ui::Control& control) : ui_(ui), control_(control) {
+        Update(ui::Property::AccessibleName);
+    }
+    ~HeadlessControlPeer() override { ui_.accessibleNames.erase(&control_); }
+    void Update(ui::Property property) override {
+        if (property != ui::Property::AccessibleName) return;
+        if (control_.AccessibleName().empty())
+            ui_.accessibleNames.erase(&control_);
+        else
+            ui_.accessibleNames[&control_] = control_.AccessibleName();
+    }
+
+private:
+    HeadlessUi& ui_;
+    ui::Control& control_;
 };
 
 std::unique_ptr<ui::WindowPeer> HeadlessUi::CreateWindowPeer(ui::Window&) {
@@ -46,17 +60,28 @@ std::unique_ptr<ui::WindowPeer> HeadlessUi::CreateWindowPeer(ui::Window&) {
     return std::make_unique<HeadlessWindowPeer>(*this, nextHandle_);
 }
 
-std::unique_ptr<ui::ControlPeer> HeadlessUi::CreateControlPeer(ui::Control&, ui::WindowPeer&) {
-    return std::make_unique<HeadlessControlPeer>();
+std::unique_ptr<ui::ControlPeer> HeadlessUi::CreateControlPeer(ui::Control& control, ui::WindowPeer&) {
+    return std::make_unique<HeadlessControlPeer>(*this, control);
 }
 
-void HeadlessUi::MessageBox(ui::Window*, const std::wstring& text, const std::wstring& caption,
+void HeadlessUi::MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) {
+    // Its owner, hidden or shown, is disabled until it closes.
+    const platform::Handle ownerHandle = owner && owner->IsLoaded() ? owner->hWnd() : 0;
+    const bool ownerWasEnabled = ownerHandle && !disabled.count(ownerHandle);
+    if (ownerWasEnabled) disabled.insert(ownerHandle);
     messages.push_back({text, caption, style});
+    if (whileMessageOpen) {
+        auto during = std::move(whileMessageOpen);
+        whileMessageOpen = nullptr;
+        during();
+    }
+    if (ownerWasEnabled) disabled.erase(ownerHandle);
 }
 
-ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem) {
-    popups.push_back({&menu, defaultItem});
+ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem,
+                                     const std::optional<ui::ScreenPoint>& at) {
+    popups.push_back({&menu, defaultItem, at});
     if (choices.empty()) return nullptr;
     ui::MenuItem* chosen = choices.front();
     choices.erase(choices.begin());

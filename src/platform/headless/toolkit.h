@@ -25,7 +25,8 @@ public:
     int TwipsPerPixelY() const override { return twipsPerPixel; }
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
-    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
+    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
+                            const std::optional<ui::ScreenPoint>& at) override;
     std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial) override;
     // Each prompt shown, with the windows that were disabled while it was
@@ -47,10 +48,12 @@ public:
     // The windows, by handle, that are disabled now.
     std::set<platform::Handle> disabled;
 
-    // Each pop-up menu: the menu and its default item.
+    // Each pop-up menu: the menu, its default item, and the point it opened
+    // at (none: at the pointer).
     struct Popup {
         ui::MenuItem* menu;
         ui::MenuItem* defaultItem;
+        std::optional<ui::ScreenPoint> at;
     };
     std::vector<Popup> popups;
     // What the user chooses in the next pop-up menus, in turn; none closes it.
@@ -61,7 +64,12 @@ public:
         std::wstring caption;
         unsigned style;
     };
+    // Each message box, recorded as it opens. It is modal to its owner, as
+    // the system's are, and its own loop still hands the owner the tray
+    // icon's notifications: what the user does while it is open, before
+    // closing it.
     std::vector<Message> messages;
+    std::function<void()> whileMessageOpen;
     int twipsPerPixel = 15;
     bool programEnded = false;  // the last window was unloaded
     // The control that has the focus, per window handle.
@@ -75,6 +83,10 @@ public:
     void PressTab(ui::Window& window, bool backwards = false);
     // Each Refresh of a window, by handle.
     std::vector<platform::Handle> refreshed;
+    // The name a screen reader would read for each control of a loaded
+    // window that the program named itself (ui::Control::AccessibleName), as
+    // the real backend answers it.
+    std::map<const ui::Control*, std::wstring> accessibleNames;
 
 protected:
     void AllWindowsUnloaded() override { programEnded = true; }

@@ -52,6 +52,11 @@ void Control::SetCaption(const std::wstring& caption) {
     Mirror(Property::Caption);
 }
 
+void Control::SetAccessibleName(const std::wstring& name) {
+    accessibleName_ = name;
+    Mirror(Property::AccessibleName);
+}
+
 bool Control::StartsGroup() const {
     if (kind_ != Kind::OptionButton) return true;
     const auto order = parent_.TabOrder();
@@ -425,16 +430,9 @@ void Window::PressEnter(Control* focused) {
 
 void Window::SystemMouseMove(int, int, int, int) {}
 
-void Window::SystemTrayNotify(int pointerMessage) {
-    if (!OnMouseMove) return;
-    // The default scale unit is the twip.
-    const float x = static_cast<float>(pointerMessage) * static_cast<float>(backend_.TwipsPerPixelX());
-    OnMouseMove(0, 0, x, 0.0f);
-}
-
-void Window::PopupMenu(MenuItem& menu, MenuItem* defaultItem) {
+void Window::PopupMenu(MenuItem& menu, MenuItem* defaultItem, const std::optional<ScreenPoint>& at) {
     if (!loaded_) return;
-    if (MenuItem* chosen = backend_.PopupMenu(*this, menu, defaultItem)) chosen->Click();
+    if (MenuItem* chosen = backend_.PopupMenu(*this, menu, defaultItem, at)) chosen->Click();
 }
 
 void Window::SystemStateChanged(WindowState state) {

@@ -41,6 +41,12 @@ enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 // own (WM_APP + 1), never a message the system sends for anything else.
 constexpr std::uint32_t kTrayNotifyMessage = 0x8001;
 
+// A point of the screen, in pixels.
+struct ScreenPoint {
+    int x = 0, y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+
 // A row of a window's layout table. The control's class, not its row, fixes
 // what kind of control it is.
 struct ControlSpec {
@@ -51,7 +57,7 @@ struct ControlSpec {
 };
 
 // What changed on a control, for the backend to mirror.
-enum class Property { Caption, Value, Items, Text, ListIndex };
+enum class Property { Caption, Value, Items, Text, ListIndex, AccessibleName };
 
 class Control;
 class Window;
@@ -189,10 +195,11 @@ public:
     }
     virtual void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) = 0;
-    // Pops up a menu at the pointer, its left edge there, answering the left
-    // button, with a default item shown in bold; returns when it closes,
-    // with the chosen item or none.
-    virtual MenuItem* PopupMenu(Window& owner, MenuItem& menu, MenuItem* defaultItem) = 0;
+    // Pops up a menu at a point of the screen (in pixels), or at the pointer,
+    // its left edge there, answering the left button, with a default item
+    // shown in bold; returns when it closes, with the chosen item or none.
+    virtual MenuItem* PopupMenu(Window& owner, MenuItem& menu, MenuItem* defaultItem,
+                                const std::optional<ScreenPoint>& at) = 0;
     // A prompt for a line of text, with OK and Cancel, the focus in the
     // input line; none for Cancel. Modal to its owner, as the system's
     // dialogs are: Window::InputBox makes it modal to the whole program.
@@ -243,6 +250,11 @@ public:
     const FontSpec& ShownFont() const;
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(const std::wstring& caption);
+    // The name a screen reader reads for the control, given by the program
+    // whatever stands next to the control; empty leaves the naming to the
+    // system (a caption, or a label it finds). It stays through loads.
+    const std::wstring& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::wstring& name);
 
     // Called by the window when it loads and unloads.
     virtual void Reset() {}
@@ -265,6 +277,7 @@ private:
     int tabIndex_;
     std::optional<FontSpec> font_;
     std::wstring caption_;
+    std::wstring accessibleName_;
     std::unique_ptr<ControlPeer> peer_;
     friend class Window;
 };
@@ -529,12 +542,13 @@ public:
     // No handler of the program's reads it: at a high DPI the client area is
     // wider than 514 pixels, and a position must never pass for a tray click.
     void SystemMouseMove(int button, int shift, int xPixels, int yPixels);
-    // The tray icon reported pointer activity over it (kTrayNotifyMessage):
-    // a pointer message number, 514 for a left-button release, 517 for a
-    // right-button release. It reaches the mouse-move event as X, the number
-    // read as pixels and given in the window's scale unit, which the event's
-    // decoding turns back into the number.
-    void SystemTrayNotify(int pointerMessage);
+    // The tray icon reported an event (kTrayNotifyMessage): the low word of
+    // its lParam (a pointer message such as 514 for a left-button release, or
+    // in notification version 4 NIN_SELECT, NIN_KEYSELECT, WM_CONTEXTMENU),
+    // and in version 4 the point it names on the screen, in pixels.
+    void SystemTrayNotify(std::uint32_t event, int x = 0, int y = 0) {
+        if (OnTrayNotify) OnTrayNotify(event, x, y);
+    }
     // A timer started with StartTimer fired.
     void SystemTimer(unsigned id) {
         if (OnTimer) OnTimer(id);
@@ -550,7 +564,7 @@ public:
         if (OnTaskbarCreated) OnTaskbarCreated();
     }
     // Opens a menu of the window as a pop-up; the chosen item's Click runs.
-    void PopupMenu(MenuItem& menu, MenuItem* defaultItem);
+    void PopupMenu(MenuItem& menu, MenuItem* defaultItem, const std::optional<ScreenPoint>& at = std::nullopt);
     // The window's menu: its top-level items, hidden or not, reset on load.
     void AddMenu(MenuItem& menu) { menus_.push_back(&menu); }
     // Enter: opens the highlighted folder of a focused folder list, presses
@@ -562,9 +576,8 @@ public:
     std::function<void()> OnLoad;
     std::function<void()> OnResize;
     std::function<void()> OnUnload;
-    // Button, Shift, X and Y, X and Y in the window's scale unit; raised by
-    // the tray icon's notifications only (SystemTrayNotify).
-    std::function<void(int, int, float, float)> OnMouseMove;
+    // The tray icon's event and the point it names (SystemTrayNotify).
+    std::function<void(std::uint32_t event, int x, int y)> OnTrayNotify;
     std::function<void(unsigned)> OnTimer;
     std::function<void()> OnTaskbarCreated;
 

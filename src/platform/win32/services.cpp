@@ -108,12 +108,35 @@ std::intptr_t Win32Shell::ShellExecuteW(platform::Handle owner, const std::wstri
     return reinterpret_cast<std::intptr_t>(result);
 }
 
-bool Win32Tray::Shell_NotifyIconA(std::uint32_t message, const std::array<std::uint8_t, 88>& data) {
-    static_assert(NOTIFYICONDATAA_V1_SIZE == 88, "the first NOTIFYICONDATAA is 88 bytes");
-    NOTIFYICONDATAA record;
+namespace {
+
+// Copies a text into a fixed buffer, cut to fit, with its NUL.
+template <std::size_t N>
+void CopyText(WCHAR (&buffer)[N], const std::wstring& text) {
+    const std::size_t count = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(buffer, text.data(), count * sizeof(WCHAR));
+    buffer[count] = L'\0';
+}
+
+}  // namespace
+
+bool Win32Tray::Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) {
+    // The whole record, as Windows Vista and later define it: balloons and
+    // the notification version need more than the first 88-byte one.
+    NOTIFYICONDATAW record;
     std::memset(&record, 0, sizeof record);
-    std::memcpy(&record, data.data(), data.size());
-    return ::Shell_NotifyIconA(message, &record) != FALSE;
+    record.cbSize = sizeof record;
+    record.hWnd = ToHwnd(data.hWnd);
+    record.uID = data.uID;
+    record.uFlags = data.uFlags;
+    record.uCallbackMessage = data.uCallbackMessage;
+    record.hIcon = reinterpret_cast<HICON>(static_cast<UINT_PTR>(data.hIcon));
+    CopyText(record.szTip, data.szTip);
+    CopyText(record.szInfo, data.szInfo);
+    record.uVersion = data.uVersion;
+    CopyText(record.szInfoTitle, data.szInfoTitle);
+    record.dwInfoFlags = data.dwInfoFlags;
+    return ::Shell_NotifyIconW(message, &record) != FALSE;
 }
 
 bool Win32Tray::SetForegroundWindow(platform::Handle window) {

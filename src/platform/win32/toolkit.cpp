@@ -5,6 +5,8 @@
 
 #include "platform/win32/win32.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -121,6 +123,10 @@ protected:
     void SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
 
 private:
+    // What the control's window hears before its class does: a screen
+    // reader's request for the control's accessible object.
+    static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                     DWORD_PTR peer);
     Win32WindowPeer& parent_;
     ui::Control& control_;
     HWND hwnd_ = nullptr;
@@ -274,8 +280,12 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             window_.SystemTimer(static_cast<unsigned>(wParam));
             return 0;
         case ui::kTrayNotifyMessage:
-            // The icon's id comes as wParam, the pointer message over it as lParam.
-            window_.SystemTrayNotify(static_cast<int>(LOWORD(lParam)));
+            // The event is lParam's low word. In notification version 4 the
+            // high word is the icon's id and wParam the point the event names
+            // on the screen (where the menu key's menu opens); before it,
+            // wParam is the icon's id.
+            window_.SystemTrayNotify(LOWORD(lParam), static_cast<short>(LOWORD(wParam)),
+                                     static_cast<short>(HIWORD(wParam)));
             return 0;
         default:
             if (message == ui_.TaskbarCreatedMessage() && message != 0) {
@@ -304,6 +314,9 @@ void Win32ControlPeer::Create() {
                             h + ui.Pixels(cls.listHeight, false), parent_.Hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ui.Instance(), nullptr);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(control_.ShownFont())), FALSE);
+    // Only a control named when its window is made hears the requests
+    // itself; the others keep their class's procedure alone.
+    if (!control_.AccessibleName().empty()) SetWindowSubclass(hwnd_, &Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
     parent_.Add(this);
     Created();
     Update(ui::Property::Items);
@@ -313,7 +326,23 @@ void Win32ControlPeer::Create() {
 
 Win32ControlPeer::~Win32ControlPeer() {
     parent_.Remove(this);
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    if (IsWindow(hwnd_)) {
+        RemoveWindowSubclass(hwnd_, &Subclass, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+LRESULT CALLBACK Win32ControlPeer::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                            DWORD_PTR peer) {
+    // The name is the model's as it stands when asked. The object id is a
+    // DWORD: compared as one, whatever the width of lParam.
+    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+        const std::wstring& name = reinterpret_cast<Win32ControlPeer*>(peer)->control_.AccessibleName();
+        if (!name.empty()) {
+            if (const LRESULT answer = AnswerAccessibleName(hwnd, wParam, name)) return answer;
+        }
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 namespace {
@@ -698,16 +727,21 @@ void BuildMenu(HMENU target, const std::vector<ui::MenuEntry>& entries, std::siz
 
 }  // namespace
 
-ui::MenuItem* Win32Ui::PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) {
+ui::MenuItem* Win32Ui::PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
+                                 const std::optional<ui::ScreenPoint>& where) {
     HMENU popup = CreatePopupMenu();
     std::vector<ui::MenuItem*> commands;
     const std::vector<ui::MenuEntry> entries = ui::MenuEntries(menu, defaultItem);
     std::size_t next = 0;
     BuildMenu(popup, entries, next, commands);
     POINT at;
-    GetCursorPos(&at);
+    if (where) {
+        at = {where->x, where->y};
+    } else {
+        GetCursorPos(&at);
+    }
     HWND hwnd = ToHwnd(owner.hWnd());
-    // No alignment flags: the menu opens at the pointer, its left edge there,
+    // No alignment flags: the menu opens at the point, its left edge there,
     // and answers the left button. The choice comes back here.
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, hwnd, nullptr));

@@ -22,7 +22,9 @@
 // - a process is started with STARTF_USESHOWWINDOW and the show command, its
 //   handles closed at once.
 // The window toolkit (toolkit.cpp) decides how the toolkit's controls map to
-// real windows; its own comments say what.
+// real windows; its own comments say what. A control the program names for
+// a screen reader answers the accessibility interface itself
+// (accessible.cpp), loading oleacc only when a client first asks.
 
 #include <windows.h>
 
@@ -39,6 +41,11 @@ std::wstring FromAnsi(const std::string& bytes);
 // The system's words for an error number.
 std::wstring ErrorText(DWORD code);
 platform::SystemError LastError();
+// The answer of a control's window to WM_GETOBJECT for its client area
+// (OBJID_CLIENT), `flags` being the message's wParam: the standard object of
+// the control's class, named `name`. 0 when the accessibility interface
+// cannot be had; the control's own procedure then answers.
+LRESULT AnswerAccessibleName(HWND control, WPARAM flags, const std::wstring& name);
 
 inline HWND ToHwnd(platform::Handle h) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(h)); }
 inline platform::Handle FromHandle(const void* h) {
@@ -83,7 +90,7 @@ public:
 
 class Win32Tray : public platform::Tray {
 public:
-    bool Shell_NotifyIconA(std::uint32_t message, const std::array<std::uint8_t, 88>& data) override;
+    bool Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) override;
     bool SetForegroundWindow(platform::Handle window) override;
 };
 
@@ -150,7 +157,8 @@ public:
     int TwipsPerPixelY() const override { return twipsPerPixelY_; }
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
-    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem) override;
+    ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
+                            const std::optional<ui::ScreenPoint>& at) override;
     std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial) override;
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }

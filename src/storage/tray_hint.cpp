@@ -1,0 +1,15 @@
+#include "storage/tray_hint.h"
+
+#include "storage/registry_text.h"
+
+namespace pk {
+
+bool TrayHintShown(platform::Registry& registry) {
+    return QueryRegText(registry, platform::kHKeyCurrentUser, kUserKey, kTrayHintValue) == L"1";
+}
+
+long RememberTrayHintShown(platform::Registry& registry) {
+    return StoreRegText(registry, platform::kHKeyCurrentUser, kUserKey, kTrayHintValue, L"1");
+}
+
+}  // namespace pk
