@@ -97,6 +97,13 @@ protected:
         RemoveProgramKey();
         RemoveUserData();
         MarkTrayHintShown();
+        ASSERT_NO_FATAL_FAILURE(StartAgain());
+    }
+    // Ends the program if it runs and starts it again, shown, with the
+    // settings the test has made since.
+    void StartAgain() {
+        if (window_) RemoveIconFromOutside(window_);
+        Kill(program_);
         Running running = StartPathkite(BuiltProgram());
         program_ = running.proc;
         window_ = running.window;

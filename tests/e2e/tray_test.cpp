@@ -32,18 +32,6 @@ protected:
         Click(controls_[kMinimize]);
         ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
     }
-    // Ends the program and starts it again, shown, with the settings the
-    // test has made since.
-    void StartAgain() {
-        RemoveIconFromOutside(window_);
-        Kill(program_);
-        Running running = StartPathkite(BuiltProgram());
-        program_ = running.proc;
-        window_ = running.window;
-        controls_ = running.controls;
-        ASSERT_NE(window_, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
-    }
 };
 
 TEST_F(Tray, TheIconIsThereAfterStartUp) { EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); })); }

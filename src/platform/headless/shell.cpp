@@ -1,6 +1,6 @@
 #include "platform/headless/shell.h"
 
-#include <initializer_list>
+#include <array>
 
 namespace pk::headless {
 
@@ -47,9 +47,9 @@ constexpr std::uint32_t kWmContextMenu = 0x007B, kWmLButtonDown = 0x0201, kWmLBu
 
 void HeadlessTray::Click(ui::Window& window, bool right, ui::ScreenPoint at) {
     if (version >= 4) {
-        for (std::uint32_t event : right ? std::initializer_list<std::uint32_t>{kWmRButtonDown, kWmRButtonUp, kWmContextMenu}
-                                         : std::initializer_list<std::uint32_t>{kWmLButtonDown, kWmLButtonUp, kNinSelect})
-            window.SystemTrayNotify(event, at.x, at.y);
+        const std::array<std::uint32_t, 3> left{kWmLButtonDown, kWmLButtonUp, kNinSelect};
+        const std::array<std::uint32_t, 3> rightClick{kWmRButtonDown, kWmRButtonUp, kWmContextMenu};
+        for (std::uint32_t event : right ? rightClick : left) window.SystemTrayNotify(event, at.x, at.y);
         return;
     }
     window.SystemTrayNotify(right ? kWmRButtonDown : kWmLButtonDown);
