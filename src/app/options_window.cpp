@@ -6,7 +6,6 @@
 #include "launch/launcher.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
-#include "storage/tray_hint.h"
 
 namespace pk {
 
@@ -75,7 +74,8 @@ OptionsWindow::OptionsWindow(Program& program)
       editFavorites(program, *this),
       about(program),
       program_(program),
-      trayIcon_(program.os.tray, program.trayIconData, *this, kIconRetryTimer) {
+      trayIcon_(program.os.tray, program.trayIconData, *this, kIconRetryTimer),
+      trayHint_(program.os.registry) {
     SetIconResource(1);
     ui::FontSpec bold;
     bold.weight = 700;
@@ -315,14 +315,7 @@ void OptionsWindow::TrayNotified(std::uint32_t event, int x, int y) {
 void OptionsWindow::GoToTray() {
     Hide();
     // The first time for this user, the icon says where the window went.
-    auto& registry = program_.os.registry;
-    if (trayHintShown_ || TrayHintShown(registry)) {
-        trayHintShown_ = true;
-        return;
-    }
-    if (!trayIcon_.ShowBalloon(kMessageCaption, kTrayHint)) return;  // refused: asked again next time
-    trayHintShown_ = true;
-    RememberTrayHintShown(registry);
+    trayHint_.ShowOnce([this] { return trayIcon_.ShowBalloon(kMessageCaption, kTrayHint); });
 }
 
 void OptionsWindow::ShowOptions() {

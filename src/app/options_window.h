@@ -7,6 +7,7 @@
 #include "launch/launcher.h"
 #include "platform/ui/toolkit.h"
 #include "program/program.h"
+#include "storage/tray_hint.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
 
@@ -71,8 +72,8 @@ private:
     // The notification area's icon: the window is hidden only while the
     // icon is there, or nothing would be left to bring it back.
     TrayIcon trayIcon_;
+    TrayHint trayHint_;
     bool restoringDrive_ = false;
-    bool trayHintShown_ = false;
     // A launch's failure is being told.
     bool launchFailureOpen_ = false;
 };

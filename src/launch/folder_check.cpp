@@ -74,6 +74,10 @@ std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine)
     return found;
 }
 
+namespace {
+
+// The check of a launch's target: on the shell-verb route the folder, on
+// the command-line route the command line.
 std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target) {
     if (route == Route::ShellVerb) {
         const FolderCheck check = CheckFolder(probe, target);
@@ -88,6 +92,8 @@ std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Rout
     if (check.folder != inLine->folder) target = target.substr(0, inLine->begin) + ExplorerField(check.folder);
     return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan) {
     if (plan.route == Route::ShellVerb) {

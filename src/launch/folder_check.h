@@ -36,14 +36,11 @@ struct FolderInLine {
 };
 std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine);
 
-// Checks the folder a launch names before it starts: on the shell-verb route
-// `target` is the folder, on the command-line route the command line, whose
-// folder follows "/root," (a line that names none checks nothing). Gives
-// the failure when the folder cannot be opened; otherwise the target holds
-// the folder in the form Explorer takes.
-std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target);
-
-// The same for a plan: its folder or its command line.
+// Checks the folder a plan names before it starts: on the shell-verb route
+// its folder, on the command-line route the folder its command line names
+// after "/root," (a line that names none checks nothing). Gives the failure
+// when the folder cannot be opened; otherwise the plan holds the folder in
+// the form Explorer takes.
 std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan);
 
 }  // namespace pk

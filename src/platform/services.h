@@ -89,6 +89,17 @@ public:
                                         int showCommand) = 0;
 };
 
+// Shell_NotifyIconW's numbers: its messages, the record's flags, the
+// notification version, the balloon's flags, and the events a notification
+// names (the low word of its lParam).
+constexpr std::uint32_t kNimAdd = 0, kNimModify = 1, kNimDelete = 2, kNimSetVersion = 4;
+constexpr std::uint32_t kNifMessage = 0x01, kNifIcon = 0x02, kNifTip = 0x04, kNifInfo = 0x10, kNifShowTip = 0x80;
+constexpr std::uint32_t kNotifyIconVersion4 = 4;
+constexpr std::uint32_t kNiifInfo = 0x01, kNiifRespectQuietTime = 0x80;
+constexpr std::uint32_t kWmContextMenu = 0x007B, kWmMouseMove = 0x0200, kWmLButtonDown = 0x0201,
+                        kWmLButtonUp = 0x0202, kWmRButtonDown = 0x0204, kWmRButtonUp = 0x0205,
+                        kNinSelect = 0x0400, kNinKeySelect = 0x0401;
+
 // The fields of NOTIFYICONDATAW that the program fills; the backend hands
 // the shell the whole record, at its full size.
 struct NotifyIconData {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "tray/tray_icon.h"
 
 namespace pk {
 

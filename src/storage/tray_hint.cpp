@@ -13,3 +13,17 @@ long RememberTrayHintShown(platform::Registry& registry) {
 }
 
 }  // namespace pk
+
+namespace pk {
+
+void TrayHint::ShowOnce(const std::function<bool()>& show) {
+    if (shown_ || TrayHintShown(registry_)) {
+        shown_ = true;
+        return;
+    }
+    if (!show()) return;  // refused: asked again next time
+    shown_ = true;
+    RememberTrayHintShown(registry_);
+}
+
+}  // namespace pk

@@ -3,6 +3,8 @@
 // window is hidden: a value of the user's own key, "TrayHintShown", which
 // no favourite's value names can be (those begin with a space and a digit).
 
+#include <functional>
+
 #include "platform/services.h"
 
 namespace pk {
@@ -14,5 +16,18 @@ inline const std::wstring kTrayHintValue = L"TrayHintShown";
 bool TrayHintShown(platform::Registry& registry);
 // Marks it shown. The registry's error number; 0 when the value was stored.
 long RememberTrayHintShown(platform::Registry& registry);
+
+// The hint, shown once for the user: `show` runs unless the user has seen
+// it, and the hint counts as seen once `show` says the shell took it. A
+// flag that cannot be written still keeps it to once in this run.
+class TrayHint {
+public:
+    explicit TrayHint(platform::Registry& registry) : registry_(registry) {}
+    void ShowOnce(const std::function<bool()>& show);
+
+private:
+    platform::Registry& registry_;
+    bool shown_ = false;
+};
 
 }  // namespace pk

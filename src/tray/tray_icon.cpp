@@ -82,10 +82,6 @@ bool TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) 
     return Notify(kNimModify, balloon);
 }
 
-void TrayIcon::ReturnFocus() {
-    if (shown_) Notify(kNimSetFocus, record_);
-}
-
 bool TrayIcon::Show() {
     if (!Notify(kNimAdd, record_)) {
         // A shell that was slow to answer may have added it all the same; it

@@ -11,13 +11,12 @@
 
 namespace pk {
 
-constexpr std::uint32_t kNimAdd = 0, kNimModify = 1, kNimDelete = 2, kNimSetFocus = 3, kNimSetVersion = 4;
-constexpr std::uint32_t kNifMessage = 0x01, kNifIcon = 0x02, kNifTip = 0x04, kNifInfo = 0x10, kNifShowTip = 0x80;
-constexpr std::uint32_t kNotifyIconVersion4 = 4;
-constexpr std::uint32_t kNiifInfo = 0x01, kNiifRespectQuietTime = 0x80;
-// The events a notification names (the low word of its lParam).
-constexpr std::uint32_t kWmContextMenu = 0x007B, kWmMouseMove = 0x0200, kWmLButtonUp = 0x0202,
-                        kWmRButtonUp = 0x0205, kNinSelect = 0x0400, kNinKeySelect = 0x0401;
+// The shell's numbers, as the tray speaks them (platform/services.h).
+using platform::kNifIcon, platform::kNifInfo, platform::kNifMessage, platform::kNifShowTip, platform::kNifTip;
+using platform::kNiifInfo, platform::kNiifRespectQuietTime, platform::kNotifyIconVersion4;
+using platform::kNimAdd, platform::kNimDelete, platform::kNimModify, platform::kNimSetVersion;
+using platform::kNinKeySelect, platform::kNinSelect, platform::kWmContextMenu, platform::kWmLButtonUp,
+    platform::kWmMouseMove, platform::kWmRButtonUp;
 constexpr std::uint32_t kTrayIconId = 1;
 
 // Fills the record for a window: id 1, the toolkit's tray notification
@@ -64,9 +63,6 @@ public:
     // A balloon from the icon, shown unless the user is in quiet time; true
     // when the shell took it.
     bool ShowBalloon(const std::wstring& title, const std::wstring& text);
-    // Hands the keyboard focus back to the notification area, as a menu
-    // opened from the keyboard should when it closes.
-    void ReturnFocus();
 
     // The icon came (at once or on a later ask).
     std::function<void()> OnShown;

@@ -27,9 +27,9 @@ std::intptr_t HeadlessShell::ShellExecuteW(platform::Handle owner, const std::ws
 
 bool HeadlessTray::Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) {
     if (faults_.Check(headless::Call::Shell_NotifyIconW)) return false;
-    constexpr std::uint32_t kNimAdd = 0, kNimDelete = 2, kNimSetVersion = 4;
+    using namespace platform;
     if (message == kNimSetVersion) {
-        if (data.uVersion > (takesVersion4 ? 4u : 0u)) return false;
+        if (data.uVersion > (takesVersion4 ? kNotifyIconVersion4 : 0u)) return false;
         version = data.uVersion;
     }
     if (message == kNimAdd || message == kNimDelete) version = 0;
@@ -37,16 +37,11 @@ bool HeadlessTray::Shell_NotifyIconW(std::uint32_t message, const platform::Noti
     return true;
 }
 
-namespace {
-
-constexpr std::uint32_t kWmContextMenu = 0x007B, kWmLButtonDown = 0x0201, kWmLButtonUp = 0x0202,
-                        kWmRButtonDown = 0x0204, kWmRButtonUp = 0x0205, kNinSelect = 0x0400,
-                        kNinKeySelect = 0x0401;
-
-}  // namespace
+using platform::kNinKeySelect, platform::kNinSelect, platform::kWmContextMenu, platform::kWmLButtonDown,
+    platform::kWmLButtonUp, platform::kWmRButtonDown, platform::kWmRButtonUp;
 
 void HeadlessTray::Click(ui::Window& window, bool right, ui::ScreenPoint at) {
-    if (version >= 4) {
+    if (version >= platform::kNotifyIconVersion4) {
         const std::array<std::uint32_t, 3> left{kWmLButtonDown, kWmLButtonUp, kNinSelect};
         const std::array<std::uint32_t, 3> rightClick{kWmRButtonDown, kWmRButtonUp, kWmContextMenu};
         for (std::uint32_t event : right ? rightClick : left) window.SystemTrayNotify(event, at.x, at.y);
@@ -58,11 +53,11 @@ void HeadlessTray::Click(ui::Window& window, bool right, ui::ScreenPoint at) {
 
 void HeadlessTray::PressEnter(ui::Window& window) {
     // Before version 4 the shell sends nothing the program takes for a key.
-    if (version >= 4) window.SystemTrayNotify(kNinKeySelect, 12, 12);
+    if (version >= platform::kNotifyIconVersion4) window.SystemTrayNotify(kNinKeySelect, 12, 12);
 }
 
 void HeadlessTray::PressMenuKey(ui::Window& window, ui::ScreenPoint iconMiddle) {
-    if (version >= 4) window.SystemTrayNotify(kWmContextMenu, iconMiddle.x, iconMiddle.y);
+    if (version >= platform::kNotifyIconVersion4) window.SystemTrayNotify(kWmContextMenu, iconMiddle.x, iconMiddle.y);
 }
 
 bool HeadlessTray::SetForegroundWindow(platform::Handle window) {
