@@ -111,6 +111,9 @@ TEST_F(Hotkey, TheShortcutWindowSetsANewKeyThatWorksAtOnceAndAfterARestart) {
     // The keyboard to the window, as a window manager gives it to a window
     // that opens (there is none on this display).
     ASSERT_TRUE(Xdotool(L"search --sync --onlyvisible --name '^Keyboard Shortcut$' windowfocus --sync"));
+    // Backspace empties the field; the new keys then fill it.
+    ASSERT_TRUE(Xdotool(L"key BackSpace"));
+    EXPECT_TRUE(WaitUntil([&] { return LOWORD(SendMessageW(field, HKM_GETHOTKEY, 0, 0)) == 0; }));
     ASSERT_TRUE(Xdotool(L"key ctrl+shift+F8"));
     ASSERT_TRUE(WaitUntil(
         [&] { return LOWORD(SendMessageW(field, HKM_GETHOTKEY, 0, 0)) == MAKEWORD(VK_F8, HOTKEYF_CONTROL | HOTKEYF_SHIFT); }));
