@@ -8,7 +8,7 @@ namespace {
 
 // The window's layout, in twips: name, caption, left, top, width, height, tab index.
 namespace layout {
-constexpr ui::ControlSpec kPrompt = {L"Label1", L"Press the keys that open the tray menu from anywhere:",
+constexpr ui::ControlSpec kPrompt = {L"Label1", L"Keys that open the tray menu from anywhere:",
                                      {240, 180, 3960, 255}, 0};
 constexpr ui::ControlSpec kKey = {L"Hotkey1", nullptr, {240, 480, 3960, 315}, 1};
 constexpr ui::ControlSpec kWinKey = {L"winCheck", L"Windows logo key", {240, 900, 3960, 255}, 2};
