@@ -80,7 +80,7 @@ bool HotkeyTakesTyping(const Hotkey& key) {
 
 HotkeyParse ParseHotkey(const std::wstring& text, Hotkey& key) {
     if (text.empty()) return HotkeyParse::None;
-    // The parts between the "+": every one but the last a modifier.
+    // The pieces between the "+": every one but the last a modifier.
     Hotkey read;
     std::size_t at = 0;
     while (true) {
