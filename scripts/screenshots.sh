@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/ of the current program under Wine on a
-# virtual display: the options window, the tray menu, Edit Favorites, About.
+# virtual display: the options window, the tray menu, Edit Favorites,
+# Keyboard Shortcut, About.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

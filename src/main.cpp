@@ -47,7 +47,7 @@ void LoadDllsFromTheSystemOnly() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     LoadDllsFromTheSystemOnly();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_HOTKEY_CLASS};
     InitCommonControlsEx(&controls);
 
     using namespace pk;
@@ -62,9 +62,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Files files;
     win32::Win32FolderProbe folders;
     win32::Win32FileSystem fileSystem;
+    win32::Win32Hotkeys hotkeys;
     win32::Win32Ui ui(instance);
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
-                         fileSystem};
+                         fileSystem, hotkeys};
 
     Program program(os);
     OptionsWindow optionsWindow(program);

@@ -6,6 +6,7 @@
 #include "launch/launcher.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
+#include "storage/hotkey_value.h"
 
 namespace pk {
 
@@ -73,9 +74,11 @@ OptionsWindow::OptionsWindow(Program& program)
       editFavoritesButton(*this, layout::kEditFavorites),
       editFavorites(program, *this),
       about(program),
+      keyboardShortcut(program, hotkey_),
       program_(program),
       trayIcon_(program.os.tray, program.trayIconData, *this, kIconRetryTimer),
-      trayHint_(program.os.registry) {
+      trayHint_(program.os.registry),
+      hotkey_(program.os.hotkeys, program.os.system) {
     SetIconResource(1);
     ui::FontSpec bold;
     bold.weight = 700;
@@ -113,7 +116,10 @@ OptionsWindow::OptionsWindow(Program& program)
     trayIcon_.OnMissing = [this] {
         if (GetWindowState() == ui::WindowState::Minimized && !IsVisible()) Show();
     };
-    OnUnload = [this] { trayIcon_.Remove(); };
+    OnUnload = [this] {
+        trayIcon_.Remove();
+        hotkey_.Stop();
+    };
     OnTrayNotify = [this](std::uint32_t event, int x, int y) { TrayNotified(event, x, y); };
     // The notification area was made anew: the icon has to be added again,
     // or a hidden window could no longer be reached at all.
@@ -123,6 +129,14 @@ OptionsWindow::OptionsWindow(Program& program)
     trayMenu.optionsItem.OnClick = [this] { ShowOptions(); };
     trayMenu.exitItem.OnClick = [this] { ExitFromTray(); };
     trayMenu.aboutItem.OnClick = [this] { about.Show(); };
+    trayMenu.hotkeyItem.OnClick = [this] {
+        keyboardShortcut.Show();
+        program_.os.tray.SetForegroundWindow(keyboardShortcut.hWnd());
+    };
+    // The hotkey opens the menu where the pointer is.
+    OnHotkey = [this](int id) {
+        if (hotkey_.Pressed(*this, id)) OpenTrayMenu(std::nullopt);
+    };
     for (int n = 0; n < kFavoriteSlots; ++n) trayMenu.favoriteItems[n]->OnClick = [this, n] { OpenFavorite(n); };
     saveFavoriteButton.OnClick = [this] { SaveAsFavorite(); };
     editFavoritesButton.OnClick = [this] { editFavorites.Show(); };
@@ -169,6 +183,9 @@ void OptionsWindow::StartUp() {
     FillFavoritesMenu(restored);
     // 9. Closes the defaults file if a failure left it open.
     CloseDefaultsFile(program_.os.files, program_.defaultsFile);
+    // 10. The global hotkey, once the window and its icon are up: a key
+    // that cannot be had is told, and the program runs on without it.
+    hotkey_.Start(*this, ReadHotkeyText(program_.os.registry));
 }
 
 bool OptionsWindow::RestoreDefaults() {
@@ -298,15 +315,11 @@ void OptionsWindow::TrayNotified(std::uint32_t event, int x, int y) {
         case TrayAction::Launch:
             Launch();
             break;
-        case TrayAction::Menu: {
-            // In the foreground first, so that the menu closes when the user clicks elsewhere.
-            program_.os.tray.SetForegroundWindow(hWnd());
+        case TrayAction::Menu:
             // Version 4 names the point: the click's, or the icon's for the
             // menu key, where the pointer may be anywhere.
-            const auto at = trayIcon_.Version4() ? std::optional<ui::ScreenPoint>(ui::ScreenPoint{x, y}) : std::nullopt;
-            PopupMenu(trayMenu.root, &trayMenu.launchItem, at);
+            OpenTrayMenu(trayIcon_.Version4() ? std::optional<ui::ScreenPoint>(ui::ScreenPoint{x, y}) : std::nullopt);
             break;
-        }
         case TrayAction::None:
             break;
     }
@@ -316,6 +329,13 @@ void OptionsWindow::GoToTray() {
     Hide();
     // The first time for this user, the icon says where the window went.
     trayHint_.ShowOnce([this] { return trayIcon_.ShowBalloon(kMessageCaption, kTrayHint); });
+}
+
+void OptionsWindow::OpenTrayMenu(const std::optional<ui::ScreenPoint>& at) {
+    // In the foreground first, so that the keyboard is in the menu and the
+    // menu closes when the user clicks elsewhere.
+    program_.os.tray.SetForegroundWindow(hWnd());
+    PopupMenu(trayMenu.root, &trayMenu.launchItem, at);
 }
 
 void OptionsWindow::ShowOptions() {

@@ -3,6 +3,8 @@
 
 #include "dialogs/about.h"
 #include "dialogs/edit_favorites.h"
+#include "dialogs/keyboard_shortcut.h"
+#include "hotkey/global_hotkey.h"
 #include "launch/launch_plan.h"
 #include "launch/launcher.h"
 #include "platform/ui/toolkit.h"
@@ -36,6 +38,8 @@ public:
     // The Edit Favorites and About windows, one of each.
     EditFavoritesWindow editFavorites;
     AboutWindow about;
+    // The global hotkey's window, opened from the tray menu.
+    KeyboardShortcutWindow keyboardShortcut;
 
     // The six controls that hold the launch options, read afresh.
     LaunchSettings ReadLaunchSettings() const;
@@ -66,6 +70,9 @@ private:
     // icon's balloon says where it went.
     void GoToTray();
     void ShowOptions();
+    // The tray menu, at a point of the screen or at the pointer, with the
+    // keyboard in it.
+    void OpenTrayMenu(const std::optional<ui::ScreenPoint>& at);
     void ExitFromTray();
 
     Program& program_;
@@ -73,6 +80,8 @@ private:
     // icon is there, or nothing would be left to bring it back.
     TrayIcon trayIcon_;
     TrayHint trayHint_;
+    // The key that opens the tray menu from anywhere.
+    GlobalHotkey hotkey_;
     bool restoringDrive_ = false;
     // A launch's failure is being told.
     bool launchFailureOpen_ = false;

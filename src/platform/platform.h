@@ -20,6 +20,8 @@ struct Platform {
     FolderProbe& folders;
     // What the drive list and the folder list show.
     FileSystem& fileSystem;
+    // The program's global hotkey.
+    Hotkeys& hotkeys;
 };
 
 }  // namespace pk::platform

@@ -227,4 +227,19 @@ public:
 
 constexpr std::uint32_t kErrorTimeout = 1460;
 
+// A global hotkey: RegisterHotKey on a window of the program, which then
+// hears WM_HOTKEY with the id whichever program has the keyboard, and
+// UnregisterHotKey. The modifiers and the key are the system's numbers
+// (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN, MOD_NOREPEAT; a virtual key).
+// The result of RegisterHotKey is the system's error number, 0 for success:
+// kErrorHotkeyAlreadyRegistered when another program holds the keys.
+class Hotkeys {
+public:
+    virtual ~Hotkeys() = default;
+    virtual std::uint32_t RegisterHotKey(Handle window, int id, unsigned modifiers, unsigned virtualKey) = 0;
+    virtual bool UnregisterHotKey(Handle window, int id) = 0;
+};
+
+constexpr std::uint32_t kErrorHotkeyAlreadyRegistered = 1409;
+
 }  // namespace pk::platform

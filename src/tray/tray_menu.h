@@ -15,6 +15,7 @@ struct TrayMenu {
     ui::MenuItem launchItem{L"mnuLaunch", L"&LAUNCH!!!"};
     ui::MenuItem optionsItem{L"mPopOptions", L"&Options"};
     ui::MenuItem aboutItem{L"mnuAbout", L"&About"};
+    ui::MenuItem hotkeyItem{L"mnuHotkey", L"&Keyboard shortcut..."};
     ui::MenuItem exitItem{L"mPopExit", L"E&xit"};
     ui::MenuItem separator{L"mnulin", L"-", true, true, ui::MenuItem::Kind::Separator};
     ui::MenuItem favoritesMenu{L"mnuFv", L"Favorites"};

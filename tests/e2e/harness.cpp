@@ -646,6 +646,21 @@ void PostKey(HWND target, UINT vk) {
     PostMessageW(target, WM_KEYUP, vk, up);
 }
 
+bool SendKeys(const std::vector<WORD>& keys) {
+    std::vector<INPUT> events;
+    auto add = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        events.push_back(input);
+    };
+    for (WORD vk : keys) add(vk, false);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) add(*it, true);
+    return SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT)) == events.size();
+}
+
 // ---- Linux programs -----------------------------------------------------
 
 // Wine starts a Linux program given to CreateProcessW (as a path on drive

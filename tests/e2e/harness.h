@@ -167,6 +167,13 @@ void TypeChars(HWND edit, const std::wstring& text);
 // already posted: wait for its effect before posting more.
 void PostKey(HWND target, UINT vk);
 
+// Presses the keys with SendInput, as the keyboard would: each one down in
+// turn, then all up in the reverse order ({VK_CONTROL, VK_SHIFT, VK_F11} is
+// Ctrl+Shift+F11). Under Wine such input reaches a global hotkey whichever
+// window has the X keyboard focus, which keys from xdotool do only while a
+// Wine window has it. True when the system took every event.
+bool SendKeys(const std::vector<WORD>& keys);
+
 // ---- Linux programs (under Wine only) ----------------------------------
 
 // Runs commandLine with /bin/sh -c (so it is shell syntax: quote as in a

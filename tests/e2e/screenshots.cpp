@@ -1,5 +1,5 @@
 // Takes the screenshots in docs/ of the real program under Wine: the options
-// window, the tray menu, Edit Favorites and About. Run by scripts/screenshots.sh.
+// window, the tray menu, Edit Favorites, Keyboard Shortcut and About. Run by scripts/screenshots.sh.
 
 #include <cstdio>
 #include <string>
@@ -79,12 +79,13 @@ int wmain(int argc, wchar_t** argv) {
     for (HWND control : ChildrenInZOrder(window)) WaitDrawn(control);
     failed += !Shoot(window, L"options-window.png");
 
-    // The tray menu, opened as a right click on the icon opens it, with its Favorites.
-    SetCursorPos(700, 300);
-    PostTrayNotify(window, WM_RBUTTONUP);
+    // The tray menu, opened as a right click on the icon opens it (in
+    // notification version 4), with its Favorites. Keys by SendInput reach
+    // a menu that no real click opened, which keys by xdotool do not.
+    PostTrayNotify4(window, WM_CONTEXTMENU, 700, 300);
     if (WaitUntil([&] { return OpenMenus(program.pid).size() == 1; })) {
-        Xdotool(L"key Up");
-        Xdotool(L"key Right");
+        SendKeys({VK_UP});
+        SendKeys({VK_RIGHT});
         WaitUntil([&] { return OpenMenus(program.pid).size() == 2; });
         Sleep(300);  // let the submenu draw
         RECT a, b;
@@ -101,7 +102,8 @@ int wmain(int argc, wchar_t** argv) {
                                L" && rm -f " + ShellQuote(full));
         std::printf("tray-menu.png: %s\n", rc == 0 ? "saved" : "failed");
         failed += rc != 0;
-        Xdotool(L"key Escape Escape");
+        SendKeys({VK_ESCAPE});
+        SendKeys({VK_ESCAPE});
         WaitUntil([&] { return OpenMenus(program.pid).empty(); });
     } else {
         ++failed;
@@ -119,10 +121,25 @@ int wmain(int argc, wchar_t** argv) {
         ++failed;
     }
 
-    // About, from the tray menu.
-    PostTrayNotify(window, WM_RBUTTONUP);
+    // Keyboard Shortcut, from the tray menu.
+    PostTrayNotify4(window, WM_CONTEXTMENU, 700, 300);
     WaitUntil([&] { return OpenMenus(program.pid).size() == 1; });
-    Xdotool(L"key a");
+    SendKeys({'K'});
+    HWND shortcut = WaitForTopWindow(L"Keyboard Shortcut", program.pid);
+    if (shortcut && WaitUntil([&] { return IsVisible(shortcut); })) {
+        WaitForInputIdle(program.handle, 5000);
+        for (HWND control : ChildrenInZOrder(shortcut)) WaitDrawn(control);
+        failed += !Shoot(shortcut, L"keyboard-shortcut.png");
+        PostMessageW(shortcut, WM_CLOSE, 0, 0);
+        WaitUntil([&] { return !IsWindow(shortcut); });
+    } else {
+        ++failed;
+    }
+
+    // About, from the tray menu.
+    PostTrayNotify4(window, WM_CONTEXTMENU, 700, 300);
+    WaitUntil([&] { return OpenMenus(program.pid).size() == 1; });
+    SendKeys({'A'});
     HWND about = WaitForTopWindow(L"Pathkite", program.pid);
     if (about && WaitUntil([&] { return IsVisible(about); })) {
         WaitForInputIdle(program.handle, 5000);

@@ -23,7 +23,7 @@ namespace pk::headless {
     X(SetForegroundWindow) X(ListSubfolders) X(RegOpenKeyW) X(RegQueryValueExW) X(RegCreateKeyW)             \
     X(RegSetValueExW) X(RegCloseKey) X(CreateFileW) X(ReadFile) X(WriteFile) X(FlushFileBuffers)           \
     X(CloseHandle) X(MoveFileExW) X(DeleteFileW) X(GetFileAttributesW) X(SetFileAttributesW)               \
-    X(CreateDirectoryW) X(GetShortPathNameW)
+    X(CreateDirectoryW) X(GetShortPathNameW) X(RegisterHotKey)
 
 enum class Call {
 #define PATHKITE_FAULT_ENUM(name) name,

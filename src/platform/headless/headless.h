@@ -6,6 +6,7 @@
 
 #include "platform/headless/disk.h"
 #include "platform/headless/faults.h"
+#include "platform/headless/hotkeys.h"
 #include "platform/headless/registry.h"
 #include "platform/headless/shell.h"
 #include "platform/headless/system.h"
@@ -34,7 +35,9 @@ public:
     HeadlessRegistry registry{faults, codePage};
     HeadlessDisk disk{faults};
     HeadlessUi ui;
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk};
+    HeadlessHotkeys hotkeys{faults};
+    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk,
+                          hotkeys};
 };
 
 }  // namespace pk::headless

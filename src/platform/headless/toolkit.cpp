@@ -82,6 +82,11 @@ void HeadlessUi::MessageBox(ui::Window* owner, const std::wstring& text, const s
 ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem,
                                      const std::optional<ui::ScreenPoint>& at) {
     popups.push_back({&menu, defaultItem, at});
+    if (whileMenuOpen) {
+        auto during = std::move(whileMenuOpen);
+        whileMenuOpen = nullptr;
+        during();
+    }
     if (choices.empty()) return nullptr;
     ui::MenuItem* chosen = choices.front();
     choices.erase(choices.begin());

@@ -58,6 +58,9 @@ public:
     std::vector<Popup> popups;
     // What the user chooses in the next pop-up menus, in turn; none closes it.
     std::vector<ui::MenuItem*> choices;
+    // What comes to the window while the next pop-up menu is open, before
+    // the user chooses.
+    std::function<void()> whileMenuOpen;
 
     struct Message {
         std::wstring text;

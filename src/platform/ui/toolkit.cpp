@@ -91,6 +91,14 @@ bool CheckBox::SetValue(int value) {
     return true;
 }
 
+// ---- HotkeyBox -------------------------------------------------------------
+
+void HotkeyBox::SetKey(unsigned modifiers, unsigned key) {
+    modifiers_ = modifiers;
+    key_ = key;
+    Mirror(Property::Value);
+}
+
 // ---- ComboBox --------------------------------------------------------------
 
 void ComboBox::SetText(const std::wstring& text) {
@@ -428,11 +436,32 @@ void Window::PressEnter(Control* focused) {
     }
 }
 
+void Window::PressEscape() {
+    for (Control* control : controls_) {
+        if (control->GetKind() == Kind::CommandButton && static_cast<CommandButton*>(control)->IsCancel()) {
+            static_cast<CommandButton*>(control)->Click();
+            return;
+        }
+    }
+}
+
 void Window::SystemMouseMove(int, int, int, int) {}
 
 void Window::PopupMenu(MenuItem& menu, MenuItem* defaultItem, const std::optional<ScreenPoint>& at) {
-    if (!loaded_) return;
-    if (MenuItem* chosen = backend_.PopupMenu(*this, menu, defaultItem, at)) chosen->Click();
+    // One pop-up menu at a time: the system's menu loop still hands the
+    // window its messages (a hotkey, the tray icon's), and a second menu
+    // asked for from inside the first would only fail or stack up.
+    if (!loaded_ || menuOpen_) return;
+    MenuItem* chosen = nullptr;
+    {
+        struct Open {
+            bool& open;
+            ~Open() { open = false; }
+        } open{menuOpen_};
+        menuOpen_ = true;
+        chosen = backend_.PopupMenu(*this, menu, defaultItem, at);
+    }
+    if (chosen) chosen->Click();
 }
 
 void Window::SystemStateChanged(WindowState state) {

@@ -33,7 +33,8 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
-enum class Kind { Label, CommandButton, OptionButton, CheckBox, ComboBox, DriveList, FolderList, ListBox, PictureBox };
+enum class Kind { Label, CommandButton, OptionButton, CheckBox, ComboBox, DriveList, FolderList, ListBox, PictureBox,
+                  HotkeyBox };
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
@@ -70,6 +71,7 @@ class DriveList;
 class FolderList;
 class ListBox;
 class PictureBox;
+class HotkeyBox;
 
 // One call for each class of control, for code that treats each class in a
 // way of its own (a backend making the control's peer): a control hands
@@ -86,6 +88,7 @@ public:
     virtual void Visit(FolderList& control) = 0;
     virtual void Visit(ListBox& control) = 0;
     virtual void Visit(PictureBox& control) = 0;
+    virtual void Visit(HotkeyBox& control) = 0;
 };
 
 // A menu item: a command, a separator line, or a submenu with items of its
@@ -356,10 +359,14 @@ public:
         Click();
         return true;
     }
+    // The button Escape presses.
+    bool IsCancel() const { return isCancel_; }
+    void SetCancel(bool value) { isCancel_ = value; }
     std::function<void()> OnClick;
 
 private:
     bool isDefault_ = false;
+    bool isCancel_ = false;
 };
 
 // Option buttons of one window form one group: selecting one clears the others.
@@ -487,6 +494,29 @@ private:
     int listIndex_ = -1;
 };
 
+// A field that shows a key with its modifiers as the user presses them, and
+// holds it: the system's hotkey control. The modifiers are numbered as for
+// RegisterHotKey (Alt 1, Ctrl 2, Shift 4); the control can show no Windows
+// key. Key 0 is an empty field.
+class HotkeyBox : public Control {
+public:
+    HotkeyBox(Window& parent, const ControlSpec& row) : Control(parent, Kind::HotkeyBox, row) {}
+    void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
+    unsigned Modifiers() const { return modifiers_; }
+    unsigned Key() const { return key_; }
+    void SetKey(unsigned modifiers, unsigned key);
+    // The user pressed keys in the field (or cleared it).
+    void UserSetKey(unsigned modifiers, unsigned key) {
+        modifiers_ = modifiers;
+        key_ = key;
+    }
+    void Reset() override { modifiers_ = key_ = 0; }
+
+private:
+    unsigned modifiers_ = 0;
+    unsigned key_ = 0;
+};
+
 // A window of the program. Its controls are members of the derived window and
 // register themselves here; peers are made in tab order when it loads.
 class Window {
@@ -570,6 +600,12 @@ public:
     // Enter: opens the highlighted folder of a focused folder list, presses
     // a focused command button, and otherwise the default button.
     void PressEnter(Control* focused);
+    // Escape: presses the cancel button, if the window has one.
+    void PressEscape();
+    // A global hotkey registered on the window was pressed (WM_HOTKEY).
+    void SystemHotkey(int id) {
+        if (OnHotkey) OnHotkey(id);
+    }
 
     void Register(Control* control) { controls_.push_back(control); }
 
@@ -580,6 +616,7 @@ public:
     std::function<void(std::uint32_t event, int x, int y)> OnTrayNotify;
     std::function<void(unsigned)> OnTimer;
     std::function<void()> OnTaskbarCreated;
+    std::function<void(int id)> OnHotkey;
 
 protected:
     FontSpec font_;
@@ -599,6 +636,7 @@ private:
     bool visible_ = false;
     bool enabled_ = true;
     WindowState state_ = WindowState::Normal;
+    bool menuOpen_ = false;
 };
 
 }  // namespace pk::ui

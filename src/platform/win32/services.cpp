@@ -415,4 +415,16 @@ bool Win32FolderProbe::GetShortPathNameW(const std::wstring& path, std::wstring&
     return true;
 }
 
+// ---- global hotkeys ----------------------------------------------------------
+
+std::uint32_t Win32Hotkeys::RegisterHotKey(platform::Handle window, int id, unsigned modifiers, unsigned virtualKey) {
+    if (::RegisterHotKey(ToHwnd(window), id, modifiers, virtualKey)) return 0;
+    const DWORD error = GetLastError();
+    return error ? error : ERROR_HOTKEY_ALREADY_REGISTERED;
+}
+
+bool Win32Hotkeys::UnregisterHotKey(platform::Handle window, int id) {
+    return ::UnregisterHotKey(ToHwnd(window), id) != FALSE;
+}
+
 }  // namespace pk::win32

@@ -237,7 +237,13 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             if (lParam) {
                 if (Win32ControlPeer* peer = ById(LOWORD(wParam))) peer->Command(HIWORD(wParam));
+            } else if (LOWORD(wParam) == IDCANCEL) {
+                // Escape, as the dialog manager passes it on.
+                window_.PressEscape();
             }
+            return 0;
+        case WM_HOTKEY:
+            window_.SystemHotkey(static_cast<int>(wParam));
             return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -615,6 +621,38 @@ void FolderListPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
 
+// The system's hotkey control. It numbers its modifiers in a way of its own
+// (HOTKEYF_SHIFT 1, HOTKEYF_CONTROL 2, HOTKEYF_ALT 4) and marks the keys of
+// the extended block (HOTKEYF_EXT), which it needs to name them: Home, not
+// "Num 7".
+class HotkeyBoxPeer : public Win32ControlPeer {
+public:
+    HotkeyBoxPeer(Win32WindowPeer& parent, ui::HotkeyBox& box) : Win32ControlPeer(parent, box), box_(box) {}
+    WindowClass Class() const override { return {HOTKEY_CLASSW, 0, WS_EX_CLIENTEDGE}; }
+    void Update(ui::Property property) override {
+        if (property != ui::Property::Value) return;
+        const unsigned m = box_.Modifiers();
+        WORD flags = (m & MOD_SHIFT ? HOTKEYF_SHIFT : 0) | (m & MOD_CONTROL ? HOTKEYF_CONTROL : 0) |
+                     (m & MOD_ALT ? HOTKEYF_ALT : 0);
+        if (IsExtended(box_.Key())) flags |= HOTKEYF_EXT;
+        SendMessageW(Hwnd(), HKM_SETHOTKEY, MAKEWORD(box_.Key(), flags), 0);
+    }
+    void Command(int code) override {
+        if (code != EN_CHANGE) return;
+        const WORD value = LOWORD(SendMessageW(Hwnd(), HKM_GETHOTKEY, 0, 0));
+        const BYTE flags = HIBYTE(value);
+        box_.UserSetKey((flags & HOTKEYF_SHIFT ? MOD_SHIFT : 0) | (flags & HOTKEYF_CONTROL ? MOD_CONTROL : 0) |
+                            (flags & HOTKEYF_ALT ? MOD_ALT : 0),
+                        LOBYTE(value));
+    }
+
+private:
+    static bool IsExtended(unsigned key) {
+        return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE;
+    }
+    ui::HotkeyBox& box_;
+};
+
 // The one place that knows which peer serves which class of control.
 class PeerFactory : public ui::ControlVisitor {
 public:
@@ -628,6 +666,7 @@ public:
     void Visit(ui::FolderList& control) override { Make<FolderListPeer>(control); }
     void Visit(ui::ListBox& control) override { Make<ListBoxPeer>(control); }
     void Visit(ui::PictureBox& control) override { Make<PictureBoxPeer>(control); }
+    void Visit(ui::HotkeyBox& control) override { Make<HotkeyBoxPeer>(control); }
     std::unique_ptr<Win32ControlPeer> Take() { return std::move(peer_); }
 
 private:

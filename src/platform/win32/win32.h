@@ -144,6 +144,12 @@ public:
     bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
 };
 
+class Win32Hotkeys : public platform::Hotkeys {
+public:
+    std::uint32_t RegisterHotKey(platform::Handle window, int id, unsigned modifiers, unsigned virtualKey) override;
+    bool UnregisterHotKey(platform::Handle window, int id) override;
+};
+
 class Win32WindowPeer;
 
 // The window toolkit on real windows.
