@@ -20,6 +20,8 @@ struct Platform {
     FolderProbe& folders;
     // What the drive list and the folder list show.
     FileSystem& fileSystem;
+    // The command line and the requests between two copies of the program.
+    Copies& copies;
 };
 
 }  // namespace pk::platform

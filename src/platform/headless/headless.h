@@ -4,6 +4,7 @@
 // program's windows on it. Each service has a header of its own; this one
 // brings them all, with the whole machine made of them.
 
+#include "platform/headless/copies.h"
 #include "platform/headless/disk.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/registry.h"
@@ -34,7 +35,9 @@ public:
     HeadlessRegistry registry{faults, codePage};
     HeadlessDisk disk{faults};
     HeadlessUi ui;
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk};
+    HeadlessCopies copies;
+    platform::Platform os{ui,       codePage, system, instance, processes, shell, tray, lifetime,
+                          registry, disk,     disk,   disk,     copies};
 };
 
 }  // namespace pk::headless
