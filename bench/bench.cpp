@@ -491,7 +491,27 @@ double MeasureRequests(const Program& pathkite, const std::wstring& folder, int 
     DirectLaunch direct;
     direct.folder = windows;
     HANDLE directThread = CreateThread(nullptr, 0, DirectLaunchThread, &direct, 0, nullptr);
-    std::vector<double> created[2], ended, ratio;
+    std::vector<double> created[2], ended, ratio, alone;
+    // The new process's own cost: "/exit" with no copy running reads the
+    // command line, finds no copy and ends, handing nothing to anyone.
+    for (int round = 0; round < warmup + rounds; ++round) {
+        std::wstring line = L"\"" + pathkite.exe + L"\" /exit";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION p{};
+        const double t0 = NowMs();
+        if (!CreateProcessW(pathkite.exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                            &p))
+            break;
+        const bool done = WaitForSingleObject(p.hProcess, 20000) == WAIT_OBJECT_0;
+        const double ms = NowMs() - t0;
+        CloseHandle(p.hThread);
+        CloseHandle(p.hProcess);
+        if (done && round >= warmup) alone.push_back(ms);
+    }
+    std::printf("  the process alone, \"pathkite.exe /exit\" with no copy running, ended after %.1f ms "
+                "(median; min %.1f, max %.1f)\n",
+                Median(alone), Min(alone), Max(alone));
     Running copy;
     if (!StartToIdle(pathkite, folder, copy)) {
         std::fprintf(stderr, "bench: pathkite.exe did not start for the request rounds\n");
