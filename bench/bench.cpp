@@ -4,6 +4,7 @@
 //
 //   bench.exe [--pathkite PATH] [--floor PATH] [--bare PATH]
 //             [--rounds N] [--warmup N] [--launch-rounds N] [--idle-seconds N]
+//             [--request-rounds N] [--only requests]
 //
 // Without paths it takes pathkite.exe, floor.exe and bare.exe from its own
 // folder. It copies them into a new folder of its own under %TEMP%, so that
@@ -22,7 +23,12 @@
 //     same from a ShellExecute "Explore" of the same folder made here (the
 //     route pathkite takes with its default options);
 //   - the processor time each of the three takes while it sits idle (under
-//     Wine as Linux counts it: Wine's GetProcessTimes does not tell it).
+//     Wine as Linux counts it: Wine's GetProcessTimes does not tell it);
+//   - request latency: from CreateProcess of "pathkite.exe /open NAME", with
+//     a copy running, until a new explorer.exe exists, against the same
+//     ShellExecute "Explore" made here (the favourite is that folder and
+//     verb); and until that new process has ended, with its code. With
+//     "--only requests" this is all that is measured.
 // It asserts nothing: the exit code is 0 when every figure could be taken.
 
 #include <windows.h>
@@ -427,6 +433,8 @@ std::string Verdict(bool measured, bool met) { return !measured ? "not measured"
 struct Options {
     std::wstring pathkite, floor, bare;
     int rounds = 15, warmup = 2, launchRounds = 25, launchWarmup = 2, idleSeconds = 10;
+    int requestRounds = 15;
+    bool requestsOnly = false;
 };
 
 bool ParseOptions(int argc, wchar_t** argv, Options& o) {
@@ -445,9 +453,141 @@ bool ParseOptions(int argc, wchar_t** argv, Options& o) {
         else if (a == L"--warmup") o.warmup = o.launchWarmup = _wtoi(v.c_str());
         else if (a == L"--launch-rounds") o.launchRounds = _wtoi(v.c_str());
         else if (a == L"--idle-seconds") o.idleSeconds = _wtoi(v.c_str());
+        else if (a == L"--request-rounds") o.requestRounds = _wtoi(v.c_str());
+        else if (a == L"--only" && v == L"requests") o.requestsOnly = true;
         else return false;
     }
-    return o.rounds > 0 && o.warmup >= 0 && o.launchRounds > 0 && o.idleSeconds > 0;
+    return o.rounds > 0 && o.warmup >= 0 && o.launchRounds > 0 && o.idleSeconds > 0 && o.requestRounds > 0;
+}
+
+// ---- a request handed to the running copy ----------------------------------
+
+// The favourite the requests open: the Windows folder with the verb
+// "Explore", so that the copy makes the same shell call as the direct route.
+const wchar_t kBenchFavorite[] = L"Bench";
+
+void PutBenchFavorite(const std::wstring& folder) {
+    e2e::WriteRegText(HKEY_CURRENT_USER, e2e::kUserKey, L" 0name", kBenchFavorite);
+    e2e::WriteRegText(HKEY_CURRENT_USER, e2e::kUserKey, L" 0path", folder);
+    e2e::WriteRegText(HKEY_CURRENT_USER, e2e::kUserKey, L" 0dat", L"1");
+    e2e::WriteRegText(HKEY_CURRENT_USER, e2e::kUserKey, L" 0new", L"True");
+    e2e::WriteRegText(HKEY_CURRENT_USER, e2e::kUserKey, L" 0state", L"Explore");
+}
+
+// Measures and prints the request latency; the median ratio, request over
+// direct, of the creation times (0 when nothing could be measured).
+double MeasureRequests(const Program& pathkite, const std::wstring& folder, int warmup, int rounds, bool& complete) {
+    wchar_t windows[MAX_PATH] = L"";
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    PutBenchFavorite(windows);
+    std::printf("Request latency: until a new explorer.exe exists (its creation time), from\n");
+    std::printf("  request: CreateProcess of \"pathkite.exe /open %ls\" while a copy runs (its favourite:\n",
+                kBenchFavorite);
+    std::printf("           \"Explore\" on %ls)\n", windows);
+    std::printf("  direct:  ShellExecuteW(\"Explore\", \"%ls\", SW_SHOWNORMAL) from this program\n", windows);
+    std::printf("  %d warm-up rounds, then %d rounds, each request / direct in turn; Explorer closed after each.\n",
+                warmup, rounds);
+    std::printf("  Per route: created / first seen, in ms; for the request also its process ended, in ms, and its code.\n");
+    DirectLaunch direct;
+    direct.folder = windows;
+    HANDLE directThread = CreateThread(nullptr, 0, DirectLaunchThread, &direct, 0, nullptr);
+    std::vector<double> created[2], ended, ratio, alone;
+    // The new process's own cost: "/exit" with no copy running reads the
+    // command line, finds no copy and ends, handing nothing to anyone.
+    for (int round = 0; round < warmup + rounds; ++round) {
+        std::wstring line = L"\"" + pathkite.exe + L"\" /exit";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION p{};
+        const double t0 = NowMs();
+        if (!CreateProcessW(pathkite.exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                            &p))
+            break;
+        const bool done = WaitForSingleObject(p.hProcess, 20000) == WAIT_OBJECT_0;
+        const double ms = NowMs() - t0;
+        CloseHandle(p.hThread);
+        CloseHandle(p.hProcess);
+        if (done && round >= warmup) alone.push_back(ms);
+    }
+    std::printf("  the process alone, \"pathkite.exe /exit\" with no copy running, ended after %.1f ms "
+                "(median; min %.1f, max %.1f)\n",
+                Median(alone), Min(alone), Max(alone));
+    Running copy;
+    if (!StartToIdle(pathkite, folder, copy)) {
+        std::fprintf(stderr, "bench: pathkite.exe did not start for the request rounds\n");
+        complete = false;
+    } else {
+        for (int round = 0; round < warmup + rounds; ++round) {
+            double figures[2] = {}, seen[2] = {}, endedMs = 0;
+            DWORD code = STILL_ACTIVE;
+            bool ok = true;
+            for (int way = 0; way < 2; ++way) {
+                const std::set<DWORD> allBefore = e2e::ProcessIds();
+                const std::set<DWORD> before = ExplorerIds();
+                PROCESS_INFORMATION sender{};
+                const ULONGLONG t0System = SystemTime();
+                const double t0 = NowMs();
+                if (way == 0) {
+                    std::wstring line = L"\"" + pathkite.exe + L"\" /open " + kBenchFavorite;
+                    STARTUPINFOW si{};
+                    si.cb = sizeof si;
+                    if (!CreateProcessW(pathkite.exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                        folder.c_str(), &si, &sender)) {
+                        ok = false;
+                        continue;
+                    }
+                } else {
+                    SetEvent(direct.go);
+                }
+                const DWORD pid = WaitForNewExplorer(before, t0, 20000, seen[way]);
+                if (way == 0) {
+                    if (WaitForSingleObject(sender.hProcess, 20000) == WAIT_OBJECT_0) endedMs = NowMs() - t0;
+                    GetExitCodeProcess(sender.hProcess, &code);
+                    CloseHandle(sender.hThread);
+                    CloseHandle(sender.hProcess);
+                    if (code != 0) ok = false;
+                } else {
+                    WaitForSingleObject(direct.done, 20000);
+                }
+                const ULONGLONG made = pid ? CreationTime(pid) : 0;
+                if (!pid || !made) {
+                    std::fprintf(stderr, "bench: no new explorer.exe (%s)\n", way == 0 ? "request" : "direct");
+                    ok = false;
+                    e2e::KillNewProcesses(allBefore);
+                    continue;
+                }
+                figures[way] = (static_cast<double>(made) - static_cast<double>(t0System)) / 10000.0;
+                double windowMs = 0;
+                CloseExplorer(pid, allBefore, t0, windowMs);
+            }
+            std::printf("  round %2d%s:  request %6.2f / %5.1f, ended %6.1f, code %lu   direct %6.2f / %5.1f\n",
+                        round + 1, round < warmup ? " (warm-up)" : "          ", figures[0], seen[0], endedMs, code,
+                        figures[1], seen[1]);
+            if (!ok) {
+                complete = false;
+                continue;
+            }
+            if (round < warmup) continue;
+            for (int way = 0; way < 2; ++way) created[way].push_back(figures[way]);
+            ended.push_back(endedMs);
+            ratio.push_back(figures[0] / figures[1]);
+        }
+    }
+    End(pathkite, copy);
+    direct.quit = true;
+    SetEvent(direct.go);
+    WaitForSingleObject(directThread, 5000);
+    e2e::RemoveUserData();
+    std::printf("\n  %-10s %12s %8s %8s\n", "", "created, ms", "min ms", "max ms");
+    const char* const routes[] = {"request", "direct"};
+    for (int way = 0; way < 2; ++way)
+        std::printf("  %-10s %12.2f %8.2f %8.2f\n", routes[way], Median(created[way]), Min(created[way]),
+                    Max(created[way]));
+    std::printf("  the request's process ended after %.1f ms (median; min %.1f, max %.1f)\n", Median(ended),
+                Min(ended), Max(ended));
+    std::printf("  the rounds' ratios, request/direct: created %s\n\n", RatioText(ratio).c_str());
+    if (ratio.empty()) complete = false;
+    return Median(ratio);
 }
 
 }  // namespace
@@ -457,7 +597,8 @@ int wmain(int argc, wchar_t** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: bench.exe [--pathkite PATH] [--floor PATH] [--bare PATH] [--rounds N] [--warmup N]\n"
-                     "                 [--launch-rounds N] [--idle-seconds N]\n");
+                     "                 [--launch-rounds N] [--idle-seconds N] [--request-rounds N]\n"
+                     "                 [--only requests]\n");
         return 2;
     }
     setvbuf(stdout, nullptr, _IONBF, 0);
@@ -500,6 +641,14 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("  under Wine %s\n", version ? version() : "(version unknown)");
     }
     std::printf("\n");
+
+    if (options.requestsOnly) {
+        MeasureRequests(programs[0], folder, options.launchWarmup, options.requestRounds, complete);
+        for (const Program& p : programs) DeleteFileW(p.exe.c_str());
+        RemoveDirectoryW(folder.c_str());
+        e2e::RemoveProgramKey();
+        return complete ? 0 : 1;
+    }
 
     // ---- start to idle, and the working set when idle ------------------------
     std::printf("Start to idle: CreateProcess until WaitForInputIdle has returned and the main window is visible.\n");
@@ -693,6 +842,11 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("\n");
     if (idleCpu[0] < 0) complete = false;
 
+    // ---- request latency -------------------------------------------------------
+    // Last: its many Explorer windows come and go after the other figures.
+    const double requestRatio =
+        MeasureRequests(programs[0], folder, options.launchWarmup, options.requestRounds, complete);
+
     // ---- the figures against their targets -------------------------------------
     const double startRatio = Median(ratioFloor), peakRatio = Median(ratioPeak), latency = Median(launchRatio);
     const double kib = size / 1024.0;
@@ -718,6 +872,7 @@ int wmain(int argc, wchar_t** argv) {
                 Verdict(!launchRatio.empty(), latency <= 1.05).c_str());
     std::printf("  %-34s %-36s %-12s %s\n", "CPU while idle", buf[4], "0 ms",
                 Verdict(idleCpu[0] >= 0, idleCpu[0] == 0).c_str());
+    std::printf("  (also: a request handed to the running copy, request/direct %.3f x)\n", requestRatio);
     std::printf("  (also: start to idle pathkite/bare %.3f x, %.1f / %.1f ms)\n", Median(ratioBare),
                 Median(ready[0]), Median(ready[2]));
 

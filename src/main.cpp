@@ -11,6 +11,8 @@
 #include "app/options_window.h"
 #include "platform/win32/win32.h"
 #include "program/program.h"
+#include "request/command_line.h"
+#include "request/hand_off.h"
 
 // The program throws nothing on purpose, and catches nothing: should the C++
 // runtime ever have to throw (out of memory, a length beyond all reason),
@@ -64,12 +66,24 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32FileSystem fileSystem;
     win32::Win32Hotkeys hotkeys;
     win32::Win32Ui ui(instance);
+    win32::Win32Copies copies(instance);
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
-                         fileSystem, hotkeys};
+                         fileSystem, hotkeys, copies};
+
+    // The command line first: a request the program does not know, and /?,
+    // are told here and start nothing; a request with a copy running is
+    // handed to it, and this process ends with its answer. /exit with none
+    // running has nothing to end.
+    const Request request = RequestOfCommandLine(copies.GetCommandLineW());
+    if (request.kind == RequestKind::Help || request.kind == RequestKind::Unknown) return TellUsage(ui, request);
+    if (request.kind != RequestKind::None && single.PreviousInstanceRunning()) return HandOff(copies, ui, request);
+    if (request.kind == RequestKind::Exit) return kExitDone;
 
     Program program(os);
     OptionsWindow optionsWindow(program);
     optionsWindow.Show();
     if (!optionsWindow.IsLoaded()) return 0;
+    // With none running, the request is done once the start-up has ended.
+    if (request.kind != RequestKind::None) optionsWindow.DoRequest(request);
     return ui.Run();
 }

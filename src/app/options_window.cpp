@@ -6,6 +6,7 @@
 #include "launch/launcher.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
+#include "request/favorite_lookup.h"
 #include "storage/hotkey_value.h"
 
 namespace pk {
@@ -78,7 +79,9 @@ OptionsWindow::OptionsWindow(Program& program)
       program_(program),
       trayIcon_(program.os.tray, program.trayIconData, *this, kIconRetryTimer),
       trayHint_(program.os.registry),
-      hotkey_(program.os.hotkeys, program.os.system) {
+      hotkey_(program.os.hotkeys, program.os.system),
+      requests_(program.os.copies, [this] { return RequestsWait(); },
+                [this](const Request& request, const RequestInbox::Reply& reply) { PerformRequest(request, reply); }) {
     SetIconResource(1);
     ui::FontSpec bold;
     bold.weight = 700;
@@ -186,6 +189,8 @@ void OptionsWindow::StartUp() {
     // 10. The global hotkey, once the window and its icon are up: a key
     // that cannot be had is told, and the program runs on without it.
     hotkey_.Start(*this, ReadHotkeyText(program_.os.registry));
+    // 11. Requests from new processes: the program can do them now.
+    requests_.Open();
 }
 
 bool OptionsWindow::RestoreDefaults() {
@@ -256,6 +261,9 @@ void OptionsWindow::SaveAsFavorite() {
     // Cancel saves nothing; so does an empty name, which would only mark the
     // slot free. Any other answer is used as it is.
     const auto answer = InputBox(L"Enter a name for these settings.", L"Save to Favorites", L"");
+    // Requests that came while the prompt was open are done once this
+    // handler has ended.
+    requests_.Wake();
     if (!answer || answer->empty()) return;
     const std::wstring& name = *answer;
     const int slot = FirstFreeSlot(program_.os.registry);
@@ -351,18 +359,26 @@ void OptionsWindow::ExitFromTray() {
 
 void OptionsWindow::Launch() { StartPlan(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir)); }
 
-void OptionsWindow::StartPlan(const LaunchPlan& plan) {
+void OptionsWindow::StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started) {
     // The message box's own loop still hands the tray icon's clicks and
     // menu to this window: until the message about a launch is closed, no
     // launch starts, nor looks at its folder, nor is told again.
-    if (launchFailureOpen_) return;
+    if (launchFailureOpen_) {
+        if (started) started(false);
+        return;
+    }
     const auto failure = StartLaunch(LaunchServicesOf(program_), plan);
+    if (started) started(!failure);
     if (!failure) return;
     launchFailureOpen_ = true;
     struct Closed {
-        bool& open;
-        ~Closed() { open = false; }
-    } closed{launchFailureOpen_};
+        OptionsWindow& window;
+        ~Closed() {
+            window.launchFailureOpen_ = false;
+            // Requests held while the message was open are done now.
+            window.requests_.Wake();
+        }
+    } closed{*this};
     ReportStartFailure(*failure);
 }
 
@@ -379,6 +395,60 @@ void OptionsWindow::DriveChanged() {
     restoringDrive_ = true;
     driveList.SetDrive(folderList.Path());
     restoringDrive_ = false;
+}
+
+// ---- requests from the command line and from new processes ----
+
+void OptionsWindow::DoRequest(const Request& request) { requests_.Submit(request); }
+
+bool OptionsWindow::RequestsWait() const { return GetBackend().PromptOpen() || launchFailureOpen_; }
+
+void OptionsWindow::PerformRequest(const Request& request, const RequestInbox::Reply& reply) {
+    const auto told = [&reply](bool started) { reply(started ? kExitDone : kExitNotDone); };
+    switch (request.kind) {
+        case RequestKind::Open:
+            OpenFavoriteNamed(request.text, reply);
+            break;
+        case RequestKind::Launch:
+            StartPlan(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir), told);
+            break;
+        case RequestKind::Options:
+            ShowOptions();
+            reply(kExitDone);
+            break;
+        case RequestKind::Exit:
+            // The sender hears first: nothing runs after the end.
+            reply(kExitDone);
+            ExitFromTray();
+            break;
+        default:
+            reply(kExitUnknownRequest);
+            break;
+    }
+}
+
+void OptionsWindow::OpenFavoriteNamed(const std::wstring& name, const RequestInbox::Reply& reply) {
+    std::vector<std::wstring> names;
+    for (int n = 0; n < kFavoriteSlots; ++n) names.push_back(ReadFavoriteName(program_.os.registry, n));
+    const int slot = FavoriteSlotNamed(program_.os.copies, names, name);
+    // The sender hears the outcome before the message, which may stay open
+    // as long as the user likes.
+    if (slot < 0) {
+        reply(kExitNotDone);
+        GetBackend().MessageBox(this, L"There is no favorite named \"" + name + L"\".", kMessageCaption,
+                                ui::kIconExclamation);
+        return;
+    }
+    const auto plan = ReadFavoritePlan(program_.os.registry, slot);
+    if (!plan) {
+        reply(kExitNotDone);
+        GetBackend().MessageBox(this,
+                                L"The favorite \"" + names[slot] +
+                                    L"\" cannot be started: its settings do not make a launch of Explorer.",
+                                kMessageCaption, ui::kIconExclamation);
+        return;
+    }
+    StartPlan(*plan, [&reply](bool started) { reply(started ? kExitDone : kExitNotDone); });
 }
 
 }  // namespace pk

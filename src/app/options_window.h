@@ -9,6 +9,8 @@
 #include "launch/launcher.h"
 #include "platform/ui/toolkit.h"
 #include "program/program.h"
+#include "request/command_line.h"
+#include "request/request_inbox.h"
 #include "storage/tray_hint.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
@@ -44,6 +46,10 @@ public:
     // The six controls that hold the launch options, read afresh.
     LaunchSettings ReadLaunchSettings() const;
 
+    // A request of the program's own command line, done once the start-up
+    // has ended, as the running copy does one handed to it.
+    void DoRequest(const Request& request);
+
 private:
     void StartUp();
     // Start-up step 7; false when it failed, leaving the controls after the
@@ -60,7 +66,9 @@ private:
     void Launch();
     // Starts a plan; a failure is told. While that message is open, every
     // launch (Launch Now, the tray's, a favourite) starts nothing.
-    void StartPlan(const LaunchPlan& plan);
+    // `started`, when given, is told whether Explorer started, before a
+    // failure is told.
+    void StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started = nullptr);
     void SaveAsDefault();
     void DriveChanged();
     void ExitNow();
@@ -85,6 +93,14 @@ private:
     bool restoringDrive_ = false;
     // A launch's failure is being told.
     bool launchFailureOpen_ = false;
+
+    // ---- requests from the command line and from new processes ----
+    // Whether a request must wait: a name prompt is open, or a launch's
+    // failure is being told.
+    bool RequestsWait() const;
+    void PerformRequest(const Request& request, const RequestInbox::Reply& reply);
+    void OpenFavoriteNamed(const std::wstring& name, const RequestInbox::Reply& reply);
+    RequestInbox requests_;
 };
 
 }  // namespace pk

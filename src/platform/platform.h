@@ -22,6 +22,8 @@ struct Platform {
     FileSystem& fileSystem;
     // The program's global hotkey.
     Hotkeys& hotkeys;
+    // The command line and the requests between two copies of the program.
+    Copies& copies;
 };
 
 }  // namespace pk::platform

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,5 +242,70 @@ public:
 };
 
 constexpr std::uint32_t kErrorHotkeyAlreadyRegistered = 1409;
+
+// ---- requests handed from one copy of the program to the running one ----
+
+// The reply of the running copy to a request: posted to the sender's reply
+// window with the request's token as wParam and the exit code as lParam.
+constexpr std::uint32_t kRequestReplyMessage = 0x8000 + 0x40;  // WM_APP + 0x40
+// The most bytes of a WM_COPYDATA that the mailbox takes in at all.
+constexpr std::uint32_t kMaxCopyDataBytes = 64 * 1024;
+// CompareStringOrdinal's answer for two equal texts.
+constexpr int kCstrEqual = 2;
+
+// What a new process needs to hand its request to the running copy, and
+// what the running copy needs to take requests in: the command line, the
+// running copy's mailbox (a message-only window of its own class) and the
+// reply window of a sender, and the comparison of names.
+class Copies {
+public:
+    virtual ~Copies() = default;
+    virtual std::wstring GetCommandLineW() = 0;
+    // CompareStringOrdinal: kCstrEqual when the texts are the same, with
+    // `ignoreCase` by the system's simple upper-case mapping of every script.
+    virtual int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) = 0;
+    virtual std::uint32_t GetTickCount() = 0;
+    virtual void Sleep(unsigned milliseconds) = 0;
+    virtual std::uint32_t GetCurrentProcessId() = 0;
+
+    // The sender's side.
+    // FindWindowExW(HWND_MESSAGE, none, the mailbox's class, none): the
+    // running copy's mailbox; 0 while there is none.
+    virtual Handle FindMailbox() = 0;
+    // GetWindowThreadProcessId: the process of a window, 0 for none.
+    virtual std::uint32_t ProcessOfWindow(Handle window) = 0;
+    virtual bool AllowSetForegroundWindow(std::uint32_t processId) = 0;
+    // A message-only window of this process that takes kRequestReplyMessage,
+    // let through the message filter; 0 when none could be made.
+    virtual Handle CreateReplyWindow() = 0;
+    virtual bool DestroyWindow(Handle window) = 0;
+    // SendMessageTimeoutW(to, WM_COPYDATA, from, {tag, bytes},
+    // SMTO_ABORTIFHUNG | SMTO_BLOCK, milliseconds): true when the window
+    // answered TRUE in time.
+    virtual bool SendCopyData(Handle to, Handle from, std::uint32_t tag, const std::string& bytes,
+                              unsigned milliseconds) = 0;
+    // Waits for at most `milliseconds` for kRequestReplyMessage with
+    // `token` at the reply window: its code; none when the time ran out.
+    // Replies with another token are dropped.
+    virtual std::optional<std::uint32_t> WaitForReply(Handle replyWindow, std::uint32_t token,
+                                                      unsigned milliseconds) = 0;
+
+    // The running copy's side.
+    // PostMessageW(replyWindow, kRequestReplyMessage, token, code).
+    virtual bool PostReply(Handle replyWindow, std::uint32_t token, std::uint32_t code) = 0;
+    virtual bool IsWindow(Handle window) = 0;
+    // The mailbox: a message-only window of the mailbox's class that lets
+    // WM_COPYDATA through the message filter. `received` is handed each
+    // WM_COPYDATA's tag and bytes (at most kMaxCopyDataBytes; a larger one is
+    // refused unread) and answers it; `woken` runs, from the message loop,
+    // once for each WakeMailbox. False when it could not be made.
+    struct MailboxHandlers {
+        std::function<bool(std::uint32_t tag, const std::string& bytes)> received;
+        std::function<void()> woken;
+    };
+    virtual bool CreateMailbox(MailboxHandlers handlers) = 0;
+    // PostMessageW to the mailbox; false when there is none.
+    virtual bool WakeMailbox() = 0;
+};
 
 }  // namespace pk::platform

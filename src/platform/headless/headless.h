@@ -4,6 +4,7 @@
 // program's windows on it. Each service has a header of its own; this one
 // brings them all, with the whole machine made of them.
 
+#include "platform/headless/copies.h"
 #include "platform/headless/disk.h"
 #include "platform/headless/faults.h"
 #include "platform/headless/hotkeys.h"
@@ -36,8 +37,9 @@ public:
     HeadlessDisk disk{faults};
     HeadlessUi ui;
     HeadlessHotkeys hotkeys{faults};
+    HeadlessCopies copies;
     platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk,
-                          hotkeys};
+                          hotkeys, copies};
 };
 
 }  // namespace pk::headless

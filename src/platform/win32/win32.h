@@ -150,6 +150,46 @@ public:
     bool UnregisterHotKey(platform::Handle window, int id) override;
 };
 
+// Requests between two copies (copies.cpp). The running copy's mailbox is
+// a message-only window of its own class, "Pathkite.Requests" (the program's
+// windows share one class, so that a search by it could find the wrong
+// one); a sender's reply window is of the class "Pathkite.Reply". Both let
+// their one message through the message filter, so that an elevated copy
+// takes requests from an unelevated shortcut. The mailbox copies a
+// WM_COPYDATA's bytes (refusing more than kMaxCopyDataBytes unread) and
+// answers at once; its wake-up is a message posted to itself. The wait for
+// a reply sleeps in MsgWaitForMultipleObjects until a message comes or the
+// time is up.
+class Win32Copies : public platform::Copies {
+public:
+    explicit Win32Copies(HINSTANCE instance) : instance_(instance) {}
+    ~Win32Copies() override;
+    std::wstring GetCommandLineW() override;
+    int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) override;
+    std::uint32_t GetTickCount() override;
+    void Sleep(unsigned milliseconds) override;
+    std::uint32_t GetCurrentProcessId() override;
+    platform::Handle FindMailbox() override;
+    std::uint32_t ProcessOfWindow(platform::Handle window) override;
+    bool AllowSetForegroundWindow(std::uint32_t processId) override;
+    platform::Handle CreateReplyWindow() override;
+    bool DestroyWindow(platform::Handle window) override;
+    bool SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag, const std::string& bytes,
+                      unsigned milliseconds) override;
+    std::optional<std::uint32_t> WaitForReply(platform::Handle replyWindow, std::uint32_t token,
+                                              unsigned milliseconds) override;
+    bool PostReply(platform::Handle replyWindow, std::uint32_t token, std::uint32_t code) override;
+    bool IsWindow(platform::Handle window) override;
+    bool CreateMailbox(MailboxHandlers handlers) override;
+    bool WakeMailbox() override;
+
+private:
+    static LRESULT CALLBACK MailboxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HINSTANCE instance_;
+    HWND mailbox_ = nullptr;
+    MailboxHandlers handlers_;
+};
+
 class Win32WindowPeer;
 
 // The window toolkit on real windows.

@@ -1,0 +1,90 @@
+#pragma once
+// The headless model of two copies of the program: one object is both the
+// running copy's side (its mailbox, the replies it posts) and a new
+// process's side (its reply windows, the waiting), so that a test can hand a
+// request from one to the other. Time is a counter that moves only when
+// the program sleeps or waits in vain.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/headless/system.h"
+#include "platform/services.h"
+
+namespace pk::headless {
+
+// The upper-case form of a UTF-16 unit by Unicode's simple mapping, as the
+// system's ordinal comparison ignoring case uses it: Latin, Greek,
+// Cyrillic, Armenian and the full-width Latin letters (a unit outside them,
+// a surrogate included, is its own).
+wchar_t SimpleUpper(wchar_t c);
+
+class HeadlessCopies : public platform::Copies {
+public:
+    std::wstring GetCommandLineW() override { return commandLine; }
+    int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) override;
+    std::uint32_t GetTickCount() override { return now; }
+    void Sleep(unsigned milliseconds) override { now += milliseconds; }
+    std::uint32_t GetCurrentProcessId() override { return processId; }
+
+    platform::Handle FindMailbox() override;
+    std::uint32_t ProcessOfWindow(platform::Handle window) override;
+    bool AllowSetForegroundWindow(std::uint32_t processId) override;
+    platform::Handle CreateReplyWindow() override;
+    bool DestroyWindow(platform::Handle window) override;
+    bool SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag, const std::string& bytes,
+                      unsigned milliseconds) override;
+    // The running copy's loop runs first (Pump): what it replies meanwhile
+    // is there to be found.
+    std::optional<std::uint32_t> WaitForReply(platform::Handle replyWindow, std::uint32_t token,
+                                              unsigned milliseconds) override;
+    bool PostReply(platform::Handle replyWindow, std::uint32_t token, std::uint32_t code) override;
+    bool IsWindow(platform::Handle window) override { return windows.count(window) != 0; }
+    bool CreateMailbox(MailboxHandlers handlers) override;
+    bool WakeMailbox() override;
+
+    // Runs the wake-ups posted to the mailbox, as the running copy's message
+    // loop does, until none is left. The running copy ending there ends its
+    // own process only: the sender goes on (copyEnded).
+    void Pump();
+    bool copyEnded = false;
+
+    std::wstring commandLine = L"\"C:\\Program Files\\Pathkite\\pathkite.exe\"";
+    std::uint32_t now = 5000;  // the tick count
+    std::uint32_t processId = 0x1234;
+    std::uint32_t mailboxProcessId = 0x5678;
+    // Searches for the mailbox that find none after it was made: a copy
+    // that holds the instance mutex but has not made its mailbox yet.
+    int searchesBeforeMailbox = 0;
+    // The running copy does not answer a sent message: the send times out.
+    bool mailboxHangs = false;
+    // The mailbox cannot be made.
+    bool mailboxRefused = false;
+
+    platform::Handle mailbox = 0;
+    int pendingWakes = 0;
+    std::set<platform::Handle> windows;
+    std::vector<std::uint32_t> foregroundAllowed;
+    struct CopyData {
+        platform::Handle to, from;
+        std::uint32_t tag;
+        std::string bytes;
+        bool taken;
+    };
+    std::vector<CopyData> sent;
+    struct Reply {
+        platform::Handle window;
+        std::uint32_t token, code;
+    };
+    // Each reply posted to a window that existed, not yet taken by a wait.
+    std::vector<Reply> replies;
+    int mailboxSearches = 0;
+
+private:
+    MailboxHandlers handlers_;
+    platform::Handle nextWindow_ = 0x7000;
+};
+
+}  // namespace pk::headless

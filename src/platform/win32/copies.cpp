@@ -1,0 +1,129 @@
+#include "platform/win32/win32.h"
+
+namespace pk::win32 {
+
+namespace {
+
+const wchar_t kMailboxClass[] = L"Pathkite.Requests";
+const wchar_t kReplyClass[] = L"Pathkite.Reply";
+// Posted by the mailbox to itself: the held requests may run.
+constexpr UINT kWakeMessage = WM_APP + 0x41;
+
+void RegisterOnce(HINSTANCE instance, const wchar_t* name, WNDPROC proc) {
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = proc;
+    cls.hInstance = instance;
+    cls.lpszClassName = name;
+    RegisterClassExW(&cls);  // a second registration fails, harmlessly
+}
+
+}  // namespace
+
+Win32Copies::~Win32Copies() {
+    if (mailbox_) ::DestroyWindow(mailbox_);
+}
+
+std::wstring Win32Copies::GetCommandLineW() {
+    const wchar_t* line = ::GetCommandLineW();
+    return line ? line : L"";
+}
+
+int Win32Copies::CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                  ignoreCase ? TRUE : FALSE);
+}
+
+std::uint32_t Win32Copies::GetTickCount() { return ::GetTickCount(); }
+
+void Win32Copies::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
+
+std::uint32_t Win32Copies::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
+
+platform::Handle Win32Copies::FindMailbox() {
+    return FromHandle(FindWindowExW(HWND_MESSAGE, nullptr, kMailboxClass, nullptr));
+}
+
+std::uint32_t Win32Copies::ProcessOfWindow(platform::Handle window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(ToHwnd(window), &process);
+    return process;
+}
+
+bool Win32Copies::AllowSetForegroundWindow(std::uint32_t processId) {
+    return ::AllowSetForegroundWindow(processId) != FALSE;
+}
+
+platform::Handle Win32Copies::CreateReplyWindow() {
+    RegisterOnce(instance_, kReplyClass, &DefWindowProcW);
+    HWND window = CreateWindowExW(0, kReplyClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, nullptr);
+    if (window) ChangeWindowMessageFilterEx(window, platform::kRequestReplyMessage, MSGFLT_ALLOW, nullptr);
+    return FromHandle(window);
+}
+
+bool Win32Copies::DestroyWindow(platform::Handle window) { return ::DestroyWindow(ToHwnd(window)) != FALSE; }
+
+bool Win32Copies::SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag,
+                               const std::string& bytes, unsigned milliseconds) {
+    COPYDATASTRUCT data{tag, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
+    DWORD_PTR answer = FALSE;
+    const LRESULT sent = SendMessageTimeoutW(ToHwnd(to), WM_COPYDATA, reinterpret_cast<WPARAM>(ToHwnd(from)),
+                                             reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                                             milliseconds, &answer);
+    return sent != 0 && answer == TRUE;
+}
+
+std::optional<std::uint32_t> Win32Copies::WaitForReply(platform::Handle replyWindow, std::uint32_t token,
+                                                      unsigned milliseconds) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, ToHwnd(replyWindow), platform::kRequestReplyMessage,
+                            platform::kRequestReplyMessage, PM_REMOVE)) {
+            if (static_cast<std::uint32_t>(msg.wParam) == token) return static_cast<std::uint32_t>(msg.lParam);
+        }
+        const DWORD spent = ::GetTickCount() - start;
+        if (spent >= milliseconds) return std::nullopt;
+        // Asleep until a message is posted or sent to this thread, or the time is up.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_POSTMESSAGE | QS_SENDMESSAGE);
+    }
+}
+
+bool Win32Copies::PostReply(platform::Handle replyWindow, std::uint32_t token, std::uint32_t code) {
+    return PostMessageW(ToHwnd(replyWindow), platform::kRequestReplyMessage, token, code) != FALSE;
+}
+
+bool Win32Copies::IsWindow(platform::Handle window) { return window && ::IsWindow(ToHwnd(window)) != FALSE; }
+
+bool Win32Copies::CreateMailbox(MailboxHandlers handlers) {
+    if (mailbox_) return true;
+    handlers_ = std::move(handlers);
+    RegisterOnce(instance_, kMailboxClass, &MailboxProc);
+    mailbox_ = CreateWindowExW(0, kMailboxClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, nullptr);
+    if (!mailbox_) return false;
+    SetWindowLongPtrW(mailbox_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ChangeWindowMessageFilterEx(mailbox_, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
+    return true;
+}
+
+bool Win32Copies::WakeMailbox() { return mailbox_ && PostMessageW(mailbox_, kWakeMessage, 0, 0) != FALSE; }
+
+LRESULT CALLBACK Win32Copies::MailboxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<Win32Copies*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && message == WM_COPYDATA) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        if (!data || data->cbData > platform::kMaxCopyDataBytes || (data->cbData && !data->lpData)) return FALSE;
+        const std::string bytes =
+            data->cbData ? std::string(static_cast<const char*>(data->lpData), data->cbData) : std::string();
+        return self->handlers_.received && self->handlers_.received(static_cast<std::uint32_t>(data->dwData), bytes)
+                   ? TRUE
+                   : FALSE;
+    }
+    if (self && message == kWakeMessage) {
+        if (self->handlers_.woken) self->handlers_.woken();
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace pk::win32

@@ -1,0 +1,21 @@
+#include "request/favorite_lookup.h"
+
+namespace pk {
+
+int FavoriteSlotNamed(platform::Copies& copies, const std::vector<std::wstring>& names, const std::wstring& wanted) {
+    const int count = static_cast<int>(names.size());
+    for (int slot = 0; slot < count; ++slot)
+        if (!names[slot].empty() && copies.CompareStringOrdinal(names[slot], wanted, true) == platform::kCstrEqual)
+            return slot;
+    // "1" to "10", written plainly: no sign, no leading zero, no blank.
+    if (wanted.empty() || wanted.size() > 2 || wanted[0] == L'0') return -1;
+    int place = 0;
+    for (wchar_t c : wanted) {
+        if (c < L'0' || c > L'9') return -1;
+        place = place * 10 + (c - L'0');
+    }
+    if (place < 1 || place > count || names[place - 1].empty()) return -1;
+    return place - 1;
+}
+
+}  // namespace pk

@@ -1,0 +1,17 @@
+#pragma once
+// Which favourite slot a request's name means.
+
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace pk {
+
+// The slot named `wanted` among the slots' names (the empty name for a free
+// slot), compared as Windows compares names, ignoring letter case in every
+// script; the first such slot. Only when no slot has that name, a name of
+// "1" to "10" means the slot in that place, when it is not free. -1 for none.
+int FavoriteSlotNamed(platform::Copies& copies, const std::vector<std::wstring>& names, const std::wstring& wanted);
+
+}  // namespace pk

@@ -1,0 +1,64 @@
+#include "request/hand_off.h"
+
+#include "request/request_wire.h"
+
+namespace pk {
+
+namespace {
+
+const wchar_t kCaption[] = L"Pathkite";
+constexpr unsigned kIconInformation = 0x40;
+
+int NoAnswer(ui::Backend& ui) {
+    ui.MessageBox(nullptr,
+                  L"The running Pathkite did not answer within 10 seconds, so the request was not done. "
+                  L"It may be waiting for an answer in one of its windows.",
+                  kCaption, ui::kIconExclamation);
+    return kExitNoAnswer;
+}
+
+}  // namespace
+
+int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request) {
+    const std::uint32_t start = copies.GetTickCount();
+    // The time left of the whole bound (the tick count wraps, the difference does not).
+    const auto left = [&]() -> unsigned {
+        const std::uint32_t spent = copies.GetTickCount() - start;
+        return spent >= kHandOffMilliseconds ? 0 : kHandOffMilliseconds - spent;
+    };
+    platform::Handle mailbox = copies.FindMailbox();
+    while (!mailbox) {
+        const unsigned remaining = left();
+        if (remaining == 0) return NoAnswer(ui);
+        copies.Sleep(remaining < kMailboxRetryMilliseconds ? remaining : kMailboxRetryMilliseconds);
+        mailbox = copies.FindMailbox();
+    }
+    // /options brings the window to the front, which the system allows the
+    // running copy only when the process in front allows it.
+    copies.AllowSetForegroundWindow(copies.ProcessOfWindow(mailbox));
+    const platform::Handle replyWindow = copies.CreateReplyWindow();
+    if (!replyWindow) return NoAnswer(ui);
+    // A token that this process's reply window has seen no other request
+    // answered with: its process id and the time.
+    const std::uint32_t token = copies.GetCurrentProcessId() * 0x9E3779B1u ^ start;
+    const std::string bytes = EncodeRequest({request, replyWindow, token});
+    std::optional<std::uint32_t> code;
+    if (copies.SendCopyData(mailbox, replyWindow, kRequestTag, bytes, left()))
+        code = copies.WaitForReply(replyWindow, token, left());
+    // Gone first: a copy that still holds the request drops it.
+    copies.DestroyWindow(replyWindow);
+    if (!code) return NoAnswer(ui);
+    return static_cast<int>(*code);
+}
+
+int TellUsage(ui::Backend& ui, const Request& request) {
+    if (request.kind == RequestKind::Help) {
+        ui.MessageBox(nullptr, UsageText(), kCaption, kIconInformation);
+        return kExitDone;
+    }
+    ui.MessageBox(nullptr, L"Pathkite does not know this request:\n\n" + request.text + L"\n\n" + UsageText(),
+                  kCaption, ui::kIconExclamation);
+    return kExitUnknownRequest;
+}
+
+}  // namespace pk

@@ -1,0 +1,30 @@
+#pragma once
+// The new process's side of a request: handing it to the running copy and
+// waiting for its answer, within a bound.
+
+#include "platform/services.h"
+#include "platform/ui/toolkit.h"
+#include "request/command_line.h"
+
+namespace pk {
+
+// The whole time a new process gives the running copy, from the start of
+// its search for the mailbox to the reply.
+constexpr unsigned kHandOffMilliseconds = 10000;
+// How often it looks again for a mailbox that is not there yet: the running
+// copy holds the instance mutex before its mailbox exists.
+constexpr unsigned kMailboxRetryMilliseconds = 50;
+
+// Hands the request (Open, Launch, Options or Exit) to the running copy:
+// finds its mailbox, lets it take the foreground, sends the request with a
+// reply window of this process and waits for the reply. Gives the code the
+// copy replied; with no reply in time the reply window goes first (so that
+// the copy drops the request, should it still hold it), then a message says
+// so, and the code is kExitNoAnswer.
+int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request);
+
+// The message a process shows for /? and /help, and for a request it does
+// not know, and the code it ends with; nothing is started or asked.
+int TellUsage(ui::Backend& ui, const Request& request);
+
+}  // namespace pk

@@ -1,0 +1,57 @@
+#pragma once
+// The running copy's side of requests: the mailbox that takes them in, and
+// the requests held back while the program cannot do them.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/services.h"
+#include "request/command_line.h"
+
+namespace pk {
+
+class RequestInbox {
+public:
+    // The program's answer to a request, its exit code: posted to the
+    // sender, once.
+    using Reply = std::function<void(int code)>;
+    // `busy`: whether the program cannot do a request now (a modal prompt is
+    // open, a failure is being told); `perform` does one and replies.
+    RequestInbox(platform::Copies& copies, std::function<bool()> busy,
+                 std::function<void(const Request&, const Reply&)> perform);
+
+    // Makes the mailbox, once the program can do what it is asked.
+    bool Open();
+    // A request of this process's own command line: done as a handed one
+    // is, from the message loop, with nobody to reply to.
+    void Submit(const Request& request);
+    // What held the requests back may have ended: the held ones are done
+    // from the message loop, in the order they came.
+    void Wake();
+
+    // The most requests held at a time; one more is refused.
+    static constexpr std::size_t kMaxHeld = 16;
+    std::size_t HeldCount() const { return held_.size(); }
+
+private:
+    struct Waiting {
+        Request request;
+        platform::Handle replyWindow = 0;  // 0: nobody to reply to
+        std::uint32_t token = 0;
+    };
+    // A WM_COPYDATA: copied, queued and answered at once; the work waits for
+    // the message loop.
+    bool Receive(std::uint32_t tag, const std::string& bytes);
+    void RunHeld();
+
+    platform::Copies& copies_;
+    std::function<bool()> busy_;
+    std::function<void(const Request&, const Reply&)> perform_;
+    std::deque<Waiting> held_;
+    bool open_ = false;
+};
+
+}  // namespace pk

@@ -1,0 +1,389 @@
+// The command line, the request on the wire, the favourite a name means,
+// and requests handed from a new process to the running copy's options
+// window: done, answered, held while the program cannot do them, dropped
+// when their sender has given up.
+
+#include <gtest/gtest.h>
+
+#include "app/options_window.h"
+#include "platform/headless/headless.h"
+#include "request/command_line.h"
+#include "request/favorite_lookup.h"
+#include "request/hand_off.h"
+#include "request/request_wire.h"
+#include "storage/favorites.h"
+#include "storage/registry_text.h"
+
+namespace pk {
+namespace {
+
+using Args = std::vector<std::wstring>;
+const std::wstring kProgram = L"\"C:\\Program Files\\Pathkite\\pathkite.exe\"";
+
+TEST(CommandLine, SplitsAsWindowsDoes) {
+    const struct {
+        std::wstring line;
+        Args arguments;
+    } cases[] = {
+        {kProgram, {}},
+        {kProgram + L"   ", {}},
+        {L"pathkite.exe", {}},
+        {L"pathkite.exe /open Work", {L"/open", L"Work"}},
+        // The program's name takes no backslash rules: its quotes end it.
+        {L"\"C:\\a b\\\"pathkite.exe\" /launch", {L"pathkite.exe /launch"}},
+        {L"C:\\Pathkite\\pathkite.exe\t/exit", {L"/exit"}},
+        {kProgram + L" /open \"My Docs\"", {L"/open", L"My Docs"}},
+        {kProgram + L" /open My\t  Docs", {L"/open", L"My", L"Docs"}},
+        {kProgram + L" /open \"\"", {L"/open", L""}},
+        {kProgram + L" a\"b c\"d", {L"ab cd"}},
+        {kProgram + L" \"ab\\\"c\" \"\\\\\" d", {L"ab\"c", L"\\", L"d"}},
+        {kProgram + L" a\\\\\\b d\"e f\"g h", {L"a\\\\\\b", L"de fg", L"h"}},
+        {kProgram + L" a\\\\\\\"b c d", {L"a\\\"b", L"c", L"d"}},
+        {kProgram + L" a\\\\\\\\\"b c\" d e", {L"a\\\\b c", L"d", L"e"}},
+        {kProgram + L" a\"b\"\" c d", {L"ab\"", L"c", L"d"}},
+        {kProgram + L" C:\\Folder\\", {L"C:\\Folder\\"}},
+        {kProgram + L" \"unclosed name", {L"unclosed name"}},
+        {kProgram + L" /open \"\u041C\u043E\u0438 \u0434\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B\"",
+         {L"/open", L"\u041C\u043E\u0438 \u0434\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CommandLineArguments(c.line), c.arguments) << c.line;
+}
+
+TEST(CommandLine, GivesTheRequest) {
+    const std::wstring longName(260, L'n');
+    const struct {
+        std::wstring arguments;
+        Request request;
+    } cases[] = {
+        {L"", {}},
+        {L"/open Work", {RequestKind::Open, L"Work"}},
+        {L"/OPEN \"My Docs\"", {RequestKind::Open, L"My Docs"}},
+        {L"-Open My   Docs", {RequestKind::Open, L"My Docs"}},
+        {L"/open \" spaced \"", {RequestKind::Open, L" spaced "}},
+        {L"/open 3", {RequestKind::Open, L"3"}},
+        {L"/open /exit", {RequestKind::Open, L"/exit"}},
+        {L"/open " + longName, {RequestKind::Open, longName}},
+        {L"/open \"" + longName + L"\"", {RequestKind::Open, longName}},
+        {L"/launch", {RequestKind::Launch, L""}},
+        {L"-LAUNCH", {RequestKind::Launch, L""}},
+        {L"/Options", {RequestKind::Options, L""}},
+        {L"/exit", {RequestKind::Exit, L""}},
+        {L"-EXIT", {RequestKind::Exit, L""}},
+        {L"/?", {RequestKind::Help, L""}},
+        {L"-?", {RequestKind::Help, L""}},
+        {L"/Help", {RequestKind::Help, L""}},
+        {L"/open", {RequestKind::Unknown, L"/open"}},
+        {L"/open \"\"", {RequestKind::Unknown, L"/open "}},
+        {L"/launch now", {RequestKind::Unknown, L"/launch now"}},
+        {L"/exit /exit", {RequestKind::Unknown, L"/exit /exit"}},
+        {L"/start", {RequestKind::Unknown, L"/start"}},
+        {L"open Work", {RequestKind::Unknown, L"open Work"}},
+        {L"/", {RequestKind::Unknown, L"/"}},
+        {L"\\open Work", {RequestKind::Unknown, L"\\open Work"}},
+        {L"\"\"", {RequestKind::Unknown, L""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RequestOfCommandLine(kProgram + L" " + c.arguments), c.request) << c.arguments;
+}
+
+// ---- the wire ------------------------------------------------------------------
+
+std::string Utf16(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+TEST(RequestWire, CarriesEachRequestExactly) {
+    const std::wstring names[] = {L"Work", L"\u041C\u043E\u0438 \u0434\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B",
+                                  std::wstring(260, L'x'), L"two\nlines", L"\xD83D\xDE00 \"q\" \\"};
+    for (const auto& name : names) {
+        const WireRequest open{{RequestKind::Open, name}, 0x00A1B2C3, 0xDEADBEEF};
+        EXPECT_EQ(DecodeRequest(kRequestTag, EncodeRequest(open)), open);
+    }
+    for (RequestKind kind : {RequestKind::Launch, RequestKind::Options, RequestKind::Exit}) {
+        const WireRequest other{{kind, L""}, 0xFFFFFFFF, 0};
+        EXPECT_EQ(DecodeRequest(kRequestTag, EncodeRequest(other)), other);
+    }
+    EXPECT_EQ(EncodeRequest({{RequestKind::Open, L"A"}, 0x10, 0x20}), Utf16(L"open\n00000010\n00000020\nA"));
+    EXPECT_EQ(EncodeRequest({{RequestKind::Help, L""}, 1, 2}), "");
+}
+
+TEST(RequestWire, IgnoresAnythingElse) {
+    const std::string good = Utf16(L"open\n00000010\n00000020\nWork");
+    ASSERT_TRUE(DecodeRequest(kRequestTag, good));
+    const struct {
+        const char* what;
+        std::uint32_t tag;
+        std::string bytes;
+    } cases[] = {
+        {"another tag", 0x504B5252, good},
+        {"no tag", 0, good},
+        {"an odd size", kRequestTag, good + 'x'},
+        {"cut in the middle of a unit", kRequestTag, good.substr(0, good.size() - 1)},
+        {"over the bound", kRequestTag, good + Utf16(std::wstring(platform::kMaxCopyDataBytes / 2, L'x'))},
+        {"a NUL in the name", kRequestTag, Utf16(L"open\n00000010\n00000020\nWo") + std::string(2, '\0') + Utf16(L"rk")},
+        {"a NUL at the end", kRequestTag, good + std::string(2, '\0')},
+        {"nothing", kRequestTag, ""},
+        {"no name", kRequestTag, Utf16(L"open\n00000010\n00000020")},
+        {"an empty name", kRequestTag, Utf16(L"open\n00000010\n00000020\n")},
+        {"a cut token", kRequestTag, Utf16(L"open\n00000010\n0000002")},
+        {"a window only", kRequestTag, Utf16(L"launch\n00000010")},
+        {"the verb only", kRequestTag, Utf16(L"launch")},
+        {"lower-case digits", kRequestTag, Utf16(L"launch\n0000abcd\n00000020")},
+        {"a sign", kRequestTag, Utf16(L"launch\n+0000010\n00000020")},
+        {"an unknown verb", kRequestTag, Utf16(L"start\n00000010\n00000020")},
+        {"a verb in capitals", kRequestTag, Utf16(L"EXIT\n00000010\n00000020")},
+        {"more after the token", kRequestTag, Utf16(L"exit\n00000010\n00000020\n")},
+        {"a blank for a separator", kRequestTag, Utf16(L"exit 00000010 00000020")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeRequest(c.tag, c.bytes), std::nullopt) << c.what;
+}
+
+// ---- the favourite a name means ------------------------------------------------
+
+TEST(FavoriteSlotNamed, ComparesAsWindowsComparesNames) {
+    headless::HeadlessCopies copies;
+    std::vector<std::wstring> names(10);
+    names[0] = L"Work";
+    names[1] = L"\u041C\u043E\u0438 \u0434\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B";  // Мои документы
+    names[2] = L"\u00C9t\u00E9 \u03A3\u039F\u03A6\u0399\u0391";                              // Été ΣΟΦΙΑ
+    names[4] = L"7";
+    names[6] = L"Work";
+    const struct {
+        std::wstring wanted;
+        int slot;
+    } cases[] = {
+        {L"Work", 0},
+        {L"WORK", 0},  // the first of two
+        {L"work ", -1},
+        {L"\u043C\u043E\u0438 \u0414\u041E\u041A\u0423\u041C\u0415\u041D\u0422\u042B", 1},
+        {L"\u00E9T\u00C9 \u03C3\u03BF\u03C6\u03B9\u03B1", 2},
+        {L"Ete Sofia", -1},
+        // A place, only when no slot has that name, and only a used one.
+        {L"1", 0},
+        {L"2", 1},
+        {L"7", 4},
+        {L"5", 4},
+        {L"4", -1},
+        {L"10", -1},
+        {L"01", -1},
+        {L"0", -1},
+        {L"11", -1},
+        {L"+1", -1},
+        {L"", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FavoriteSlotNamed(copies, names, c.wanted), c.slot) << c.wanted;
+    names[9] = L"Last";
+    EXPECT_EQ(FavoriteSlotNamed(copies, names, L"10"), 9);
+}
+
+// ---- requests handed to the running copy ----------------------------------------
+
+class Requests : public testing::Test {
+protected:
+    Requests() {
+        machine.disk.AddDrive(L"d:", L"DATA");
+        machine.disk.AddFolder(L"D:\\Work");
+        Put(0, L"Work", L"C:\\WINDOWS\\explorer.exe /n,/root,D:\\Work");
+        Put(1, L"\u0420\u0430\u0431\u043E\u0442\u0430", L"C:\\WINDOWS\\explorer.exe /e,D:\\Work");  // Работа
+        Put(2, L"Broken", L"");
+        form.Show();
+    }
+    void Put(int slot, const std::wstring& name, const std::wstring& path) {
+        const auto set = [&](const wchar_t* suffix, const std::wstring& text) {
+            machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix),
+                                 platform::kRegSz, text);
+        };
+        set(L"name", name);
+        set(L"path", path);
+        set(L"dat", L"1");
+        set(L"new", L"False");
+        set(L"state", L"Open");
+    }
+    int HandOff(const Request& request) { return pk::HandOff(machine.copies, machine.ui, request); }
+    // A request sent as a new process sends it, without waiting for the
+    // answer: its reply window.
+    platform::Handle Send(const Request& request, std::uint32_t token) {
+        const platform::Handle reply = machine.copies.CreateReplyWindow();
+        EXPECT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
+                                                EncodeRequest({request, reply, token}), 1000));
+        return reply;
+    }
+    std::vector<std::wstring> Started() const {
+        std::vector<std::wstring> lines;
+        for (const auto& started : machine.processes.started) lines.push_back(started.commandLine);
+        return lines;
+    }
+
+    headless::HeadlessPlatform machine;
+    Program program{machine.os};
+    OptionsWindow form{program};
+};
+
+TEST_F(Requests, AFavouriteByNameOrPlaceStartsAndAnswersDone) {
+    EXPECT_EQ(HandOff({RequestKind::Open, L"work"}), kExitDone);
+    EXPECT_EQ(HandOff({RequestKind::Open, L"\u0420\u0410\u0411\u041E\u0422\u0410"}), kExitDone);
+    EXPECT_EQ(HandOff({RequestKind::Open, L"1"}), kExitDone);
+    EXPECT_EQ(Started(), (std::vector<std::wstring>{L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work",
+                                                    L"\"C:\\WINDOWS\\explorer.exe\" /e,D:\\Work",
+                                                    L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work"}));
+    EXPECT_TRUE(machine.ui.messages.empty());
+    // The copy may take the foreground; the reply windows are gone.
+    EXPECT_EQ(machine.copies.foregroundAllowed, std::vector<std::uint32_t>(3, machine.copies.mailboxProcessId));
+    EXPECT_EQ(machine.copies.windows, std::set<platform::Handle>{machine.copies.mailbox});
+}
+
+TEST_F(Requests, WhatCannotStartAnswersOneBeforeTheCopyTellsWhy) {
+    bool answeredBeforeTheMessage = false;
+    const auto checkAnswered = [&] { answeredBeforeTheMessage = machine.copies.replies.size() == 1; };
+    machine.ui.whileMessageOpen = checkAnswered;
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Home"}), kExitNotDone);
+    EXPECT_TRUE(answeredBeforeTheMessage);
+    EXPECT_EQ(HandOff({RequestKind::Open, L"broken"}), kExitNotDone);
+    EXPECT_EQ(HandOff({RequestKind::Open, L"4"}), kExitNotDone);
+    machine.faults.FailOnce(headless::Call::CreateProcessW, headless::FileNotFound());
+    answeredBeforeTheMessage = false;
+    machine.ui.whileMessageOpen = checkAnswered;
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitNotDone);
+    EXPECT_TRUE(answeredBeforeTheMessage);
+    ASSERT_EQ(machine.ui.messages.size(), 4u);
+    EXPECT_EQ(machine.ui.messages[0].text, L"There is no favorite named \"Home\".");
+    EXPECT_EQ(machine.ui.messages[1].text,
+              L"The favorite \"Broken\" cannot be started: its settings do not make a launch of Explorer.");
+    EXPECT_EQ(machine.ui.messages[2].text, L"There is no favorite named \"4\".");
+    EXPECT_NE(machine.ui.messages[3].text.find(L"Explorer could not be started"), std::wstring::npos);
+    EXPECT_TRUE(Started().empty());
+}
+
+TEST_F(Requests, LaunchOptionsAndExitDoWhatTheTrayDoes) {
+    form.folderList.SetPath(L"D:\\Work");
+    EXPECT_EQ(HandOff({RequestKind::Launch, L""}), kExitDone);
+    EXPECT_EQ(machine.shell.requests.size() + machine.processes.started.size(), 1u);
+
+    form.SetWindowState(ui::WindowState::Minimized);
+    ASSERT_FALSE(form.IsVisible());
+    machine.tray.foreground.clear();
+    EXPECT_EQ(HandOff({RequestKind::Options, L""}), kExitDone);
+    EXPECT_TRUE(form.IsVisible());
+    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
+    EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{form.hWnd()});
+
+    EXPECT_EQ(HandOff({RequestKind::Exit, L""}), kExitDone);
+    EXPECT_TRUE(machine.copies.copyEnded);
+    EXPECT_TRUE(machine.lifetime.ended);
+    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(Requests, ARequestWhileThePromptIsOpenIsDoneWhenItCloses) {
+    platform::Handle reply = 0;
+    machine.ui.whilePromptOpen = [&] {
+        reply = Send({RequestKind::Open, L"Work"}, 7);
+        machine.copies.Pump();  // the copy's loop runs: the request waits
+        EXPECT_TRUE(Started().empty());
+        EXPECT_TRUE(machine.copies.replies.empty());
+    };
+    machine.ui.answers = {std::nullopt};
+    form.saveFavoriteButton.Click();
+    machine.copies.Pump();
+    EXPECT_EQ(Started(), std::vector<std::wstring>{L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work"});
+    ASSERT_EQ(machine.copies.replies.size(), 1u);
+    EXPECT_EQ(machine.copies.replies[0].window, reply);
+    EXPECT_EQ(machine.copies.replies[0].token, 7u);
+    EXPECT_EQ(machine.copies.replies[0].code, static_cast<std::uint32_t>(kExitDone));
+}
+
+TEST_F(Requests, ASenderThatGaveUpWhileThePromptWasOpenLeavesNothingToDo) {
+    int code = -1;
+    const std::uint32_t start = machine.copies.now;
+    machine.ui.whilePromptOpen = [&] { code = HandOff({RequestKind::Open, L"Work"}); };
+    machine.ui.answers = {std::nullopt};
+    form.saveFavoriteButton.Click();
+    EXPECT_EQ(code, kExitNoAnswer);
+    EXPECT_GE(machine.copies.now - start, kHandOffMilliseconds);
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"did not answer within 10 seconds"), std::wstring::npos);
+    machine.copies.Pump();
+    EXPECT_TRUE(Started().empty());
+    EXPECT_TRUE(machine.copies.replies.empty());
+}
+
+TEST_F(Requests, ARequestWhileALaunchFailureIsToldWaitsForTheMessage) {
+    machine.faults.FailOnce(headless::Call::CreateProcessW, headless::FileNotFound());
+    machine.ui.whileMessageOpen = [&] {
+        Send({RequestKind::Open, L"\u0440\u0430\u0431\u043E\u0442\u0430"}, 9);
+        machine.copies.Pump();
+        EXPECT_TRUE(Started().empty());
+    };
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitNotDone);
+    machine.copies.Pump();
+    EXPECT_EQ(Started(), std::vector<std::wstring>{L"\"C:\\WINDOWS\\explorer.exe\" /e,D:\\Work"});
+    ASSERT_EQ(machine.copies.replies.size(), 1u);
+    EXPECT_EQ(machine.copies.replies[0].code, static_cast<std::uint32_t>(kExitDone));
+}
+
+TEST_F(Requests, HeldRequestsAreBoundedAndWhatIsNotARequestIsRefused) {
+    machine.ui.whilePromptOpen = [&] {
+        for (std::uint32_t n = 0; n < RequestInbox::kMaxHeld; ++n) Send({RequestKind::Open, L"Work"}, n);
+        const platform::Handle reply = machine.copies.CreateReplyWindow();
+        EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
+                                                 EncodeRequest({{RequestKind::Launch, L""}, reply, 99}), 1000));
+    };
+    machine.ui.answers = {std::nullopt};
+    form.saveFavoriteButton.Click();
+    machine.copies.Pump();
+    EXPECT_EQ(Started().size(), RequestInbox::kMaxHeld);
+
+    const platform::Handle reply = machine.copies.CreateReplyWindow();
+    EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, 0x1234,
+                                             EncodeRequest({{RequestKind::Exit, L""}, reply, 1}), 1000));
+    EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag, "odd", 1000));
+    machine.copies.Pump();
+    EXPECT_FALSE(machine.lifetime.ended);
+}
+
+TEST_F(Requests, TheSenderLooksAgainForAMailboxNotYetMadeAndGivesUpAtTheBound) {
+    machine.copies.searchesBeforeMailbox = 3;
+    const std::uint32_t start = machine.copies.now;
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitDone);
+    EXPECT_EQ(machine.copies.mailboxSearches, 4);
+    EXPECT_EQ(machine.copies.now - start, 3 * kMailboxRetryMilliseconds);
+
+    machine.copies.mailboxHangs = true;
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitNoAnswer);
+    machine.copies.mailboxHangs = false;
+
+    machine.copies.windows.erase(machine.copies.mailbox);
+    machine.copies.mailbox = 0;
+    const std::uint32_t again = machine.copies.now;
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitNoAnswer);
+    EXPECT_EQ(machine.copies.now - again, kHandOffMilliseconds);
+    EXPECT_EQ(Started().size(), 1u);
+    EXPECT_EQ(machine.ui.messages.size(), 2u);
+}
+
+TEST_F(Requests, ARequestOfTheProgramsOwnCommandLineIsDoneAfterTheStartUp) {
+    form.DoRequest({RequestKind::Open, L"Work"});
+    EXPECT_TRUE(Started().empty());  // from the message loop
+    machine.copies.Pump();
+    EXPECT_EQ(Started(), std::vector<std::wstring>{L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work"});
+    EXPECT_TRUE(machine.copies.replies.empty());
+    EXPECT_TRUE(form.IsLoaded());
+}
+
+TEST(TellUsage, HelpIsDoneAndAnUnknownRequestIsTwo) {
+    headless::HeadlessUi ui;
+    EXPECT_EQ(TellUsage(ui, {RequestKind::Help, L""}), kExitDone);
+    EXPECT_EQ(TellUsage(ui, {RequestKind::Unknown, L"/start now"}), kExitUnknownRequest);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[0].text.find(L"/open NAME"), std::wstring::npos);
+    EXPECT_NE(ui.messages[1].text.find(L"/start now"), std::wstring::npos);
+    EXPECT_NE(ui.messages[1].text.find(L"/open NAME"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace pk
