@@ -4,7 +4,7 @@ namespace pk::headless {
 
 class HeadlessWindowPeer : public ui::WindowPeer {
 public:
-    HeadlessWindowPeer(HeadlessUi& ui, platform::Handle handle) : ui_(ui), handle_(handle) {}
+    HeadlessWindowPeer(HeadlessUi& ui, platform::Handle handle) : ui_(ui), handle_(handle), dpi_(ui.dpi) {}
     ~HeadlessWindowPeer() override {
         ui_.focus.erase(handle_);
         ui_.timers.erase(handle_);
@@ -12,6 +12,7 @@ public:
     }
     platform::Handle WindowHandle() const override { return handle_; }
     platform::Handle IconHandle() const override { return handle_ + 1; }
+    int Dpi() const override { return dpi_; }
     void Show() override {}
     void Hide() override {}
     void ApplyState() override {}
@@ -34,6 +35,7 @@ public:
 private:
     HeadlessUi& ui_;
     platform::Handle handle_;
+    int dpi_;
 };
 
 class HeadlessControlPeer : public ui::ControlPeer {

@@ -47,6 +47,24 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
+// Twips as whole pixels at a DPI: twips x DPI / 1440, rounded to the nearest
+// and a half away from zero, as MulDiv rounds. Every position and every size
+// is converted on its own, so that a window is its twip size at every DPI
+// (a whole number of twips to the pixel would be 7 % off at 168 and 192).
+constexpr int PixelsAt(int twips, int dpi) {
+    const long long product = static_cast<long long>(twips) * dpi;
+    return static_cast<int>(product >= 0 ? (product + 720) / 1440 : -((-product + 720) / 1440));
+}
+
+// A place and size in pixels, from the top left corner of the client area.
+struct PixelBounds {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const PixelBounds&) const = default;
+};
+inline PixelBounds PixelsAt(const Bounds& b, int dpi) {
+    return {PixelsAt(b.left, dpi), PixelsAt(b.top, dpi), PixelsAt(b.width, dpi), PixelsAt(b.height, dpi)};
+}
+
 // A row of a window's layout table. The control's class, not its row, fixes
 // what kind of control it is.
 struct ControlSpec {
@@ -164,6 +182,8 @@ public:
     virtual ~WindowPeer() = default;
     virtual Handle WindowHandle() const = 0;
     virtual Handle IconHandle() const = 0;
+    // The DPI the window is laid out at: its monitor's.
+    virtual int Dpi() const = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void ApplyState() = 0;
@@ -186,13 +206,11 @@ public:
     virtual ~Backend() = default;
     virtual std::unique_ptr<WindowPeer> CreateWindowPeer(Window& window) = 0;
     virtual std::unique_ptr<ControlPeer> CreateControlPeer(Control& control, WindowPeer& parent) = 0;
-    virtual int TwipsPerPixelX() const = 0;
-    virtual int TwipsPerPixelY() const = 0;
-    // Twips as whole pixels at the screen's DPI, rounded to the nearest.
-    int Pixels(int twips, bool horizontal) const {
-        const int perPixel = horizontal ? TwipsPerPixelX() : TwipsPerPixelY();
-        return (twips + perPixel / 2) / perPixel;
-    }
+    // The screen's DPI when the program started: the DPI a new window is
+    // laid out at until the system says its monitor has another.
+    virtual int Dpi() const = 0;
+    // Twips as whole pixels at the screen's DPI.
+    int Pixels(int twips, bool /*horizontal*/ = true) const { return PixelsAt(twips, Dpi()); }
     virtual void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) = 0;
     // Pops up a menu at a point of the screen (in pixels), or at the pointer,
@@ -513,6 +531,10 @@ public:
     WindowState GetWindowState() const { return state_; }
     Handle hWnd() const { return peer_ ? peer_->WindowHandle() : 0; }
     Handle hIcon() const { return peer_ ? peer_->IconHandle() : 0; }
+    // The DPI the window is laid out at (the screen's until it is loaded),
+    // and a place of its layout in pixels at that DPI.
+    int Dpi() const { return peer_ ? peer_->Dpi() : backend_.Dpi(); }
+    PixelBounds PixelsOf(const Bounds& bounds) const { return PixelsAt(bounds, Dpi()); }
 
     // Loads the window when it is not loaded: controls from their initial
     // state, then the Load event.
