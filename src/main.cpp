@@ -63,8 +63,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32FolderProbe folders;
     win32::Win32FileSystem fileSystem;
     win32::Win32Ui ui(instance);
-    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
-                         fileSystem};
+    win32::Win32Theme theme;
+    platform::Platform os{ui,       codePage, system,  single,     processes, shell, tray,
+                          lifetime, registry, files,   folders,    fileSystem, theme};
 
     Program program(os);
     OptionsWindow optionsWindow(program);

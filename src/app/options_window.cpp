@@ -75,8 +75,14 @@ OptionsWindow::OptionsWindow(Program& program)
       about(program),
       program_(program),
       trayIcon_(program.os.tray, program.trayIconData, *this, kIconRetryTimer),
-      trayHint_(program.os.registry) {
+      trayHint_(program.os.registry),
+      theme_(program.os.theme, program.os.registry, program.os.ui) {
     SetIconResource(1);
+    SetTrayIconResource(theme_.TrayIconResource());
+    theme_.OnTaskbarChanged = [this] {
+        SetTrayIconResource(theme_.TrayIconResource());
+        trayIcon_.ChangeIcon();
+    };
     ui::FontSpec bold;
     bold.weight = 700;
     launchButton.SetFont(bold);

@@ -8,6 +8,7 @@
 #include "platform/ui/toolkit.h"
 #include "program/program.h"
 #include "storage/tray_hint.h"
+#include "theme/app_theme.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
 
@@ -73,6 +74,9 @@ private:
     // icon is there, or nothing would be left to bring it back.
     TrayIcon trayIcon_;
     TrayHint trayHint_;
+    // The light and dark themes, followed while the window lives; the tray
+    // icon follows the taskbar's.
+    AppTheme theme_;
     bool restoringDrive_ = false;
     // A launch's failure is being told.
     bool launchFailureOpen_ = false;

@@ -20,6 +20,8 @@ struct Platform {
     FolderProbe& folders;
     // What the drive list and the folder list show.
     FileSystem& fileSystem;
+    // The light and dark themes.
+    Theme& theme;
 };
 
 }  // namespace pk::platform

@@ -9,6 +9,7 @@
 #include "platform/headless/registry.h"
 #include "platform/headless/shell.h"
 #include "platform/headless/system.h"
+#include "platform/headless/theme.h"
 #include "platform/headless/toolkit.h"
 #include "platform/platform.h"
 
@@ -34,7 +35,9 @@ public:
     HeadlessRegistry registry{faults, codePage};
     HeadlessDisk disk{faults};
     HeadlessUi ui;
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk};
+    HeadlessTheme theme;
+    platform::Platform os{ui,       codePage, system, instance, processes, shell, tray,
+                          lifetime, registry, disk,   disk,     disk,      theme};
 };
 
 }  // namespace pk::headless

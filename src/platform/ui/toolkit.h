@@ -194,6 +194,25 @@ public:
     virtual void StopTimer(unsigned id) = 0;
     // A disabled window takes no input from the user: no click, no key.
     virtual void Enable(bool enabled) = 0;
+    // The tray's icon is made again from the window's tray icon resource.
+    virtual void ReloadTrayIcon() = 0;
+};
+
+// How the windows look: the system's colours (light, or high contrast), or
+// dark, in the colours below, with the system's dark themes for the lists,
+// the combo boxes and the buttons where it has them (from Windows 10 1809).
+struct Look {
+    bool dark = false;
+    bool systemDarkThemes = false;
+    bool operator==(const Look&) const = default;
+};
+// The dark look's colours, as 0x00BBGGRR.
+struct DarkColors {
+    static constexpr std::uint32_t kFace = 0x00202020;       // the window and its labels' ground
+    static constexpr std::uint32_t kText = 0x00F0F0F0;
+    static constexpr std::uint32_t kField = 0x002B2B2B;      // the lists and the combo boxes' fields
+    static constexpr std::uint32_t kHighlight = 0x00775A33;  // a highlighted row
+    static constexpr std::uint32_t kLink = 0x00FFB060;       // a label's own blue, made light
 };
 
 // Message box buttons and icon, as the system numbers them.
@@ -224,8 +243,23 @@ public:
     virtual std::optional<std::wstring> InputBox(Window* owner, const std::wstring& prompt,
                                                  const std::wstring& title, const std::wstring& initial) = 0;
 
+    // How the windows look from now on, the open ones at once.
+    virtual void SetLook(const Look& look) { look_ = look; }
+    const Look& GetLook() const { return look_; }
+    // A window has been made, its controls with it, before its Load event.
+    std::function<void(Window&)> OnWindowLoaded;
+    // Windows says the user chose other colours (WM_SETTINGCHANGE with
+    // "ImmersiveColorSet"), which every top-level window hears.
+    void SystemColorSetChanged() {
+        if (OnColorSetChanged) OnColorSetChanged();
+    }
+    std::function<void()> OnColorSetChanged;
+
     // The program's loaded windows; it ends when none of them stays loaded.
-    void WindowLoaded(Window& window) { loaded_.push_back(&window); }
+    void WindowLoaded(Window& window) {
+        loaded_.push_back(&window);
+        if (OnWindowLoaded) OnWindowLoaded(window);
+    }
     void WindowUnloaded(Window& window);
     const std::vector<Window*>& Windows() const { return loaded_; }
     // Whether a name prompt is open: until it closes, no window of the
@@ -239,6 +273,7 @@ private:
     friend class Window;
     std::vector<Window*> loaded_;
     int promptsOpen_ = 0;
+    Look look_;
 };
 
 class Control {
@@ -522,6 +557,10 @@ public:
     void SetFont(const FontSpec& font) { font_ = font; }
     int IconResource() const { return iconResource_; }
     void SetIconResource(int id) { iconResource_ = id; }
+    // The icon resource of the tray's icon (hIcon), the window's own when
+    // none is set; a loaded window makes its tray icon again.
+    int TrayIconResource() const { return trayIconResource_ ? trayIconResource_ : iconResource_; }
+    void SetTrayIconResource(int id);
     const std::vector<Control*>& Controls() const { return controls_; }
     // Controls in tab order.
     std::vector<Control*> TabOrder() const;
@@ -611,6 +650,7 @@ private:
     std::wstring caption_;
     int clientWidth_, clientHeight_;
     int iconResource_ = 0;
+    int trayIconResource_ = 0;
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;
     std::unique_ptr<WindowPeer> peer_;

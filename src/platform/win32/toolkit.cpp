@@ -47,6 +47,20 @@ void FrameAt(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
     if (!forDpi || !forDpi(&rect, style, FALSE, exStyle, dpi)) AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }
 
+// SetWindowTheme of uxtheme.dll, looked up: a control's theme by the name of
+// its application part ("DarkMode_Explorer"), none for its class's own, or
+// the empty name for no theme at all (drawn in the colours it is given).
+void ThemeOfControl(HWND control, const wchar_t* name, const wchar_t* ids) {
+    using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static const auto set = [] {
+        HMODULE uxtheme = GetModuleHandleW(L"uxtheme.dll");
+        if (!uxtheme) uxtheme = LoadLibraryW(L"uxtheme.dll");
+        return uxtheme ? reinterpret_cast<SetTheme>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "SetWindowTheme")))
+                       : nullptr;
+    }();
+    if (set) set(control, name, ids);
+}
+
 std::wstring TextOfWindow(HWND hwnd) {
     const int n = GetWindowTextLengthW(hwnd);
     std::wstring text(n + 1, L'\0');
@@ -93,6 +107,9 @@ public:
     Win32Ui& Ui() const { return ui_; }
     // A font of the window's at its DPI.
     HFONT Font(const ui::FontSpec& spec) const { return ui_.Font(spec, dpi_); }
+    void ReloadTrayIcon() override;
+    // Every control takes the toolkit's look, and the window is drawn again.
+    void ApplyLook();
     ui::Window& Model() const { return window_; }
     void Add(Win32ControlPeer* peer) { controls_.push_back(peer); }
     void Remove(Win32ControlPeer* peer);
@@ -116,9 +133,11 @@ private:
     HWND hwnd_ = nullptr;
     int dpi_;
     HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
-    // The tray's icon: the small icon at the screen's DPI, which the
+    // The tray's icon: a small icon at the screen's DPI, which the
     // notification area shows whatever monitor the window is on.
     HICON trayIcon_ = nullptr;
+    // The colours the window's controls are given, while the look is dark.
+    LRESULT DarkColors(UINT message, HDC dc, HWND control);
     std::vector<Win32ControlPeer*> controls_;
     unsigned nextId_ = 0;
 };
@@ -151,6 +170,22 @@ public:
     virtual std::optional<COLORREF> TextColor() const { return std::nullopt; }
     // Puts the control at its place and in its font at the window's DPI.
     void Place();
+    // Takes the toolkit's look: the system's dark theme for the control's
+    // class, or no theme, so that the colours the window gives it show.
+    virtual void ApplyLook(const ui::Look&) {}
+    // The system's dark theme for the control's class where it has one
+    // (a list, a combo box, a push button), its light theme otherwise.
+    void SystemTheme(const ui::Look& look) {
+        ThemeOfControl(hwnd_, look.dark && look.systemDarkThemes ? L"DarkMode_Explorer" : nullptr, nullptr);
+    }
+    // No theme while dark, so that the window's colours show in it (an
+    // option button, a check box); its light theme otherwise.
+    void OwnColors(const ui::Look& look) {
+        if (look.dark)
+            ThemeOfControl(hwnd_, L"", L"");
+        else
+            ThemeOfControl(hwnd_, nullptr, nullptr);
+    }
 
 protected:
     // The window class and the styles of the kind of control; the child,
@@ -208,6 +243,7 @@ Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), win
     // new taskbar, and its tray icon would not come back.
     if (ui.TaskbarCreatedMessage()) ChangeWindowMessageFilterEx(hwnd_, ui.TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
     LoadIcons();
+    ReloadTrayIcon();
 }
 
 Win32WindowPeer::~Win32WindowPeer() {
@@ -231,13 +267,35 @@ void Win32WindowPeer::LoadIcons() {
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     if (bigIcon_) DestroyIcon(bigIcon_);
-    // The first small icon stays the tray's.
-    if (!trayIcon_)
-        trayIcon_ = small;
-    else if (smallIcon_ && smallIcon_ != trayIcon_)
-        DestroyIcon(smallIcon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
     bigIcon_ = big;
     smallIcon_ = small;
+}
+
+void Win32WindowPeer::ReloadTrayIcon() {
+    if (!window_.TrayIconResource()) return;
+    HICON icon = LoadIconAtSize(ui_.Instance(), MAKEINTRESOURCEW(window_.TrayIconResource()),
+                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    if (!icon) return;
+    // The shell has its own copy of the icon it shows.
+    if (trayIcon_) DestroyIcon(trayIcon_);
+    trayIcon_ = icon;
+}
+
+void Win32WindowPeer::ApplyLook() {
+    for (Win32ControlPeer* peer : controls_) peer->ApplyLook(ui_.GetLook());
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+LRESULT Win32WindowPeer::DarkColors(UINT message, HDC dc, HWND control) {
+    const bool field = message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLOREDIT;
+    const COLORREF ground = field ? ui::DarkColors::kField : ui::DarkColors::kFace;
+    COLORREF text = ui::DarkColors::kText;
+    if (Win32ControlPeer* peer = message == WM_CTLCOLORSTATIC ? ByHwnd(control) : nullptr)
+        if (peer->TextColor()) text = ui::DarkColors::kLink;
+    SetTextColor(dc, text);
+    SetBkColor(dc, ground);
+    return reinterpret_cast<LRESULT>(ui_.DarkBrush(ground));
 }
 
 void Win32WindowPeer::MoveToDpi(int dpi, const RECT& suggested) {
@@ -324,7 +382,19 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (Win32ControlPeer* peer = ById(static_cast<int>(item->CtlID))) peer->DrawItem(*item);
             return TRUE;
         }
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLOREDIT:
+            if (ui_.GetLook().dark) return DarkColors(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
+        case WM_SETTINGCHANGE:
+            // The user chose other colours, light or dark.
+            if (lParam && wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"ImmersiveColorSet") == 0)
+                ui_.SystemColorSetChanged();
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
         case WM_CTLCOLORSTATIC: {
+            if (ui_.GetLook().dark) return DarkColors(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
             // A label with a colour of its own.
             HDC dc = reinterpret_cast<HDC>(wParam);
             Win32ControlPeer* peer = ByHwnd(reinterpret_cast<HWND>(lParam));
@@ -414,6 +484,7 @@ void Win32ControlPeer::Create() {
     parent_.Add(this);
     Created();
     Placed();
+    if (parent_.Ui().GetLook().dark) ApplyLook(parent_.Ui().GetLook());
     Update(ui::Property::Items);
     Update(ui::Property::Value);
     Update(ui::Property::Text);
@@ -478,7 +549,9 @@ public:
         // The picture at the box's top left, at the system's large icon
         // size for the window's DPI (a third of an inch: 32 px at 96 DPI),
         // loaded at that size rather than stretched.
-        FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+        const ui::Look& look = Parent().Ui().GetLook();
+        FillRect(item.hDC, &item.rcItem,
+                 look.dark ? Parent().Ui().DarkBrush(ui::DarkColors::kFace) : GetSysColorBrush(COLOR_BTNFACE));
         const int side = std::min(item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top);
         const int size = std::min(side, MetricAt(SM_CXICON, Parent().Dpi(), Parent().Ui().Dpi()));
         if (HICON picture = LoadIconAtSize(Parent().Ui().Instance(), MAKEINTRESOURCEW(box_.PictureResource()), size,
@@ -495,6 +568,7 @@ private:
 class ListBoxPeer : public Win32ControlPeer {
 public:
     ListBoxPeer(Win32WindowPeer& parent, ui::ListBox& list) : Win32ControlPeer(parent, list), list_(list) {}
+    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
     WindowClass Class() const override {
         return {L"LISTBOX", WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
     }
@@ -517,6 +591,7 @@ class CommandButtonPeer : public Win32ControlPeer {
 public:
     CommandButtonPeer(Win32WindowPeer& parent, ui::CommandButton& button)
         : Win32ControlPeer(parent, button), button_(button) {}
+    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
     WindowClass Class() const override {
         return {L"BUTTON", static_cast<DWORD>(button_.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)};
     }
@@ -538,6 +613,7 @@ class OptionButtonPeer : public Win32ControlPeer {
 public:
     OptionButtonPeer(Win32WindowPeer& parent, ui::OptionButton& option)
         : Win32ControlPeer(parent, option), option_(option) {}
+    void ApplyLook(const ui::Look& look) override { OwnColors(look); }
     WindowClass Class() const override { return {L"BUTTON", BS_AUTORADIOBUTTON}; }
     void Created() override {
         // Windows clicks an automatic radio button that takes the keyboard
@@ -565,6 +641,7 @@ private:
 class CheckBoxPeer : public Win32ControlPeer {
 public:
     CheckBoxPeer(Win32WindowPeer& parent, ui::CheckBox& box) : Win32ControlPeer(parent, box), box_(box) {}
+    void ApplyLook(const ui::Look& look) override { OwnColors(look); }
     WindowClass Class() const override { return {L"BUTTON", BS_3STATE}; }
     void Update(ui::Property property) override {
         if (property == ui::Property::Value)
@@ -586,6 +663,7 @@ public:
     using Win32ControlPeer::Win32ControlPeer;
     // An open drop-down takes Enter itself.
     bool WantsEnterItself() const override { return SendMessageW(Hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
+    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
 
 protected:
     static constexpr int kListHeight = 1500;  // room for the dropped list
@@ -677,6 +755,7 @@ public:
     }
     void SyncHighlight() override { folders_.UserHighlight(Highlighted()); }
     void DrawItem(const DRAWITEMSTRUCT& item) override;
+    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
     void Placed() override {
         SendMessageW(Hwnd(), LB_SETITEMHEIGHT, 0, ui::PixelsAt(kFolderRowHeight, Parent().Dpi()));
     }
@@ -690,7 +769,12 @@ void FolderListPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1)) return;
     HDC dc = item.hDC;
     const bool selected = item.itemState & ODS_SELECTED;
-    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    Win32Ui& ui = Parent().Ui();
+    const bool dark = ui.GetLook().dark;
+    if (dark)
+        FillRect(dc, &item.rcItem, ui.DarkBrush(selected ? ui::DarkColors::kHighlight : ui::DarkColors::kField));
+    else
+        FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const int level = LOWORD(item.itemData);
     const bool open = HIWORD(item.itemData) != 0;
     const int rowHeight = item.rcItem.bottom - item.rcItem.top;
@@ -720,7 +804,7 @@ void FolderListPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     RECT r = item.rcItem;
     r.left = fx + at(18);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(dc, dark ? ui::DarkColors::kText : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     DrawTextW(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
@@ -776,6 +860,21 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
 
 Win32Ui::~Win32Ui() {
     for (auto& [key, font] : fonts_) DeleteObject(font);
+    for (auto& [color, brush] : brushes_) DeleteObject(brush);
+}
+
+HBRUSH Win32Ui::DarkBrush(COLORREF color) {
+    HBRUSH& brush = brushes_[color];
+    if (!brush) brush = CreateSolidBrush(color);
+    return brush;
+}
+
+void Win32Ui::SetLook(const ui::Look& look) {
+    if (look == GetLook()) return;
+    ui::Backend::SetLook(look);
+    for (ui::Window* window : Windows())
+        if (auto* peer = reinterpret_cast<Win32WindowPeer*>(GetWindowLongPtrW(ToHwnd(window->hWnd()), GWLP_USERDATA)))
+            peer->ApplyLook();
 }
 
 HFONT Win32Ui::Font(const ui::FontSpec& wanted, int dpi) {

@@ -151,6 +151,19 @@ public:
     bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
 };
 
+// The light and dark themes (theme.cpp). Every call but the build and high
+// contrast is looked up when first made: dwmapi.dll and uxtheme.dll by
+// name, uxtheme's unnamed entry points by their ordinal.
+class Win32Theme : public platform::Theme {
+public:
+    std::uint32_t BuildNumber() override;
+    bool HighContrastOn() override;
+    bool DwmSetWindowAttribute(platform::Handle window, std::uint32_t attribute, std::uint32_t value) override;
+    bool SetPreferredAppMode(int mode) override;
+    bool AllowDarkModeForApp(bool allow) override;
+    bool FlushMenuThemes() override;
+};
+
 class Win32WindowPeer;
 
 // The window toolkit on real windows.
@@ -172,6 +185,10 @@ public:
     // Runs the message loop until the program ends; returns its exit code.
     int Run();
 
+    void SetLook(const ui::Look& look) override;
+    // A brush of one of the dark look's colours, made once.
+    HBRUSH DarkBrush(COLORREF color);
+
     HINSTANCE Instance() const { return instance_; }
     // The font at a DPI (the screen's when none is given), made once.
     HFONT Font(const ui::FontSpec& wanted, int dpi = 0);
@@ -186,6 +203,7 @@ private:
     UINT taskbarCreated_ = 0;
     // face, points x 100, weight, underline, DPI
     std::map<std::tuple<std::wstring, int, int, bool, int>, HFONT> fonts_;
+    std::map<COLORREF, HBRUSH> brushes_;
 };
 
 }  // namespace pk::win32
