@@ -65,6 +65,19 @@ std::vector<unsigned> FirstTrayIconPixels() {
     return pixels;
 }
 
+// The colour of one pixel of the screen, as 0xRRGGBB; ~0u when it cannot
+// be had.
+unsigned ScreenPixel(POINT at) {
+    std::string rgb;
+    if (RunUnix(L"import -window root png:- | convert png:- -crop 1x1+" + std::to_wstring(at.x) + L"+" +
+                    std::to_wstring(at.y) + L" +repage -depth 8 rgb:-",
+                20000, &rgb) != 0 ||
+        rgb.size() != 3)
+        return ~0u;
+    return static_cast<unsigned char>(rgb[0]) << 16 | static_cast<unsigned char>(rgb[1]) << 8 |
+           static_cast<unsigned char>(rgb[2]);
+}
+
 // The icon's dark lines: the pixels near black. The icon for a light
 // taskbar draws its outline black, the one for a dark taskbar white.
 int NearBlack(const std::vector<unsigned>& pixels) {
@@ -101,6 +114,12 @@ protected:
         }
         StartShown();
         ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    }
+    // The window's face: a pixel of its client area that no control covers.
+    unsigned Face() const {
+        POINT at{3, 3};
+        ClientToScreen(window_, &at);
+        return ScreenPixel(at);
     }
     void TearDown() override {
         ShownProgramTest::TearDown();
@@ -141,6 +160,29 @@ TEST_P(Theme, TheTrayIconFollowsTheTaskbarsChoiceAndNothingFails) {
     EXPECT_TRUE(OpenTrayMenu(window_, program_.pid));
     Xdotool(L"key Escape");
     EXPECT_TRUE(WaitUntil([&] { return OpenMenus(program_.pid).empty(); }));
+}
+
+// The apps' choice: the windows take it on Windows 10 (under Wine, the
+// program's own colours show; the title bar and the menus are Wine's), and
+// a change takes effect at once; Windows 7 has no dark theme for programs.
+TEST_P(Theme, TheWindowsFollowTheAppsChoiceWhereWindowsHasADarkTheme) {
+    constexpr unsigned kDarkFace = 0x202020;
+    const COLORREF system = GetSysColor(COLOR_BTNFACE);
+    const unsigned light = GetRValue(system) << 16 | GetGValue(system) << 8 | GetBValue(system);
+    const bool dark = GetParam().appsDark;
+    EXPECT_TRUE(WaitUntil([&] { return Face() == (dark ? kDarkFace : light); })) << std::hex << Face();
+
+    ASSERT_TRUE(SetPersonalize(L"AppsUseLightTheme", dark ? 1 : 0));
+    BroadcastColorSetChange();
+    if (dark) {
+        EXPECT_TRUE(WaitUntil([&] { return Face() == light; })) << std::hex << Face();
+    } else {
+        // Nothing to wait for: the face stays light after the program has
+        // handled the broadcast.
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+        EXPECT_EQ(Face(), light) << std::hex << Face();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Theme, Theme,
