@@ -133,9 +133,9 @@ void ExpectCaptionsFit(HWND window, const WindowFonts& fonts, int dpi) {
 
 // At every DPI users choose, including those where a twip is no whole
 // number of pixels.
-class CaptionsAtDpi : public AtDpi {};
+class AtEveryScaling : public AtDpi {};
 
-TEST_P(CaptionsAtDpi, EveryCaptionIsWholeInItsControl) {
+TEST_P(AtEveryScaling, EveryCaptionIsWholeInItsControl) {
     ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
     ExpectCaptionsFit(window_, kOptions, Dpi());
 
@@ -342,7 +342,7 @@ TEST_P(AtDpi, TheAboutPictureIsTheImageOfTheLargeIconSize) {
 
 // The folder list's pictures are drawn at the size its rows have at the
 // DPI: a closed folder is 14 by 11 pixels of a 16 pixel row, in proportion.
-TEST_P(AtDpi, TheFolderPicturesAreDrawnAtTheRowsSize) {
+TEST_P(AtEveryScaling, TheFolderPicturesAreDrawnAtTheRowsSize) {
     HWND list = controls_[3];
     ASSERT_EQ(ClassOf(list), L"ListBox");
     const int rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
@@ -383,7 +383,7 @@ TEST_P(AtDpi, TheFolderPicturesAreDrawnAtTheRowsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, AtDpi, testing::Values(96, 144, 192), DpiName);
-INSTANTIATE_TEST_SUITE_P(Looks, CaptionsAtDpi, testing::Values(96, 120, 144, 168, 192, 240), DpiName);
+INSTANTIATE_TEST_SUITE_P(Looks, AtEveryScaling, testing::Values(96, 120, 144, 168, 192, 240), DpiName);
 
 // Every icon of the program holds its 16-colour images and 32-bit images
 // for every display scaling.
