@@ -1043,6 +1043,17 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                     behavior(dialog, 1, 1);  // DDC_DISABLE_ALL
             }
             return TRUE;  // the focus goes to the input line
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT: {
+            // The dark look's colours, as the toolkit's windows have them.
+            if (!state || !state->ui->GetLook().dark) return FALSE;
+            const COLORREF ground = message == WM_CTLCOLOREDIT ? ui::DarkColors::kField : ui::DarkColors::kFace;
+            SetTextColor(reinterpret_cast<HDC>(wParam), ui::DarkColors::kText);
+            SetBkColor(reinterpret_cast<HDC>(wParam), ground);
+            return reinterpret_cast<INT_PTR>(state->ui->DarkBrush(ground));
+        }
         case kDpiChanged:
             if (state && lParam) MovePromptToDpi(dialog, *state->ui, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
