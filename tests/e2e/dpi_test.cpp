@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,42 @@ RECT SendDpiChanged(HWND window, const Proc& program, int dpi, SIZE client) {
     return sent ? suggested : RECT{};
 }
 
+// The sizes of the icons a top-level window gives the X server
+// (_NET_WM_ICON, which Wine fills from the window's own big and small
+// icons).
+std::set<int> IconSizesSeenByX(const std::wstring& title) {
+    std::set<int> sizes;
+    std::string ids;
+    if (!Xdotool(L"search --name " + ShellQuote(L"^" + title + L"$"), &ids)) return sizes;
+    const std::string id = ids.substr(0, ids.find('\n'));
+    std::string out;
+    RunUnix(L"xprop -id " + std::wstring(id.begin(), id.end()) + L" -notype 32c _NET_WM_ICON", 10000, &out);
+    std::vector<unsigned long> numbers;
+    const std::size_t eq = out.find('=');
+    for (const char* p = eq == std::string::npos ? "" : out.c_str() + eq + 1; *p;) {
+        if (*p >= '0' && *p <= '9') {
+            char* next;
+            numbers.push_back(std::strtoul(p, &next, 10));
+            p = next;
+        } else {
+            ++p;
+        }
+    }
+    for (std::size_t i = 0; i + 2 <= numbers.size() && numbers[i] == numbers[i + 1];) {
+        sizes.insert(static_cast<int>(numbers[i]));
+        i += 2 + numbers[i] * numbers[i + 1];
+    }
+    return sizes;
+}
+
+// A system metric at a DPI, as a program aware of that DPI gets it.
+int MetricAtDpi(int index, int dpi) {
+    using ForDpi = int(WINAPI*)(int, UINT);
+    const auto forDpi = reinterpret_cast<ForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    return forDpi ? forDpi(index, static_cast<UINT>(dpi)) : MulDiv(GetSystemMetrics(index), dpi, 96);
+}
+
 struct DpiMove {
     int from, to;
 };
@@ -315,6 +353,13 @@ TEST_P(DpiChange, EveryWindowIsLaidOutAgainAsAFreshStartAtTheNewDpi) {
         GetWindowRect(window, &now);
         EXPECT_TRUE(EqualRect(&now, &suggested)) << "the window is not where the system suggested";
         ExpectSameLayout(LayoutOf(window), want);
+        if (std::string(title) == "Pathkite Options") {
+            // Its icons, loaded again at the sizes for the new DPI.
+            const std::set<int> sizes{MetricAtDpi(SM_CXSMICON, move.to), MetricAtDpi(SM_CXICON, move.to)};
+            std::set<int> shown;
+            EXPECT_TRUE(WaitUntil([&] { return (shown = IconSizesSeenByX(L"Pathkite Options")) == sizes; }, 5000))
+                << testing::PrintToString(shown);
+        }
     });
 }
 
