@@ -1,7 +1,7 @@
 # Checks that the folders of src/ include only themselves and the folders
 # below them, in this order from the top (main.cpp, above them all, may
 # include any). Run with: cmake -DSRC=<src folder> -P cmake/layers.cmake
-set(layers app dialogs program storage request hotkey tray launch platform text)
+set(layers app dialogs program storage request hotkey theme tray launch platform text)
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
 list(REMOVE_ITEM sources main.cpp)

@@ -18,6 +18,10 @@ Each icon file holds two kinds of images:
     pathkite.ico  the program icon
     about32.ico   the About window's product picture: the kite flown from
                   the folder
+    tray-dark.ico the tray's icon for a dark taskbar: the program icon with
+                  its dark lines drawn light (the program icon itself, dark
+                  lines on a light ground, is the tray's for a light
+                  taskbar), at the small icon's sizes only
 
 Usage: make_icons.py [output-directory]   (default: next to this script)
 
@@ -384,7 +388,7 @@ def encode_png(pixels):
 TRUE_COLOUR_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
 
-def icon_images(maps, shapes):
+def icon_images(maps, shapes, sizes=TRUE_COLOUR_SIZES):
     """The images of one icon file: (size, colour count, bits, data) each.
 
     maps: the 16-colour pixel maps, {16: rows, 32: rows}, written in the
@@ -394,7 +398,7 @@ def icon_images(maps, shapes):
     images = []
     for size in sorted(maps, reverse=True):
         images.append((size, 16, 4, encode_image(maps[size])[1]))
-    for size in TRUE_COLOUR_SIZES:
+    for size in sizes:
         pixels = map_to_rgba(maps[size]) if size in maps else render(shapes, size)
         images.append((size, 0, 32, encode_png(pixels)))
     return images
@@ -421,9 +425,27 @@ def build_ico(images):
     return directory + entries + b"".join(image[3] for image in images)
 
 
+# The tray's icon for a dark taskbar: black lines become white, and the
+# folder's white edge light grey, so that the picture keeps its shape on a
+# dark ground. At the small icon's sizes from 96 to 240 DPI (16 to 40 px)
+# and 48 px, which scales down for any other.
+DARK_TASKBAR_COLOURS = {"k": "W", "W": "s"}
+TRAY_SIZES = (16, 20, 24, 32, 40, 48)
+
+
+def for_dark_taskbar_map(rows):
+    return ["".join(DARK_TASKBAR_COLOURS.get(ch, ch) for ch in row) for row in rows]
+
+
+def for_dark_taskbar_shapes(shapes):
+    return [(shape[0], DARK_TASKBAR_COLOURS.get(shape[1], shape[1])) + tuple(shape[2:]) for shape in shapes]
+
+
 OUTPUTS = [
     ("pathkite.ico", {32: KITE_32, 16: KITE_16}, KITE_SHAPES_ALL),
     ("about32.ico", {32: ABOUT_32}, ABOUT_SHAPES_ALL),
+    ("tray-dark.ico", {32: for_dark_taskbar_map(KITE_32), 16: for_dark_taskbar_map(KITE_16)},
+     for_dark_taskbar_shapes(KITE_SHAPES_ALL), TRAY_SIZES),
 ]
 
 
@@ -434,9 +456,9 @@ def main(argv):
     out_dir = argv[1] if len(argv) == 2 else os.path.dirname(
         os.path.abspath(__file__))
     os.makedirs(out_dir, exist_ok=True)
-    for name, maps, shapes in OUTPUTS:
+    for name, maps, shapes, *sizes in OUTPUTS:
         path = os.path.join(out_dir, name)
-        images = icon_images(maps, shapes)
+        images = icon_images(maps, shapes, *sizes)
         with open(path, "wb") as f:
             f.write(build_ico(images))
         print("wrote %s (%s)" % (path, ", ".join(

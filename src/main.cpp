@@ -7,6 +7,7 @@
 
 #include <bits/functexcept.h>
 #include <cstdlib>
+#include <new>
 
 #include "app/options_window.h"
 #include "platform/win32/win32.h"
@@ -32,6 +33,29 @@ void __throw_logic_error(const char*) { std::abort(); }
 void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
 void __throw_bad_function_call() { std::abort(); }
 }  // namespace std
+
+// The runtime's operator new throws std::bad_alloc itself, which would keep
+// the exception runtime, its unwinder and the thread library in the
+// executable: these replacements (replaceable functions of standard C++)
+// take memory from malloc and end the process at once when there is none.
+namespace {
+void* Allocate(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) std::abort();
+    return p;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,8 +91,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Hotkeys hotkeys;
     win32::Win32Ui ui(instance);
     win32::Win32Copies copies(instance);
+    win32::Win32Theme theme;
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
-                         fileSystem, hotkeys, copies};
+                         fileSystem, hotkeys, copies, theme};
 
     // The command line first: a request the program does not know, and /?,
     // are told here and start nothing; a request with a copy running is

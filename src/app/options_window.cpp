@@ -80,9 +80,15 @@ OptionsWindow::OptionsWindow(Program& program)
       trayIcon_(program.os.tray, program.trayIconData, *this, kIconRetryTimer),
       trayHint_(program.os.registry),
       hotkey_(program.os.hotkeys, program.os.system),
+      theme_(program.os.theme, program.os.registry, program.os.ui),
       requests_(program.os.copies, [this] { return RequestsWait(); },
                 [this](const Request& request, const RequestInbox::Reply& reply) { PerformRequest(request, reply); }) {
     SetIconResource(1);
+    SetTrayIconResource(theme_.TrayIconResource());
+    theme_.OnTaskbarChanged = [this] {
+        SetTrayIconResource(theme_.TrayIconResource());
+        trayIcon_.ChangeIcon();
+    };
     ui::FontSpec bold;
     bold.weight = 700;
     launchButton.SetFont(bold);

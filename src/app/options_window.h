@@ -12,6 +12,7 @@
 #include "request/command_line.h"
 #include "request/request_inbox.h"
 #include "storage/tray_hint.h"
+#include "theme/app_theme.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
 
@@ -90,6 +91,9 @@ private:
     TrayHint trayHint_;
     // The key that opens the tray menu from anywhere.
     GlobalHotkey hotkey_;
+    // The light and dark themes, followed while the window lives; the tray
+    // icon follows the taskbar's.
+    AppTheme theme_;
     bool restoringDrive_ = false;
     // A launch's failure is being told.
     bool launchFailureOpen_ = false;

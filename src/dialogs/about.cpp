@@ -11,7 +11,7 @@ constexpr ui::ControlSpec kProductName = {L"Label1", L"Pathkite", {840, 120, 217
 constexpr ui::ControlSpec kCredits = {L"Label2",
                                       L"Explorer, the way you want it: your folder, your panes, your window. "
                                       L"Written for people who open the same folders every day.",
-                                      {600, 840, 1815, 1335}, 0};
+                                      {600, 720, 1815, 1500}, 0};
 constexpr ui::ControlSpec kWebPageLink = {L"Label3", nullptr, {0, 2280, 3015, 255}, 3};
 constexpr ui::ControlSpec kOk = {L"Command1", L"OK", {960, 2760, 1095, 375}, 4};
 }  // namespace layout

@@ -24,6 +24,8 @@ struct Platform {
     Hotkeys& hotkeys;
     // The command line and the requests between two copies of the program.
     Copies& copies;
+    // The light and dark themes.
+    Theme& theme;
 };
 
 }  // namespace pk::platform

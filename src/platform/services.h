@@ -308,4 +308,32 @@ public:
     virtual bool WakeMailbox() = 0;
 };
 
+// What the light and dark themes of Windows 10 and 11 reach: the build of
+// Windows, high contrast, a window's title bar, and the menus' theme through
+// uxtheme.dll's unnamed entry points, which are looked up by their ordinal
+// (a call whose entry point is missing fails). Which call has which meaning
+// on which build is the caller's to know.
+class Theme {
+public:
+    virtual ~Theme() = default;
+    // RtlGetVersion's build number: 7601 for Windows 7 SP1, 17763 for
+    // Windows 10 1809, 22000 and on for Windows 11.
+    virtual std::uint32_t BuildNumber() = 0;
+    // SystemParametersInfoW(SPI_GETHIGHCONTRAST): whether HCF_HIGHCONTRASTON is set.
+    virtual bool HighContrastOn() = 0;
+    // DwmSetWindowAttribute with a BOOL's four bytes; true for S_OK.
+    virtual bool DwmSetWindowAttribute(Handle window, std::uint32_t attribute, std::uint32_t value) = 0;
+    // uxtheme's ordinal 135 from build 18362 on: SetPreferredAppMode.
+    virtual bool SetPreferredAppMode(int mode) = 0;
+    // uxtheme's ordinal 135 on build 17763: AllowDarkModeForApp.
+    virtual bool AllowDarkModeForApp(bool allow) = 0;
+    // uxtheme's ordinal 136 from build 17763 on: FlushMenuThemes.
+    virtual bool FlushMenuThemes() = 0;
+};
+
+constexpr std::uint32_t kRegDword = 4;
+constexpr std::uint32_t kDwmwaUseImmersiveDarkMode = 20;        // from build 19041
+constexpr std::uint32_t kDwmwaUseImmersiveDarkModeBefore20h1 = 19;  // builds 17763 to 19040
+constexpr int kAppModeDefault = 0, kAppModeForceDark = 2;
+
 }  // namespace pk::platform

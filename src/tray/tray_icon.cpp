@@ -70,6 +70,11 @@ void TrayIcon::Remove() {
     shown_ = false;
 }
 
+void TrayIcon::ChangeIcon() {
+    record_.hIcon = window_.hIcon();
+    if (shown_) Notify(kNimModify, record_);
+}
+
 bool TrayIcon::ShowBalloon(const std::wstring& title, const std::wstring& text) {
     if (!shown_) return false;
     // A change to the icon that carries the balloon alone: the record kept

@@ -54,6 +54,9 @@ public:
     void Tick(unsigned timerId);
     // Takes the icon out, and stops asking for it.
     void Remove();
+    // The window's tray icon was made anew: the record takes it, and the
+    // notification area, while it holds the icon, shows it (NIM_MODIFY).
+    void ChangeIcon();
     // Whether the notification area holds the icon.
     bool Shown() const { return shown_; }
     // Whether the shell took notification version 4.

@@ -131,7 +131,11 @@ void ExpectCaptionsFit(HWND window, const WindowFonts& fonts, int dpi) {
     EXPECT_GT(checked, 0) << testing::PrintToString(fonts.title);
 }
 
-TEST_P(AtDpi, EveryCaptionIsWholeInItsControl) {
+// At every DPI users choose, including those where a twip is no whole
+// number of pixels.
+class AtEveryScaling : public AtDpi {};
+
+TEST_P(AtEveryScaling, EveryCaptionIsWholeInItsControl) {
     ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
     ExpectCaptionsFit(window_, kOptions, Dpi());
 
@@ -336,7 +340,50 @@ TEST_P(AtDpi, TheAboutPictureIsTheImageOfTheLargeIconSize) {
     EXPECT_EQ(wrong, 0) << "of " << image.size() << " pixels";
 }
 
+// The folder list's pictures are drawn at the size its rows have at the
+// DPI: a closed folder is 14 by 11 pixels of a 16 pixel row, in proportion.
+TEST_P(AtEveryScaling, TheFolderPicturesAreDrawnAtTheRowsSize) {
+    HWND list = controls_[3];
+    ASSERT_EQ(ClassOf(list), L"ListBox");
+    const int rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_EQ(rowHeight, MulDiv(240, Dpi(), 1440));
+    // The first closed folder in view (the open ones above it are the path).
+    const int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    RECT client;
+    GetClientRect(list, &client);
+    int row = -1;
+    for (int i = top; (i - top + 1) * rowHeight <= client.bottom; ++i) {
+        if (HIWORD(SendMessageW(list, LB_GETITEMDATA, i, 0)) == 0) {
+            row = i;
+            break;
+        }
+    }
+    ASSERT_GE(row, 0) << "no closed folder in view";
+    POINT origin{0, (row - top) * rowHeight};
+    ClientToScreen(list, &origin);
+    const int width = client.right;
+    const std::vector<unsigned> shown =
+        ScreenPixels({origin.x, origin.y, origin.x + width, origin.y + rowHeight});
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(width * rowHeight));
+    // The folder's colours: its body and its edge.
+    int left = width, right = -1, upper = rowHeight, lower = -1;
+    for (int y = 0; y < rowHeight; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned p = shown[static_cast<std::size_t>(y) * width + x];
+            if (p != 0xFFDC50 && p != 0x806000) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            upper = std::min(upper, y);
+            lower = std::max(lower, y);
+        }
+    }
+    ASSERT_GE(right, 0) << "no folder drawn in row " << row;
+    EXPECT_NEAR(right - left + 1, MulDiv(14, rowHeight, 16), 1);
+    EXPECT_NEAR(lower - upper + 1, MulDiv(11, rowHeight, 16), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, AtDpi, testing::Values(96, 144, 192), DpiName);
+INSTANTIATE_TEST_SUITE_P(Looks, AtEveryScaling, testing::Values(96, 120, 144, 168, 192, 240), DpiName);
 
 // Every icon of the program holds its 16-colour images and 32-bit images
 // for every display scaling.

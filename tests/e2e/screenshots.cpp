@@ -1,5 +1,8 @@
 // Takes the screenshots in docs/ of the real program under Wine: the options
-// window, the tray menu, Edit Favorites, Keyboard Shortcut and About. Run by scripts/screenshots.sh.
+// window, the tray menu, Edit Favorites, Keyboard Shortcut and About; with
+// "dark" after the folder, the same in the apps' dark theme (the prefix
+// reporting Windows 10, the apps' choice dark), named "...-dark.png", all but
+// the menu. Run by scripts/screenshots.sh.
 
 #include <cstdio>
 #include <string>
@@ -11,7 +14,10 @@ using namespace e2e;
 
 namespace {
 
-std::wstring g_out;  // the Unix folder the pictures go to
+std::wstring g_out;     // the Unix folder the pictures go to
+std::wstring g_suffix;  // "-dark" for the dark theme's pictures
+
+std::wstring Named(const wchar_t* name) { return name + g_suffix + L".png"; }
 
 // Saves the part of the screen a window covers, with a margin.
 bool Shoot(HWND window, const std::wstring& name, int margin = 0) {
@@ -47,10 +53,28 @@ void WaitDrawn(HWND control) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::printf("usage: screenshots <unix folder for the pictures>\n");
+        std::printf("usage: screenshots <unix folder for the pictures> [dark]\n");
         return 2;
     }
     g_out = argv[1];
+    if (argc > 2 && std::wstring(argv[2]) == L"dark") {
+        g_suffix = L"-dark";
+        Proc winecfg = Start(L"C:\\windows\\system32\\winecfg.exe", L"", L"-v win10");
+        if (!winecfg.pid || !WaitExit(winecfg, 30000)) {
+            std::printf("the prefix could not be set to Windows 10\n");
+            return 1;
+        }
+        HKEY key = nullptr;
+        const DWORD dark = 0;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                            0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS ||
+            RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dark),
+                           sizeof dark) != ERROR_SUCCESS) {
+            std::printf("the dark theme could not be chosen\n");
+            return 1;
+        }
+        RegCloseKey(key);
+    }
     const std::wstring folder = L"C:\\pathkite";
     const auto before = ProcessIds();
     Uninstall(folder);
@@ -77,36 +101,39 @@ int wmain(int argc, wchar_t** argv) {
     }
     WaitForInputIdle(program.handle, 10000);
     for (HWND control : ChildrenInZOrder(window)) WaitDrawn(control);
-    failed += !Shoot(window, L"options-window.png");
+    failed += !Shoot(window, Named(L"options-window"));
 
-    // The tray menu, opened as a right click on the icon opens it (in
-    // notification version 4), with its Favorites. Keys by SendInput reach
-    // a menu that no real click opened, which keys by xdotool do not.
-    PostTrayNotify4(window, WM_CONTEXTMENU, 700, 300);
-    if (WaitUntil([&] { return OpenMenus(program.pid).size() == 1; })) {
-        SendKeys({VK_UP});
-        SendKeys({VK_RIGHT});
-        WaitUntil([&] { return OpenMenus(program.pid).size() == 2; });
-        Sleep(300);  // let the submenu draw
-        RECT a, b;
-        const auto menus = OpenMenus(program.pid);
-        GetWindowRect(menus[0], &a);
-        GetWindowRect(menus.back(), &b);
-        const std::wstring full = g_out + L"/screen.png";
-        Screenshot(full);
-        const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-        const int right = std::max(a.right, b.right), bottom = std::max(a.bottom, b.bottom);
-        const int rc = RunUnix(L"convert " + ShellQuote(full) + L" -crop " + std::to_wstring(right - left) + L"x" +
-                               std::to_wstring(bottom - top) + L"+" + std::to_wstring(left) + L"+" +
-                               std::to_wstring(top) + L" +repage " + ShellQuote(g_out + L"/tray-menu.png") +
-                               L" && rm -f " + ShellQuote(full));
-        std::printf("tray-menu.png: %s\n", rc == 0 ? "saved" : "failed");
-        failed += rc != 0;
-        SendKeys({VK_ESCAPE});
-        SendKeys({VK_ESCAPE});
-        WaitUntil([&] { return OpenMenus(program.pid).empty(); });
-    } else {
-        ++failed;
+    // The tray menu, opened as a right click on the icon opens it, with its
+    // Favorites. Not in the dark theme: Wine's uxtheme has no entry point
+    // for a dark menu, and its picture would show the light one.
+    SetCursorPos(700, 300);
+    if (g_suffix.empty()) {
+        // A real right click on the icon: the program takes notification
+        // version 4, where a posted button release opens nothing.
+        if (OpenTrayMenu(window, program.pid)) {
+            Xdotool(L"key Up");
+            Xdotool(L"key Right");
+            WaitUntil([&] { return OpenMenus(program.pid).size() == 2; });
+            Sleep(300);  // let the submenu draw
+            RECT a, b;
+            const auto menus = OpenMenus(program.pid);
+            GetWindowRect(menus[0], &a);
+            GetWindowRect(menus.back(), &b);
+            const std::wstring full = g_out + L"/screen.png";
+            Screenshot(full);
+            const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+            const int right = std::max(a.right, b.right), bottom = std::max(a.bottom, b.bottom);
+            const int rc = RunUnix(L"convert " + ShellQuote(full) + L" -crop " + std::to_wstring(right - left) + L"x" +
+                                   std::to_wstring(bottom - top) + L"+" + std::to_wstring(left) + L"+" +
+                                   std::to_wstring(top) + L" +repage " + ShellQuote(g_out + L"/" + Named(L"tray-menu")) +
+                                   L" && rm -f " + ShellQuote(full));
+            std::printf("%ls: %s\n", Named(L"tray-menu").c_str(), rc == 0 ? "saved" : "failed");
+            failed += rc != 0;
+            Xdotool(L"key Escape Escape");
+            WaitUntil([&] { return OpenMenus(program.pid).empty(); });
+        } else {
+            ++failed;
+        }
     }
 
     // Edit Favorites.
@@ -114,7 +141,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND edit = WaitForTopWindow(L"Edit Favorites", program.pid);
     if (edit && WaitUntil([&] { return IsVisible(edit); })) {
         WaitForInputIdle(program.handle, 5000);
-        failed += !Shoot(edit, L"edit-favorites.png");
+        failed += !Shoot(edit, Named(L"edit-favorites"));
         PostMessageW(edit, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindow(edit); });
     } else {
@@ -122,14 +149,13 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // Keyboard Shortcut, from the tray menu.
-    PostTrayNotify4(window, WM_CONTEXTMENU, 700, 300);
-    WaitUntil([&] { return OpenMenus(program.pid).size() == 1; });
-    SendKeys({'K'});
+    OpenTrayMenu(window, program.pid);
+    Xdotool(L"key k");
     HWND shortcut = WaitForTopWindow(L"Keyboard Shortcut", program.pid);
     if (shortcut && WaitUntil([&] { return IsVisible(shortcut); })) {
         WaitForInputIdle(program.handle, 5000);
         for (HWND control : ChildrenInZOrder(shortcut)) WaitDrawn(control);
-        failed += !Shoot(shortcut, L"keyboard-shortcut.png");
+        failed += !Shoot(shortcut, Named(L"keyboard-shortcut"));
         PostMessageW(shortcut, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindow(shortcut); });
     } else {
@@ -137,13 +163,12 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // About, from the tray menu.
-    PostTrayNotify4(window, WM_CONTEXTMENU, 700, 300);
-    WaitUntil([&] { return OpenMenus(program.pid).size() == 1; });
-    SendKeys({'A'});
+    OpenTrayMenu(window, program.pid);
+    Xdotool(L"key a");
     HWND about = WaitForTopWindow(L"Pathkite", program.pid);
     if (about && WaitUntil([&] { return IsVisible(about); })) {
         WaitForInputIdle(program.handle, 5000);
-        failed += !Shoot(about, L"about.png");
+        failed += !Shoot(about, Named(L"about"));
     } else {
         ++failed;
     }

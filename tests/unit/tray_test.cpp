@@ -322,22 +322,21 @@ TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
 
 // At every DPI from 96 to 288 the client area's width in pixels, the tray's
 // notifications, and the pointer's real moves over the window, which never
-// act, though from 168 DPI on the window is wider than 517 pixels.
+// act, though from 192 DPI on the window is wider than 517 pixels.
 TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
     const struct {
-        int dpi, twipsPerPixel, width;
-    } dpis[] = {{96, 15, 324}, {120, 12, 405}, {144, 10, 486}, {168, 8, 608},
-                {192, 7, 694}, {240, 6, 810}, {288, 5, 972}};
+        int dpi, width;
+    } dpis[] = {{96, 324}, {120, 405}, {144, 486}, {168, 567}, {192, 648}, {240, 810}, {288, 972}};
     for (const auto& d : dpis) {
         SCOPED_TRACE(d.dpi);
         HeadlessPlatform screen;
-        screen.ui.twipsPerPixel = 1440 / d.dpi;
-        ASSERT_EQ(screen.ui.twipsPerPixel, d.twipsPerPixel);
+        screen.ui.dpi = d.dpi;
         Program atDpi{screen.os};
         OptionsWindow window{atDpi};
         window.Show();
-        EXPECT_EQ(screen.ui.Pixels(window.ClientWidth(), true), d.width);
-        const int height = screen.ui.Pixels(window.ClientHeight(), false);
+        EXPECT_EQ(window.Dpi(), d.dpi);
+        EXPECT_EQ(screen.ui.Pixels(window.ClientWidth()), d.width);
+        const int height = screen.ui.Pixels(window.ClientHeight());
         for (int x = 0; x < d.width; ++x)
             for (int y : {0, height / 2, height - 1}) window.SystemMouseMove(0, 0, x, y);
         EXPECT_TRUE(screen.shell.requests.empty());

@@ -11,6 +11,7 @@
 #include "platform/headless/registry.h"
 #include "platform/headless/shell.h"
 #include "platform/headless/system.h"
+#include "platform/headless/theme.h"
 #include "platform/headless/toolkit.h"
 #include "platform/platform.h"
 
@@ -38,8 +39,9 @@ public:
     HeadlessUi ui;
     HeadlessHotkeys hotkeys{faults};
     HeadlessCopies copies;
+    HeadlessTheme theme;
     platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk,
-                          hotkeys, copies};
+                          hotkeys, copies, theme};
 };
 
 }  // namespace pk::headless

@@ -4,14 +4,18 @@ namespace pk::headless {
 
 class HeadlessWindowPeer : public ui::WindowPeer {
 public:
-    HeadlessWindowPeer(HeadlessUi& ui, platform::Handle handle) : ui_(ui), handle_(handle) {}
+    HeadlessWindowPeer(HeadlessUi& ui, ui::Window& window, platform::Handle handle)
+        : ui_(ui), window_(window), handle_(handle), dpi_(ui.dpi), trayIcon_(window.TrayIconResource()) {}
     ~HeadlessWindowPeer() override {
         ui_.focus.erase(handle_);
         ui_.timers.erase(handle_);
         ui_.disabled.erase(handle_);
     }
     platform::Handle WindowHandle() const override { return handle_; }
-    platform::Handle IconHandle() const override { return handle_ + 1; }
+    // The tray icon's handle tells its resource: the window's handle plus it.
+    platform::Handle IconHandle() const override { return handle_ + trayIcon_; }
+    void ReloadTrayIcon() override { trayIcon_ = window_.TrayIconResource(); }
+    int Dpi() const override { return dpi_; }
     void Show() override {}
     void Hide() override {}
     void ApplyState() override {}
@@ -33,7 +37,10 @@ public:
 
 private:
     HeadlessUi& ui_;
+    ui::Window& window_;
     platform::Handle handle_;
+    int dpi_;
+    int trayIcon_;
 };
 
 class HeadlessControlPeer : public ui::ControlPeer {
@@ -55,9 +62,9 @@ private:
     ui::Control& control_;
 };
 
-std::unique_ptr<ui::WindowPeer> HeadlessUi::CreateWindowPeer(ui::Window&) {
+std::unique_ptr<ui::WindowPeer> HeadlessUi::CreateWindowPeer(ui::Window& window) {
     nextHandle_ += 0x10;
-    return std::make_unique<HeadlessWindowPeer>(*this, nextHandle_);
+    return std::make_unique<HeadlessWindowPeer>(*this, window, nextHandle_);
 }
 
 std::unique_ptr<ui::ControlPeer> HeadlessUi::CreateControlPeer(ui::Control& control, ui::WindowPeer&) {

@@ -21,8 +21,7 @@ class HeadlessUi : public ui::Backend {
 public:
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
-    int TwipsPerPixelX() const override { return twipsPerPixel; }
-    int TwipsPerPixelY() const override { return twipsPerPixel; }
+    int Dpi() const override { return dpi; }
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
@@ -73,7 +72,8 @@ public:
     // closing it.
     std::vector<Message> messages;
     std::function<void()> whileMessageOpen;
-    int twipsPerPixel = 15;
+    // The screen's DPI, at which every window is laid out.
+    int dpi = 96;
     bool programEnded = false;  // the last window was unloaded
     // The control that has the focus, per window handle.
     std::map<platform::Handle, const ui::Control*> focus;

@@ -329,6 +329,12 @@ std::vector<Control*> Window::TabOrder() const {
     return order;
 }
 
+void Window::SetTrayIconResource(int id) {
+    if (id == TrayIconResource() && trayIconResource_) return;
+    trayIconResource_ = id;
+    if (peer_) peer_->ReloadTrayIcon();
+}
+
 void Window::Load() {
     if (loaded_) return;
     state_ = WindowState::Normal;

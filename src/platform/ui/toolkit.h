@@ -48,6 +48,24 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
+// Twips as whole pixels at a DPI: twips x DPI / 1440, rounded to the nearest
+// and a half away from zero, as MulDiv rounds. Every position and every size
+// is converted on its own, so that a window is its twip size at every DPI
+// (a whole number of twips to the pixel would be 7 % off at 168 and 192).
+constexpr int PixelsAt(int twips, int dpi) {
+    const long long product = static_cast<long long>(twips) * dpi;
+    return static_cast<int>(product >= 0 ? (product + 720) / 1440 : -((-product + 720) / 1440));
+}
+
+// A place and size in pixels, from the top left corner of the client area.
+struct PixelBounds {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const PixelBounds&) const = default;
+};
+inline PixelBounds PixelsAt(const Bounds& b, int dpi) {
+    return {PixelsAt(b.left, dpi), PixelsAt(b.top, dpi), PixelsAt(b.width, dpi), PixelsAt(b.height, dpi)};
+}
+
 // A row of a window's layout table. The control's class, not its row, fixes
 // what kind of control it is.
 struct ControlSpec {
@@ -167,6 +185,8 @@ public:
     virtual ~WindowPeer() = default;
     virtual Handle WindowHandle() const = 0;
     virtual Handle IconHandle() const = 0;
+    // The DPI the window is laid out at: its monitor's.
+    virtual int Dpi() const = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void ApplyState() = 0;
@@ -177,6 +197,25 @@ public:
     virtual void StopTimer(unsigned id) = 0;
     // A disabled window takes no input from the user: no click, no key.
     virtual void Enable(bool enabled) = 0;
+    // The tray's icon is made again from the window's tray icon resource.
+    virtual void ReloadTrayIcon() = 0;
+};
+
+// How the windows look: the system's colours (light, or high contrast), or
+// dark, in the colours below, with the system's dark themes for the lists,
+// the combo boxes and the buttons where it has them (from Windows 10 1809).
+struct Look {
+    bool dark = false;
+    bool systemDarkThemes = false;
+    bool operator==(const Look&) const = default;
+};
+// The dark look's colours, as 0x00BBGGRR.
+struct DarkColors {
+    static constexpr std::uint32_t kFace = 0x00202020;       // the window and its labels' ground
+    static constexpr std::uint32_t kText = 0x00F0F0F0;
+    static constexpr std::uint32_t kField = 0x002B2B2B;      // the lists and the combo boxes' fields
+    static constexpr std::uint32_t kHighlight = 0x00775A33;  // a highlighted row
+    static constexpr std::uint32_t kLink = 0x00FFB060;       // a label's own blue, made light
 };
 
 // Message box buttons and icon, as the system numbers them.
@@ -189,13 +228,11 @@ public:
     virtual ~Backend() = default;
     virtual std::unique_ptr<WindowPeer> CreateWindowPeer(Window& window) = 0;
     virtual std::unique_ptr<ControlPeer> CreateControlPeer(Control& control, WindowPeer& parent) = 0;
-    virtual int TwipsPerPixelX() const = 0;
-    virtual int TwipsPerPixelY() const = 0;
-    // Twips as whole pixels at the screen's DPI, rounded to the nearest.
-    int Pixels(int twips, bool horizontal) const {
-        const int perPixel = horizontal ? TwipsPerPixelX() : TwipsPerPixelY();
-        return (twips + perPixel / 2) / perPixel;
-    }
+    // The screen's DPI when the program started: the DPI a new window is
+    // laid out at until the system says its monitor has another.
+    virtual int Dpi() const = 0;
+    // Twips as whole pixels at the screen's DPI.
+    int Pixels(int twips, bool /*horizontal*/ = true) const { return PixelsAt(twips, Dpi()); }
     virtual void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) = 0;
     // Pops up a menu at a point of the screen (in pixels), or at the pointer,
@@ -209,8 +246,23 @@ public:
     virtual std::optional<std::wstring> InputBox(Window* owner, const std::wstring& prompt,
                                                  const std::wstring& title, const std::wstring& initial) = 0;
 
+    // How the windows look from now on, the open ones at once.
+    virtual void SetLook(const Look& look) { look_ = look; }
+    const Look& GetLook() const { return look_; }
+    // A window has been made, its controls with it, before its Load event.
+    std::function<void(Window&)> OnWindowLoaded;
+    // Windows says the user chose other colours (WM_SETTINGCHANGE with
+    // "ImmersiveColorSet"), which every top-level window hears.
+    void SystemColorSetChanged() {
+        if (OnColorSetChanged) OnColorSetChanged();
+    }
+    std::function<void()> OnColorSetChanged;
+
     // The program's loaded windows; it ends when none of them stays loaded.
-    void WindowLoaded(Window& window) { loaded_.push_back(&window); }
+    void WindowLoaded(Window& window) {
+        loaded_.push_back(&window);
+        if (OnWindowLoaded) OnWindowLoaded(window);
+    }
     void WindowUnloaded(Window& window);
     const std::vector<Window*>& Windows() const { return loaded_; }
     // Whether a name prompt is open: until it closes, no window of the
@@ -224,6 +276,7 @@ private:
     friend class Window;
     std::vector<Window*> loaded_;
     int promptsOpen_ = 0;
+    Look look_;
 };
 
 class Control {
@@ -534,6 +587,10 @@ public:
     void SetFont(const FontSpec& font) { font_ = font; }
     int IconResource() const { return iconResource_; }
     void SetIconResource(int id) { iconResource_ = id; }
+    // The icon resource of the tray's icon (hIcon), the window's own when
+    // none is set; a loaded window makes its tray icon again.
+    int TrayIconResource() const { return trayIconResource_ ? trayIconResource_ : iconResource_; }
+    void SetTrayIconResource(int id);
     const std::vector<Control*>& Controls() const { return controls_; }
     // Controls in tab order.
     std::vector<Control*> TabOrder() const;
@@ -543,6 +600,10 @@ public:
     WindowState GetWindowState() const { return state_; }
     Handle hWnd() const { return peer_ ? peer_->WindowHandle() : 0; }
     Handle hIcon() const { return peer_ ? peer_->IconHandle() : 0; }
+    // The DPI the window is laid out at (the screen's until it is loaded),
+    // and a place of its layout in pixels at that DPI.
+    int Dpi() const { return peer_ ? peer_->Dpi() : backend_.Dpi(); }
+    PixelBounds PixelsOf(const Bounds& bounds) const { return PixelsAt(bounds, Dpi()); }
 
     // Loads the window when it is not loaded: controls from their initial
     // state, then the Load event.
@@ -626,6 +687,7 @@ private:
     std::wstring caption_;
     int clientWidth_, clientHeight_;
     int iconResource_ = 0;
+    int trayIconResource_ = 0;
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menus_;
     std::unique_ptr<WindowPeer> peer_;

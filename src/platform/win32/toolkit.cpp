@@ -17,6 +17,7 @@ namespace {
 
 const wchar_t kWindowClass[] = L"PathkiteWindow";
 constexpr int kFirstControlId = 100;
+constexpr int kFolderRowHeight = 240;  // twips: a row of the folder list
 
 // An icon resource at cx x cy pixels: the image of that size, else one
 // scaled down from a larger image, which stays sharper than one scaled up.
@@ -31,6 +32,35 @@ HICON LoadIconAtSize(HINSTANCE instance, const wchar_t* resource, int cx, int cy
     return static_cast<HICON>(LoadImageW(instance, resource, IMAGE_ICON, cx, cy, 0));
 }
 
+template <class Fn>
+Fn Lookup(const wchar_t* module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(module), name)));
+}
+
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, from Windows 8.1
+
+// The window's frame around a client area, at a DPI: AdjustWindowRectExForDpi
+// where the system has it (Windows 10 1607), else at the screen's DPI.
+void FrameAt(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
+    using ForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto forDpi = Lookup<ForDpi>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (!forDpi || !forDpi(&rect, style, FALSE, exStyle, dpi)) AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
+// SetWindowTheme of uxtheme.dll, looked up: a control's theme by the name of
+// its application part ("DarkMode_Explorer"), none for its class's own, or
+// the empty name for no theme at all (drawn in the colours it is given).
+void ThemeOfControl(HWND control, const wchar_t* name, const wchar_t* ids) {
+    using SetTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static const auto set = [] {
+        HMODULE uxtheme = GetModuleHandleW(L"uxtheme.dll");
+        if (!uxtheme) uxtheme = LoadLibraryW(L"uxtheme.dll");
+        return uxtheme ? reinterpret_cast<SetTheme>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "SetWindowTheme")))
+                       : nullptr;
+    }();
+    if (set) set(control, name, ids);
+}
+
 std::wstring TextOfWindow(HWND hwnd) {
     const int n = GetWindowTextLengthW(hwnd);
     std::wstring text(n + 1, L'\0');
@@ -41,6 +71,19 @@ std::wstring TextOfWindow(HWND hwnd) {
 
 }  // namespace
 
+UINT DpiOfWindow(HWND window) {
+    using ForWindow = UINT(WINAPI*)(HWND);
+    static const auto forWindow = Lookup<ForWindow>(L"user32.dll", "GetDpiForWindow");
+    return forWindow ? forWindow(window) : 0;
+}
+
+int MetricAt(int index, int dpi, int screenDpi) {
+    using ForDpi = int(WINAPI*)(int, UINT);
+    static const auto forDpi = Lookup<ForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
+    if (forDpi) return forDpi(index, static_cast<UINT>(dpi));
+    return MulDiv(GetSystemMetrics(index), dpi, screenDpi > 0 ? screenDpi : 96);
+}
+
 class Win32ControlPeer;
 
 class Win32WindowPeer : public ui::WindowPeer {
@@ -49,7 +92,8 @@ public:
     ~Win32WindowPeer() override;
 
     platform::Handle WindowHandle() const override { return FromHandle(hwnd_); }
-    platform::Handle IconHandle() const override { return FromHandle(smallIcon_); }
+    platform::Handle IconHandle() const override { return FromHandle(trayIcon_); }
+    int Dpi() const override { return dpi_; }
     void Show() override;
     void Hide() override { ShowWindow(hwnd_, SW_HIDE); }
     void ApplyState() override;
@@ -61,6 +105,11 @@ public:
 
     HWND Hwnd() const { return hwnd_; }
     Win32Ui& Ui() const { return ui_; }
+    // A font of the window's at its DPI.
+    HFONT Font(const ui::FontSpec& spec) const { return ui_.Font(spec, dpi_); }
+    void ReloadTrayIcon() override;
+    // Every control takes the toolkit's look, and the window is drawn again.
+    void ApplyLook();
     ui::Window& Model() const { return window_; }
     void Add(Win32ControlPeer* peer) { controls_.push_back(peer); }
     void Remove(Win32ControlPeer* peer);
@@ -72,10 +121,23 @@ public:
 
 private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The window's icons at the system's sizes for its DPI.
+    void LoadIcons();
+    // The window moved to a monitor of another DPI: to the place the system
+    // suggests, with its fonts, controls and icons made again for that DPI.
+    void MoveToDpi(int dpi, const RECT& suggested);
+    static constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    static constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
     Win32Ui& ui_;
     ui::Window& window_;
     HWND hwnd_ = nullptr;
+    int dpi_;
     HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
+    // The tray's icon: a small icon at the screen's DPI, which the
+    // notification area shows whatever monitor the window is on.
+    HICON trayIcon_ = nullptr;
+    // The colours the window's controls are given, while the look is dark.
+    LRESULT DarkColors(UINT message, HDC dc, HWND control);
     std::vector<Win32ControlPeer*> controls_;
     unsigned nextId_ = 0;
 };
@@ -106,6 +168,24 @@ public:
     virtual bool WantsEnterItself() const { return false; }
     // A colour of the control's own for its text.
     virtual std::optional<COLORREF> TextColor() const { return std::nullopt; }
+    // Puts the control at its place and in its font at the window's DPI.
+    void Place();
+    // Takes the toolkit's look: the system's dark theme for the control's
+    // class, or no theme, so that the colours the window gives it show.
+    virtual void ApplyLook(const ui::Look&) {}
+    // The system's dark theme for the control's class where it has one
+    // (a list, a combo box, a push button), its light theme otherwise.
+    void SystemTheme(const ui::Look& look) {
+        ThemeOfControl(hwnd_, look.dark && look.systemDarkThemes ? L"DarkMode_Explorer" : nullptr, nullptr);
+    }
+    // No theme while dark, so that the window's colours show in it (an
+    // option button, a check box); its light theme otherwise.
+    void OwnColors(const ui::Look& look) {
+        if (look.dark)
+            ThemeOfControl(hwnd_, L"", L"");
+        else
+            ThemeOfControl(hwnd_, nullptr, nullptr);
+    }
 
 protected:
     // The window class and the styles of the kind of control; the child,
@@ -119,6 +199,9 @@ protected:
     virtual WindowClass Class() const = 0;
     // The window is made, its properties not yet mirrored.
     virtual void Created() {}
+    // The control stands at its place in its font, after it was made and
+    // after every move to another DPI.
+    virtual void Placed() {}
     Win32WindowPeer& Parent() const { return parent_; }
     void SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
 
@@ -135,32 +218,32 @@ private:
 
 // ---- the window ----------------------------------------------------------------
 
-Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), window_(window) {
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, ui.Pixels(window.ClientWidth(), true), ui.Pixels(window.ClientHeight(), false)};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), window_(window), dpi_(ui.Dpi()) {
+    RECT frame{0, 0, ui::PixelsAt(window.ClientWidth(), dpi_), ui::PixelsAt(window.ClientHeight(), dpi_)};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
     // Centred on the screen.
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    hwnd_ = CreateWindowExW(exStyle, kWindowClass, window.Caption().c_str(), style, x, y, width, height, nullptr,
+    hwnd_ = CreateWindowExW(kExStyle, kWindowClass, window.Caption().c_str(), kStyle, x, y, width, height, nullptr,
                             nullptr, ui.Instance(), this);
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(window.Font())), FALSE);
+    // The primary monitor's scaling changed since the user signed in: the
+    // window is at its monitor's DPI, not the screen's of that moment. Its
+    // controls are made after it, at the window's DPI.
+    if (const int shown = static_cast<int>(DpiOfWindow(hwnd_)); shown > 0 && shown != dpi_) {
+        dpi_ = shown;
+        frame = {0, 0, ui::PixelsAt(window.ClientWidth(), dpi_), ui::PixelsAt(window.ClientHeight(), dpi_)};
+        FrameAt(frame, kStyle, kExStyle, static_cast<UINT>(dpi_));
+        width = frame.right - frame.left;
+        height = frame.bottom - frame.top;
+        SetWindowPos(hwnd_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font(window.Font())), FALSE);
     // Run elevated, the program would not hear a lower Explorer announce a
     // new taskbar, and its tray icon would not come back.
     if (ui.TaskbarCreatedMessage()) ChangeWindowMessageFilterEx(hwnd_, ui.TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
-    if (window.IconResource()) {
-        // At the system's icon sizes for the screen's DPI (the program is
-        // DPI aware), each from the image of that size or scaled down from a
-        // larger one; the small one is also the tray icon.
-        const auto resource = MAKEINTRESOURCEW(window.IconResource());
-        bigIcon_ = LoadIconAtSize(ui.Instance(), resource, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-        smallIcon_ =
-            LoadIconAtSize(ui.Instance(), resource, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
-        SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-        SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-    }
+    LoadIcons();
+    ReloadTrayIcon();
 }
 
 Win32WindowPeer::~Win32WindowPeer() {
@@ -168,8 +251,63 @@ Win32WindowPeer::~Win32WindowPeer() {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
     }
+    for (HICON icon : {bigIcon_, smallIcon_, trayIcon_})
+        if (icon) DestroyIcon(icon);
+}
+
+void Win32WindowPeer::LoadIcons() {
+    if (!window_.IconResource()) return;
+    // At the system's icon sizes for the window's DPI, each from the image
+    // of that size or scaled down from a larger one.
+    const auto resource = MAKEINTRESOURCEW(window_.IconResource());
+    HICON big = LoadIconAtSize(ui_.Instance(), resource, MetricAt(SM_CXICON, dpi_, ui_.Dpi()),
+                               MetricAt(SM_CYICON, dpi_, ui_.Dpi()));
+    HICON small = LoadIconAtSize(ui_.Instance(), resource, MetricAt(SM_CXSMICON, dpi_, ui_.Dpi()),
+                                 MetricAt(SM_CYSMICON, dpi_, ui_.Dpi()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
     if (bigIcon_) DestroyIcon(bigIcon_);
     if (smallIcon_) DestroyIcon(smallIcon_);
+    bigIcon_ = big;
+    smallIcon_ = small;
+}
+
+void Win32WindowPeer::ReloadTrayIcon() {
+    if (!window_.TrayIconResource()) return;
+    HICON icon = LoadIconAtSize(ui_.Instance(), MAKEINTRESOURCEW(window_.TrayIconResource()),
+                                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    if (!icon) return;
+    // The shell has its own copy of the icon it shows.
+    if (trayIcon_) DestroyIcon(trayIcon_);
+    trayIcon_ = icon;
+}
+
+void Win32WindowPeer::ApplyLook() {
+    for (Win32ControlPeer* peer : controls_) peer->ApplyLook(ui_.GetLook());
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+LRESULT Win32WindowPeer::DarkColors(UINT message, HDC dc, HWND control) {
+    const bool field = message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLOREDIT;
+    const COLORREF ground = field ? ui::DarkColors::kField : ui::DarkColors::kFace;
+    COLORREF text = ui::DarkColors::kText;
+    if (Win32ControlPeer* peer = message == WM_CTLCOLORSTATIC ? ByHwnd(control) : nullptr)
+        if (peer->TextColor()) text = ui::DarkColors::kLink;
+    SetTextColor(dc, text);
+    SetBkColor(dc, ground);
+    return reinterpret_cast<LRESULT>(ui_.DarkBrush(ground));
+}
+
+void Win32WindowPeer::MoveToDpi(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    // Exactly where the system suggests: anywhere else the window would
+    // jump away from the pointer that drags it.
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font(window_.Font())), FALSE);
+    for (Win32ControlPeer* peer : controls_) peer->Place();
+    LoadIcons();
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Win32WindowPeer::Show() {
@@ -250,7 +388,19 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (Win32ControlPeer* peer = ById(static_cast<int>(item->CtlID))) peer->DrawItem(*item);
             return TRUE;
         }
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLOREDIT:
+            if (ui_.GetLook().dark) return DarkColors(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
+        case WM_SETTINGCHANGE:
+            // The user chose other colours, light or dark.
+            if (lParam && wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"ImmersiveColorSet") == 0)
+                ui_.SystemColorSetChanged();
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
         case WM_CTLCOLORSTATIC: {
+            if (ui_.GetLook().dark) return DarkColors(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
             // A label with a colour of its own.
             HDC dc = reinterpret_cast<HDC>(wParam);
             Win32ControlPeer* peer = ByHwnd(reinterpret_cast<HWND>(lParam));
@@ -263,9 +413,16 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MEASUREITEM: {
             auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-            item->itemHeight = ui_.Pixels(240, false);  // a row of the folder list
+            item->itemHeight = ui::PixelsAt(kFolderRowHeight, dpi_);
             return TRUE;
         }
+        case kDpiChanged:
+            // The new DPI is wParam's (GetDpiForWindow may not know it yet);
+            // lParam points at the rectangle the system suggests. Only this
+            // message scales the window: a move never does, or a restored
+            // window would shrink a little at every move.
+            if (lParam) MoveToDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED)
                 window_.SystemStateChanged(ui::WindowState::Minimized);
@@ -277,6 +434,15 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             window_.SystemClose();
             return 0;
+        case WM_GETMINMAXINFO: {
+            // The window has no sizing border: its size is its layout's at
+            // its DPI, however small, and never the system's least size for
+            // a window that the user drags to size (which may be larger
+            // than a small window moved to a monitor of a lower DPI).
+            DefDlgProcW(hwnd_, message, wParam, lParam);
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {1, 1};
+            return 0;
+        }
         case WM_MOUSEMOVE:
             window_.SystemMouseMove(static_cast<int>(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)),
                                     static_cast<int>(wParam & (MK_SHIFT | MK_CONTROL)),
@@ -308,26 +474,35 @@ Win32ControlPeer::Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control
     : parent_(parent), control_(control), id_(parent.NextId()) {}
 
 void Win32ControlPeer::Create() {
-    Win32Ui& ui = parent_.Ui();
-    const ui::Bounds& b = control_.GetBounds();
-    const int x = ui.Pixels(b.left, true), y = ui.Pixels(b.top, false);
-    const int w = ui.Pixels(b.width, true), h = ui.Pixels(b.height, false);
+    const int dpi = parent_.Dpi();
+    const ui::PixelBounds b = ui::PixelsAt(control_.GetBounds(), dpi);
     const WindowClass cls = Class();
     DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
     if (control_.StartsGroup()) style |= WS_GROUP;
     if (control_.TakesFocus()) style |= WS_TABSTOP;
-    hwnd_ = CreateWindowExW(cls.exStyle, cls.name, control_.Caption().c_str(), style, x, y, w,
-                            h + ui.Pixels(cls.listHeight, false), parent_.Hwnd(),
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ui.Instance(), nullptr);
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(ui.Font(control_.ShownFont())), FALSE);
+    hwnd_ = CreateWindowExW(cls.exStyle, cls.name, control_.Caption().c_str(), style, b.left, b.top, b.width,
+                            b.height + ui::PixelsAt(cls.listHeight, dpi), parent_.Hwnd(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), parent_.Ui().Instance(), nullptr);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.Font(control_.ShownFont())), FALSE);
     // Only a control named when its window is made hears the requests
     // itself; the others keep their class's procedure alone.
     if (!control_.AccessibleName().empty()) SetWindowSubclass(hwnd_, &Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
     parent_.Add(this);
     Created();
+    Placed();
+    if (parent_.Ui().GetLook().dark) ApplyLook(parent_.Ui().GetLook());
     Update(ui::Property::Items);
     Update(ui::Property::Value);
     Update(ui::Property::Text);
+}
+
+void Win32ControlPeer::Place() {
+    const int dpi = parent_.Dpi();
+    const ui::PixelBounds b = ui::PixelsAt(control_.GetBounds(), dpi);
+    SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height + ui::PixelsAt(Class().listHeight, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.Font(control_.ShownFont())), TRUE);
+    Placed();
 }
 
 Win32ControlPeer::~Win32ControlPeer() {
@@ -378,11 +553,13 @@ public:
     WindowClass Class() const override { return {L"STATIC", SS_OWNERDRAW}; }
     void DrawItem(const DRAWITEMSTRUCT& item) override {
         // The picture at the box's top left, at the system's large icon
-        // size for the screen's DPI (a third of an inch: 32 px at 96 DPI),
+        // size for the window's DPI (a third of an inch: 32 px at 96 DPI),
         // loaded at that size rather than stretched.
-        FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+        const ui::Look& look = Parent().Ui().GetLook();
+        FillRect(item.hDC, &item.rcItem,
+                 look.dark ? Parent().Ui().DarkBrush(ui::DarkColors::kFace) : GetSysColorBrush(COLOR_BTNFACE));
         const int side = std::min(item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top);
-        const int size = std::min(side, GetSystemMetrics(SM_CXICON));
+        const int size = std::min(side, MetricAt(SM_CXICON, Parent().Dpi(), Parent().Ui().Dpi()));
         if (HICON picture = LoadIconAtSize(Parent().Ui().Instance(), MAKEINTRESOURCEW(box_.PictureResource()), size,
                                            size)) {
             DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, picture, size, size, 0, nullptr, DI_NORMAL);
@@ -397,6 +574,7 @@ private:
 class ListBoxPeer : public Win32ControlPeer {
 public:
     ListBoxPeer(Win32WindowPeer& parent, ui::ListBox& list) : Win32ControlPeer(parent, list), list_(list) {}
+    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
     WindowClass Class() const override {
         return {L"LISTBOX", WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
     }
@@ -419,6 +597,7 @@ class CommandButtonPeer : public Win32ControlPeer {
 public:
     CommandButtonPeer(Win32WindowPeer& parent, ui::CommandButton& button)
         : Win32ControlPeer(parent, button), button_(button) {}
+    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
     WindowClass Class() const override {
         return {L"BUTTON", static_cast<DWORD>(button_.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)};
     }
@@ -440,6 +619,7 @@ class OptionButtonPeer : public Win32ControlPeer {
 public:
     OptionButtonPeer(Win32WindowPeer& parent, ui::OptionButton& option)
         : Win32ControlPeer(parent, option), option_(option) {}
+    void ApplyLook(const ui::Look& look) override { OwnColors(look); }
     WindowClass Class() const override { return {L"BUTTON", BS_AUTORADIOBUTTON}; }
     void Created() override {
         // Windows clicks an automatic radio button that takes the keyboard
@@ -467,6 +647,7 @@ private:
 class CheckBoxPeer : public Win32ControlPeer {
 public:
     CheckBoxPeer(Win32WindowPeer& parent, ui::CheckBox& box) : Win32ControlPeer(parent, box), box_(box) {}
+    void ApplyLook(const ui::Look& look) override { OwnColors(look); }
     WindowClass Class() const override { return {L"BUTTON", BS_3STATE}; }
     void Update(ui::Property property) override {
         if (property == ui::Property::Value)
@@ -488,14 +669,15 @@ public:
     using Win32ControlPeer::Win32ControlPeer;
     // An open drop-down takes Enter itself.
     bool WantsEnterItself() const override { return SendMessageW(Hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
+    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
 
 protected:
     static constexpr int kListHeight = 1500;  // room for the dropped list
 
-    void Created() override {
+    void Placed() override {
         // The closed combo box is as high as its selection field and its
         // frame: the field takes what the frame leaves of the layout's height.
-        const int height = Parent().Ui().Pixels(Model().GetBounds().height, false);
+        const int height = ui::PixelsAt(Model().GetBounds().height, Parent().Dpi());
         for (int round = 0; round < 3; ++round) {
             RECT r;
             GetWindowRect(Hwnd(), &r);
@@ -579,6 +761,10 @@ public:
     }
     void SyncHighlight() override { folders_.UserHighlight(Highlighted()); }
     void DrawItem(const DRAWITEMSTRUCT& item) override;
+    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
+    void Placed() override {
+        SendMessageW(Hwnd(), LB_SETITEMHEIGHT, 0, ui::PixelsAt(kFolderRowHeight, Parent().Dpi()));
+    }
 
 private:
     int Highlighted() const { return static_cast<int>(SendMessageW(Hwnd(), LB_GETCURSEL, 0, 0)); }
@@ -589,22 +775,30 @@ void FolderListPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1)) return;
     HDC dc = item.hDC;
     const bool selected = item.itemState & ODS_SELECTED;
-    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    Win32Ui& ui = Parent().Ui();
+    const bool dark = ui.GetLook().dark;
+    if (dark)
+        FillRect(dc, &item.rcItem, ui.DarkBrush(selected ? ui::DarkColors::kHighlight : ui::DarkColors::kField));
+    else
+        FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const int level = LOWORD(item.itemData);
     const bool open = HIWORD(item.itemData) != 0;
     const int rowHeight = item.rcItem.bottom - item.rcItem.top;
     const int indent = level * (rowHeight / 2 + 2);
     // A small folder: yellow, with its tab; an open one has its front lifted.
-    const int fx = item.rcItem.left + 2 + indent, fy = item.rcItem.top + (rowHeight - 10) / 2;
+    // It is drawn for a 16 px row, in proportion to the row's height at the
+    // window's DPI: drawn at that size, not stretched.
+    const auto at = [rowHeight](int pixelsIn16) { return MulDiv(pixelsIn16, rowHeight, 16); };
+    const int fx = item.rcItem.left + at(2) + indent, fy = item.rcItem.top + (rowHeight - at(10)) / 2;
     HBRUSH body = CreateSolidBrush(open ? RGB(255, 255, 160) : RGB(255, 220, 80));
-    HPEN edge = CreatePen(PS_SOLID, 1, RGB(128, 96, 0));
+    HPEN edge = CreatePen(PS_INSIDEFRAME, std::max(1, at(1)), RGB(128, 96, 0));
     HGDIOBJ oldBrush = SelectObject(dc, body), oldPen = SelectObject(dc, edge);
-    Rectangle(dc, fx, fy + 2, fx + 14, fy + 11);
-    Rectangle(dc, fx, fy, fx + 6, fy + 3);
+    Rectangle(dc, fx, fy + at(2), fx + at(14), fy + at(11));
+    Rectangle(dc, fx, fy, fx + at(6), fy + at(3));
     if (open) {
-        MoveToEx(dc, fx + 1, fy + 10, nullptr);
-        LineTo(dc, fx + 4, fy + 5);
-        LineTo(dc, fx + 15, fy + 5);
+        MoveToEx(dc, fx + at(1), fy + at(10), nullptr);
+        LineTo(dc, fx + at(4), fy + at(5));
+        LineTo(dc, fx + at(15), fy + at(5));
     }
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
@@ -614,9 +808,9 @@ void FolderListPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     if (SendMessageW(Hwnd(), LB_GETTEXTLEN, item.itemID, 0) < MAX_PATH * 2)
         SendMessageW(Hwnd(), LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
     RECT r = item.rcItem;
-    r.left = fx + 18;
+    r.left = fx + at(18);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(dc, dark ? ui::DarkColors::kText : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     DrawTextW(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
@@ -685,11 +879,9 @@ private:
 
 Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
     HDC screen = GetDC(nullptr);
-    dpiX_ = GetDeviceCaps(screen, LOGPIXELSX);
-    dpiY_ = GetDeviceCaps(screen, LOGPIXELSY);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    twipsPerPixelX_ = dpiX_ > 0 ? 1440 / dpiX_ : 15;
-    twipsPerPixelY_ = dpiY_ > 0 ? 1440 / dpiY_ : 15;
+    if (dpi > 0) dpi_ = dpi;
 
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 
@@ -707,18 +899,45 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
 
 Win32Ui::~Win32Ui() {
     for (auto& [key, font] : fonts_) DeleteObject(font);
+    for (auto& [color, brush] : brushes_) DeleteObject(brush);
 }
 
-HFONT Win32Ui::Font(const ui::FontSpec& wanted) {
+HBRUSH Win32Ui::DarkBrush(COLORREF color) {
+    HBRUSH& brush = brushes_[color];
+    if (!brush) brush = CreateSolidBrush(color);
+    return brush;
+}
+
+void Win32Ui::SetLook(const ui::Look& look) {
+    if (look == GetLook()) return;
+    ui::Backend::SetLook(look);
+    for (ui::Window* window : Windows())
+        if (auto* peer = reinterpret_cast<Win32WindowPeer*>(GetWindowLongPtrW(ToHwnd(window->hWnd()), GWLP_USERDATA)))
+            peer->ApplyLook();
+}
+
+HFONT Win32Ui::Font(const ui::FontSpec& wanted, int dpi) {
+    if (dpi <= 0) dpi = dpi_;
+    // The system's own font at the screen's DPI is its stock object; at
+    // another DPI it is made anew in the stock font's face.
+    if (wanted.face.empty() && dpi == dpi_) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     const auto key = std::make_tuple(wanted.face, static_cast<int>(std::lround(wanted.points * 100)), wanted.weight,
-                                     wanted.underline);
+                                     wanted.underline, dpi);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    if (wanted.face.empty()) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    const int height = -static_cast<int>(std::lround(wanted.points * dpiY_ / 72.0));
+    std::wstring face = wanted.face;
+    int height = -static_cast<int>(std::lround(wanted.points * dpi / 72.0));
+    if (face.empty()) {
+        // As the system scales its own font: its height at the screen's DPI
+        // in proportion.
+        LOGFONTW stock{};
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+        face = stock.lfFaceName;
+        if (stock.lfHeight) height = MulDiv(stock.lfHeight, dpi, dpi_);
+    }
     HFONT font = CreateFontW(height, 0, 0, 0, wanted.weight, FALSE, wanted.underline, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             wanted.face.c_str());
+                             face.c_str());
     fonts_[key] = font;
     return font;
 }
@@ -798,10 +1017,54 @@ namespace {
 struct PromptState {
     const std::wstring* prompt;
     std::wstring answer;
+    Win32Ui* ui;
 };
 
 constexpr int kPromptText = 100, kPromptEdit = 101;
 static_assert(sizeof(DLGTEMPLATE) == 18 && sizeof(DLGITEMTEMPLATE) == 18, "dialog templates are packed");
+
+// The prompt's controls in dialog units, in tab order. The input line is
+// the first tab stop, so the dialog manager gives it the focus when the
+// prompt opens and whenever it is activated again.
+struct PromptItem {
+    DWORD style;
+    short x, y, cx, cy;
+    WORD id, cls;
+    const wchar_t* text;
+};
+constexpr PromptItem kPromptItems[] = {
+    {SS_LEFT, 7, 7, 170, 48, kPromptText, 0x0082, L""},
+    {ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 62, 226, 13, kPromptEdit, 0x0081, L""},
+    {BS_DEFPUSHBUTTON | WS_TABSTOP, 186, 7, 48, 14, IDOK, 0x0080, L"OK"},
+    {BS_PUSHBUTTON | WS_TABSTOP, 186, 25, 48, 14, IDCANCEL, 0x0080, L"Cancel"},
+};
+const ui::FontSpec kPromptFont{L"MS Shell Dlg", 8, 400, false};
+
+// The prompt moved to a monitor of another DPI: to the place the system
+// suggests, its font made for that DPI and its controls laid out again from
+// their dialog units in that font, as the dialog manager lays out a new one.
+void MovePromptToDpi(HWND dialog, Win32Ui& ui, int dpi, const RECT& suggested) {
+    SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    HFONT font = ui.Font(kPromptFont, dpi);
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE letters{};
+    GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+    SelectObject(dc, old);
+    ReleaseDC(dialog, dc);
+    const int unitX = (letters.cx / 26 + 1) / 2, unitY = metrics.tmHeight;
+    SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (const PromptItem& item : kPromptItems) {
+        HWND control = GetDlgItem(dialog, item.id);
+        SetWindowPos(control, nullptr, MulDiv(item.x, unitX, 4), MulDiv(item.y, unitY, 8), MulDiv(item.cx, unitX, 4),
+                     MulDiv(item.cy, unitY, 8), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    InvalidateRect(dialog, nullptr, TRUE);
+}
 
 INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -811,7 +1074,29 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             state = reinterpret_cast<PromptState*>(lParam);
             SetDlgItemTextW(dialog, kPromptText, state->prompt->c_str());
             SetDlgItemTextW(dialog, kPromptEdit, state->answer.c_str());
+            {
+                // The prompt scales itself on WM_DPICHANGED, as the windows
+                // do, where the dialog manager of Windows 10 1703 on would.
+                using Behavior = BOOL(WINAPI*)(HWND, int, int);
+                if (const auto behavior = Lookup<Behavior>(L"user32.dll", "SetDialogDpiChangeBehavior"))
+                    behavior(dialog, 1, 1);  // DDC_DISABLE_ALL
+            }
             return TRUE;  // the focus goes to the input line
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT: {
+            // The dark look's colours, as the toolkit's windows have them.
+            if (!state || !state->ui->GetLook().dark) return FALSE;
+            const COLORREF ground = message == WM_CTLCOLOREDIT ? ui::DarkColors::kField : ui::DarkColors::kFace;
+            SetTextColor(reinterpret_cast<HDC>(wParam), ui::DarkColors::kText);
+            SetBkColor(reinterpret_cast<HDC>(wParam), ground);
+            return reinterpret_cast<INT_PTR>(state->ui->DarkBrush(ground));
+        }
+        case kDpiChanged:
+            if (state && lParam) MovePromptToDpi(dialog, *state->ui, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+            return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
                 state->answer = TextOfWindow(GetDlgItem(dialog, kPromptEdit));
@@ -858,13 +1143,9 @@ std::optional<std::wstring> Win32Ui::InputBox(ui::Window* owner, const std::wstr
     Append(t, title);
     t.push_back(8);
     Append(t, L"MS Shell Dlg");
-    // The input line is the first tab stop, so the dialog manager gives it
-    // the focus when the prompt opens and whenever it is activated again.
-    AddItem(t, SS_LEFT, 7, 7, 170, 48, kPromptText, 0x0082, L"");
-    AddItem(t, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 62, 226, 13, kPromptEdit, 0x0081, L"");
-    AddItem(t, BS_DEFPUSHBUTTON | WS_TABSTOP, 186, 7, 48, 14, IDOK, 0x0080, L"OK");
-    AddItem(t, BS_PUSHBUTTON | WS_TABSTOP, 186, 25, 48, 14, IDCANCEL, 0x0080, L"Cancel");
-    PromptState state{&prompt, initial};
+    for (const PromptItem& item : kPromptItems)
+        AddItem(t, item.style, item.x, item.y, item.cx, item.cy, item.id, item.cls, item.text);
+    PromptState state{&prompt, initial, this};
     HWND hwnd = owner && owner->IsLoaded() && owner->IsVisible() ? ToHwnd(owner->hWnd()) : nullptr;
     const INT_PTR result = DialogBoxIndirectParamW(instance_, reinterpret_cast<const DLGTEMPLATE*>(t.data()), hwnd,
                                                    &PromptProc, reinterpret_cast<LPARAM>(&state));

@@ -47,6 +47,13 @@ platform::SystemError LastError();
 // cannot be had; the control's own procedure then answers.
 LRESULT AnswerAccessibleName(HWND control, WPARAM flags, const std::wstring& name);
 
+// The DPI a window is shown at (GetDpiForWindow, from Windows 10 1607), 0
+// where the system cannot tell; and a system metric at a DPI
+// (GetSystemMetricsForDpi), else the system's scaled from the screen's DPI.
+// Both are looked up, as Windows 7 lacks them.
+UINT DpiOfWindow(HWND window);
+int MetricAt(int index, int dpi, int screenDpi);
+
 inline HWND ToHwnd(platform::Handle h) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(h)); }
 inline platform::Handle FromHandle(const void* h) {
     return static_cast<platform::Handle>(reinterpret_cast<UINT_PTR>(h));
@@ -190,6 +197,19 @@ private:
     MailboxHandlers handlers_;
 };
 
+// The light and dark themes (theme.cpp). Every call but the build and high
+// contrast is looked up when first made: dwmapi.dll and uxtheme.dll by
+// name, uxtheme's unnamed entry points by their ordinal.
+class Win32Theme : public platform::Theme {
+public:
+    std::uint32_t BuildNumber() override;
+    bool HighContrastOn() override;
+    bool DwmSetWindowAttribute(platform::Handle window, std::uint32_t attribute, std::uint32_t value) override;
+    bool SetPreferredAppMode(int mode) override;
+    bool AllowDarkModeForApp(bool allow) override;
+    bool FlushMenuThemes() override;
+};
+
 class Win32WindowPeer;
 
 // The window toolkit on real windows.
@@ -199,8 +219,7 @@ public:
     ~Win32Ui() override;
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
-    int TwipsPerPixelX() const override { return twipsPerPixelX_; }
-    int TwipsPerPixelY() const override { return twipsPerPixelY_; }
+    int Dpi() const override { return dpi_; }
     void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                     unsigned style) override;
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
@@ -212,8 +231,13 @@ public:
     // Runs the message loop until the program ends; returns its exit code.
     int Run();
 
+    void SetLook(const ui::Look& look) override;
+    // A brush of one of the dark look's colours, made once.
+    HBRUSH DarkBrush(COLORREF color);
+
     HINSTANCE Instance() const { return instance_; }
-    HFONT Font(const ui::FontSpec& wanted);
+    // The font at a DPI (the screen's when none is given), made once.
+    HFONT Font(const ui::FontSpec& wanted, int dpi = 0);
 
 protected:
     void AllWindowsUnloaded() override { PostQuitMessage(0); }
@@ -221,10 +245,11 @@ protected:
 private:
     bool PreTranslate(MSG& msg);
     HINSTANCE instance_;
-    int dpiX_ = 96, dpiY_ = 96;
-    int twipsPerPixelX_ = 15, twipsPerPixelY_ = 15;
+    int dpi_ = 96;
     UINT taskbarCreated_ = 0;
-    std::map<std::tuple<std::wstring, int, int, bool>, HFONT> fonts_;  // face, points x 100, weight, underline
+    // face, points x 100, weight, underline, DPI
+    std::map<std::tuple<std::wstring, int, int, bool, int>, HFONT> fonts_;
+    std::map<COLORREF, HBRUSH> brushes_;
 };
 
 }  // namespace pk::win32
