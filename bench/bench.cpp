@@ -862,8 +862,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("Summary\n");
     std::printf("  ratios are medians of the rounds' ratios\n");
     std::printf("  %-34s %-36s %-12s %s\n", "figure", "measured", "target", "result");
-    std::printf("  %-34s %-36s %-12s %s\n", "start to idle, pathkite/floor", buf[0], "<= 1.15 x",
-                Verdict(!ratioFloor.empty(), startRatio <= 1.15).c_str());
+    std::printf("  %-34s %-36s %-12s %s\n", "start to idle, pathkite/floor", buf[0], "<= 1.10 x",
+                Verdict(!ratioFloor.empty(), startRatio <= 1.10).c_str());
     std::printf("  %-34s %-36s %-12s %s\n", "peak working set, pathkite/floor", buf[1], "<= 1.15 x",
                 Verdict(!ratioPeak.empty(), peakRatio <= 1.15).c_str());
     std::printf("  %-34s %-36s %-12s %s\n", "size of pathkite.exe", buf[2], "<= 256 KiB",

@@ -291,7 +291,9 @@ public:
                                                       unsigned milliseconds) = 0;
 
     // The running copy's side.
-    // PostMessageW(replyWindow, kRequestReplyMessage, token, code).
+    // PostMessageW(replyWindow, kRequestReplyMessage, token, code), only to
+    // a reply window (of the class CreateReplyWindow makes): false, posting
+    // nothing, for any other window.
     virtual bool PostReply(Handle replyWindow, std::uint32_t token, std::uint32_t code) = 0;
     virtual bool IsWindow(Handle window) = 0;
     // The mailbox: a message-only window of the mailbox's class that lets

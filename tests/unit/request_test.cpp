@@ -346,6 +346,18 @@ TEST_F(Requests, HeldRequestsAreBoundedAndWhatIsNotARequestIsRefused) {
     EXPECT_FALSE(machine.lifetime.ended);
 }
 
+TEST_F(Requests, AnAnswerGoesOnlyToAReplyWindow) {
+    // Any process may send a request; one that names another window (here
+    // the mailbox itself) to be answered at gets the work done, and no
+    // message is posted there.
+    const platform::Handle other = machine.copies.mailbox;
+    ASSERT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, other, kRequestTag,
+                                            EncodeRequest({{RequestKind::Open, L"Work"}, other, 7}), 1000));
+    machine.copies.Pump();
+    EXPECT_EQ(Started().size(), 1u);
+    EXPECT_TRUE(machine.copies.replies.empty());
+}
+
 TEST_F(Requests, TheSenderLooksAgainForAMailboxNotYetMadeAndGivesUpAtTheBound) {
     machine.copies.searchesBeforeMailbox = 3;
     const std::uint32_t start = machine.copies.now;

@@ -75,6 +75,7 @@ bool HeadlessCopies::AllowSetForegroundWindow(std::uint32_t process) {
 platform::Handle HeadlessCopies::CreateReplyWindow() {
     const platform::Handle window = nextWindow_++;
     windows.insert(window);
+    replyWindows.insert(window);
     return window;
 }
 
@@ -107,7 +108,7 @@ std::optional<std::uint32_t> HeadlessCopies::WaitForReply(platform::Handle reply
 }
 
 bool HeadlessCopies::PostReply(platform::Handle replyWindow, std::uint32_t token, std::uint32_t code) {
-    if (!IsWindow(replyWindow)) return false;
+    if (!IsWindow(replyWindow) || !replyWindows.count(replyWindow)) return false;
     replies.push_back({replyWindow, token, code});
     return true;
 }

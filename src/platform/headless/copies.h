@@ -66,6 +66,8 @@ public:
     platform::Handle mailbox = 0;
     int pendingWakes = 0;
     std::set<platform::Handle> windows;
+    // The windows CreateReplyWindow made: the only ones a reply is posted to.
+    std::set<platform::Handle> replyWindows;
     std::vector<std::uint32_t> foregroundAllowed;
     struct CopyData {
         platform::Handle to, from;

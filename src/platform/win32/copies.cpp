@@ -90,6 +90,12 @@ std::optional<std::uint32_t> Win32Copies::WaitForReply(platform::Handle replyWin
 }
 
 bool Win32Copies::PostReply(platform::Handle replyWindow, std::uint32_t token, std::uint32_t code) {
+    // The window a request names is posted to only when it is a reply
+    // window: any other process may send a request, and its answer must
+    // never become a message to some other program's window.
+    wchar_t cls[32] = L"";
+    const int length = GetClassNameW(ToHwnd(replyWindow), cls, 32);
+    if (length <= 0 || std::wstring(cls, static_cast<std::size_t>(length)) != kReplyClass) return false;
     return PostMessageW(ToHwnd(replyWindow), platform::kRequestReplyMessage, token, code) != FALSE;
 }
 
