@@ -139,6 +139,40 @@ bool Win32Tray::Shell_NotifyIconW(std::uint32_t message, const platform::NotifyI
     return ::Shell_NotifyIconW(message, &record) != FALSE;
 }
 
+namespace {
+
+DWORD WINAPI RunTrayAsideJob(LPVOID parameter) {
+    auto* job = static_cast<TrayAsideJob*>(parameter);
+    job->result = job->work();
+    // A window already gone takes no message, and nobody waits for the result.
+    if (!PostMessageW(job->window, kTrayAsideDoneMessage, 0, reinterpret_cast<LPARAM>(job))) delete job;
+    return 0;
+}
+
+}  // namespace
+
+void Win32Tray::RunAside(platform::Handle window, std::function<std::uint32_t()> work,
+                         std::function<void(std::uint32_t result)> done) {
+    // One at a time, in order: a later work waits for the one before it.
+    FinishAside();
+    auto* job = new TrayAsideJob{ToHwnd(window), std::move(work), std::move(done), 0};
+    aside_ = CreateThread(nullptr, 0, RunTrayAsideJob, job, 0, nullptr);
+    if (!aside_) RunTrayAsideJob(job);
+}
+
+void Win32Tray::FinishAside() {
+    if (!aside_) return;
+    WaitForSingleObject(aside_, INFINITE);
+    CloseHandle(aside_);
+    aside_ = nullptr;
+}
+
+void FinishTrayAsideJob(LPARAM parameter) {
+    auto* job = reinterpret_cast<TrayAsideJob*>(parameter);
+    if (job->done) job->done(job->result);
+    delete job;
+}
+
 bool Win32Tray::SetForegroundWindow(platform::Handle window) {
     return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
 }
