@@ -141,6 +141,8 @@ bool Win32Tray::Shell_NotifyIconW(std::uint32_t message, const platform::NotifyI
 
 namespace {
 
+constexpr SIZE_T kTrayAsideStack = 64 * 1024;
+
 DWORD WINAPI RunTrayAsideJob(LPVOID parameter) {
     auto* job = static_cast<TrayAsideJob*>(parameter);
     job->result = job->work();
@@ -156,7 +158,9 @@ void Win32Tray::RunAside(platform::Handle window, std::function<std::uint32_t()>
     // One at a time, in order: a later work waits for the one before it.
     FinishAside();
     auto* job = new TrayAsideJob{ToHwnd(window), std::move(work), std::move(done), 0};
-    aside_ = CreateThread(nullptr, 0, RunTrayAsideJob, job, 0, nullptr);
+    // A small stack: the work is a few shell calls, and under Wine a thread
+    // with the default megabyte took longer to start.
+    aside_ = CreateThread(nullptr, kTrayAsideStack, RunTrayAsideJob, job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!aside_) RunTrayAsideJob(job);
 }
 
