@@ -158,8 +158,8 @@ void Win32Tray::RunAside(platform::Handle window, std::function<std::uint32_t()>
     // One at a time, in order: a later work waits for the one before it.
     FinishAside();
     auto* job = new TrayAsideJob{ToHwnd(window), std::move(work), std::move(done), 0};
-    // A small stack: the work is a few shell calls, and under Wine a thread
-    // with the default megabyte took longer to start.
+    // A small stack: the work is a few shell calls, and the thread is made
+    // on the start's way to idle.
     aside_ = CreateThread(nullptr, kTrayAsideStack, RunTrayAsideJob, job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!aside_) RunTrayAsideJob(job);
 }
