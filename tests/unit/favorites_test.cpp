@@ -47,7 +47,11 @@ public:  // the fault sweeps below drive it from outside
         return {Value(slot, L"name"), Value(slot, L"path"), Value(slot, L"dat"), Value(slot, L"new"),
                 Value(slot, L"state")};
     }
-    void Start() { form.Show(); }
+    // The window loads and its message loop runs.
+    void Start() {
+        form.Show();
+        machine.tray.RunMessageLoop();
+    }
     void SaveAs(std::optional<std::wstring> answer) {
         machine.ui.answers = {answer};
         form.saveFavoriteButton.Click();
@@ -209,7 +213,7 @@ TEST_F(FavoritesTest, StepEightListsTheSlotsAndHidesTheWindowForAFreeOne) {
     }
     Name(9, L"");
     form.Unload();
-    form.Show();
+    Start();
     EXPECT_FALSE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_FALSE(Item(9).Visible());
@@ -477,6 +481,7 @@ TEST_F(EditFavoritesTest, ExitReloadsTheOptionsWindow) {
     const platform::Handle before = form.hWnd();
     machine.tray.calls.clear();
     form.editFavorites.exitButton.Click();
+    machine.tray.RunMessageLoop();
     EXPECT_FALSE(form.editFavorites.IsLoaded());
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_NE(form.hWnd(), before);

@@ -17,7 +17,11 @@ protected:
         machine.disk.SetDriveCurrentFolder(L"d:", L"D:\\Data");
         machine.disk.AddDrive(L"e:", L"", /*ready=*/false);
     }
-    void Start() { form.Show(); }
+    // The window loads and its message loop runs.
+    void Start() {
+        form.Show();
+        machine.tray.RunMessageLoop();
+    }
 
     HeadlessPlatform machine;
     Program program{machine.os};
