@@ -118,23 +118,11 @@ struct NotifyIconData {
 };
 
 // Shell_NotifyIconW, and SetForegroundWindow.
-//
-// Each Shell_NotifyIconW is a round trip to the shell's process, which may
-// be slow to answer. What must not hold a window back runs aside: `work`
-// (which makes its Shell_NotifyIconW calls, and touches nothing else) runs
-// on a thread of its own, one such work at a time and in the order they
-// were asked for; its result comes back to `window`'s thread later, from
-// its message loop, as `done(result)`. FinishAside waits until no work is
-// under way: the calls it made have reached the shell, while their `done`
-// still comes later.
 class Tray {
 public:
     virtual ~Tray() = default;
     virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) = 0;
     virtual bool SetForegroundWindow(Handle window) = 0;
-    virtual void RunAside(Handle window, std::function<std::uint32_t()> work,
-                          std::function<void(std::uint32_t result)> done) = 0;
-    virtual void FinishAside() = 0;
 };
 
 // Ending the process at once, without any window's unload step.

@@ -41,21 +41,14 @@ TrayAction TrayActionOf(std::uint32_t event, bool version4);
 // out when the window unloads. Each time it is put in, it asks for the
 // notifications of version 4. The retries run on the window's timer
 // `timerId`, whose ticks the window hands to Tick.
-//
-// The shell is asked aside (Tray::RunAside), so that no window waits for
-// it: the answer comes later, from the window's message loop, and only then
-// does the icon count as shown or missing. An answer to an ask that a later
-// ask or Remove has overtaken counts for nothing; Remove and ChangeIcon wait
-// for an ask under way to reach the shell first, so that the icon's delete
-// or change comes after its add.
 class TrayIcon {
 public:
     TrayIcon(platform::Tray& tray, platform::NotifyIconData& record, ui::Window& window, unsigned timerId);
 
     // Fills the record for the window and its icon, then keeps the icon.
     void Add();
-    // Asks for the icon; when the shell refuses it, starts asking again and
-    // raises OnMissing.
+    // Puts the icon in, or, when the shell refuses it, starts asking again
+    // and raises OnMissing.
     void Keep();
     // A tick of the window's timer.
     void Tick(unsigned timerId);
@@ -79,14 +72,11 @@ public:
     // The shell refused the icon when it was to be put in; it is asked for again.
     std::function<void()> OnMissing;
 
-    // Whether an ask is under way (its answer has not come).
-    bool Asking() const { return asking_; }
-
 private:
-    // One ask, aside; `first` for the ask of Keep, the others are retries.
-    void Ask(bool first);
-    // The shell's answer to ask number `ask`.
-    void Answered(unsigned ask, bool first, std::uint32_t outcome);
+    // Adds the icon, or finds that the shell has it already; true when it is there.
+    bool Show();
+    // One ask; once the icon is there, no more asking.
+    bool Try();
     bool Notify(std::uint32_t message, const platform::NotifyIconData& data);
 
     platform::Tray& tray_;
@@ -95,8 +85,6 @@ private:
     unsigned timerId_;
     bool shown_ = false;
     bool version4_ = false;
-    bool asking_ = false;
-    unsigned asks_ = 0;
     int retries_ = 0;
 };
 

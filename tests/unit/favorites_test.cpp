@@ -47,11 +47,7 @@ public:  // the fault sweeps below drive it from outside
         return {Value(slot, L"name"), Value(slot, L"path"), Value(slot, L"dat"), Value(slot, L"new"),
                 Value(slot, L"state")};
     }
-    // The window loads and its message loop runs.
-    void Start() {
-        form.Show();
-        machine.tray.RunMessageLoop();
-    }
+    void Start() { form.Show(); }
     void SaveAs(std::optional<std::wstring> answer) {
         machine.ui.answers = {answer};
         form.saveFavoriteButton.Click();
@@ -213,7 +209,7 @@ TEST_F(FavoritesTest, StepEightListsTheSlotsAndHidesTheWindowForAFreeOne) {
     }
     Name(9, L"");
     form.Unload();
-    Start();
+    form.Show();
     EXPECT_FALSE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_FALSE(Item(9).Visible());
@@ -481,7 +477,6 @@ TEST_F(EditFavoritesTest, ExitReloadsTheOptionsWindow) {
     const platform::Handle before = form.hWnd();
     machine.tray.calls.clear();
     form.editFavorites.exitButton.Click();
-    machine.tray.RunMessageLoop();
     EXPECT_FALSE(form.editFavorites.IsLoaded());
     EXPECT_TRUE(form.IsLoaded());
     EXPECT_NE(form.hWnd(), before);

@@ -17,11 +17,7 @@ protected:
         machine.disk.SetDriveCurrentFolder(L"d:", L"D:\\Data");
         machine.disk.AddDrive(L"e:", L"", /*ready=*/false);
     }
-    // The window loads and its message loop runs.
-    void Start() {
-        form.Show();
-        machine.tray.RunMessageLoop();
-    }
+    void Start() { form.Show(); }
 
     HeadlessPlatform machine;
     Program program{machine.os};

@@ -192,7 +192,6 @@ protected:
         Put(1, L"\u0420\u0430\u0431\u043E\u0442\u0430", L"C:\\WINDOWS\\explorer.exe /e,D:\\Work");  // Работа
         Put(2, L"Broken", L"");
         form.Show();
-        machine.tray.RunMessageLoop();
     }
     void Put(int slot, const std::wstring& name, const std::wstring& path) {
         const auto set = [&](const wchar_t* suffix, const std::wstring& text) {

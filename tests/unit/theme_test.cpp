@@ -73,7 +73,6 @@ protected:
         machine.theme.build = 19041;
         OptionsWindow& window = form.emplace(program);
         window.Show();
-        machine.tray.RunMessageLoop();
         return window;
     }
     // The user chose other colours: Windows tells every top-level window.

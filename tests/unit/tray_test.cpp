@@ -52,12 +52,7 @@ TEST(TrayAction, EachEventAsksForOneThingInEitherVersion) {
 
 class TrayTest : public testing::Test {
 protected:
-    // The window loads, then its message loop runs: the shell's answer to
-    // the icon's add arrives.
-    void Start() {
-        form.Show();
-        machine.tray.RunMessageLoop();
-    }
+    void Start() { form.Show(); }
     // What the shell sends for a click on the icon, the left or the right button.
     void LeftClick() { machine.tray.Click(form, false); }
     void RightClick() { machine.tray.Click(form, true); }
@@ -69,12 +64,6 @@ protected:
         for (auto& [window, timers] : std::map(machine.ui.timers))
             for (auto& [id, ms] : timers)
                 if (window == form.hWnd()) form.SystemTimer(id);
-        machine.tray.RunMessageLoop();
-    }
-    // A new taskbar, and the message loop that brings the shell's answer.
-    void NewTaskbar() {
-        form.SystemTaskbarCreated();
-        machine.tray.RunMessageLoop();
     }
     // The messages of the calls into the shell so far.
     std::vector<std::uint32_t> Messages() const {
@@ -102,7 +91,7 @@ TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimDelete}));
     EXPECT_EQ(machine.tray.calls[2].data, machine.tray.calls[0].data);
     // Loaded anew, it adds the icon again with its new handle.
-    Start();
+    form.Show();
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimDelete, kNimAdd, kNimSetVersion}));
     EXPECT_NE(machine.tray.calls[3].data.hWnd, first);
     EXPECT_EQ(machine.tray.calls[3].data.hWnd, form.hWnd());
@@ -162,7 +151,7 @@ TEST_F(TrayTest, TheMenuStartsFromItsDeclaredStates) {
     form.trayMenu.favoriteItems[3]->SetVisible(true);
     form.trayMenu.favoriteItems[3]->SetCaption(L"Work");
     form.Unload();
-    Start();
+    form.Show();
     EXPECT_FALSE(m.favoriteItems[3]->Visible());
     EXPECT_EQ(m.favoriteItems[3]->Caption(), L"");
 }
@@ -302,7 +291,7 @@ TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
     EXPECT_TRUE(form.IsVisible());
     // A new taskbar asks again.
     machine.faults.Clear();
-    NewTaskbar();
+    form.SystemTaskbarCreated();
     ASSERT_GE(machine.tray.calls.size(), 2u);
     EXPECT_EQ(machine.tray.calls[0].message, kNimAdd);
     EXPECT_EQ(machine.tray.calls[1].message, kNimSetVersion);
@@ -325,7 +314,7 @@ TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
     form.minimizeButton.Click();
     ASSERT_FALSE(form.IsVisible());
     machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
-    NewTaskbar();
+    form.SystemTaskbarCreated();
     EXPECT_TRUE(form.IsVisible());
     EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_TRUE(TimerRuns());
@@ -368,68 +357,9 @@ TEST_F(TrayTest, ARefusedForegroundOpensTheMenuAllTheSame) {
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
-// The shell is asked aside: the start does not wait for it, and the icon
-// counts only once its answer has come through the message loop. Until
-// then a minimized window stays on the taskbar.
-TEST_F(TrayTest, TheStartDoesNotWaitForTheShellAndTheTrayWaitsForItsAnswer) {
-    machine.disk.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
-    machine.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
-    machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
-    form.Show();  // a start that goes to the tray
-    EXPECT_TRUE(machine.tray.calls.empty());
-    EXPECT_EQ(machine.tray.AsidePending(), 1u);
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
-    EXPECT_TRUE(form.IsVisible());
-    machine.tray.RunMessageLoop();
-    // Added, then to the tray, with the balloon of a first time.
-    EXPECT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimModify}));
-    EXPECT_NE(machine.tray.calls.back().data.uFlags & kNifInfo, 0u);
-    EXPECT_FALSE(form.IsVisible());
-    EXPECT_EQ(machine.tray.version, 4u);
-    LeftClick();
-    EXPECT_EQ(machine.shell.requests.size(), 1u);
-}
-
-// Ending while the add is under way: the delete follows the add, so no icon
-// is left behind, and the answer that comes after counts for nothing.
-TEST_F(TrayTest, EndingWhileTheIconIsAskedForLeavesNoIcon) {
-    for (bool fromExit : {true, false}) {
-        SCOPED_TRACE(fromExit);
-        HeadlessPlatform screen;
-        Program p{screen.os};
-        OptionsWindow window{p};
-        window.Show();
-        ASSERT_EQ(screen.tray.AsidePending(), 1u);
-        if (fromExit)
-            EXPECT_TRUE(headless::EndsProgram([&] { window.exitButton.Click(); }));
-        else
-            window.SystemClose();
-        std::vector<std::uint32_t> messages;
-        for (const auto& call : screen.tray.calls) messages.push_back(call.message);
-        EXPECT_EQ(messages, (Calls{kNimAdd, kNimSetVersion, kNimDelete}));
-        screen.tray.RunMessageLoop();
-        EXPECT_EQ(screen.tray.calls.size(), 3u);
-        EXPECT_FALSE(screen.ui.timers.count(window.hWnd()) && !screen.ui.timers.at(window.hWnd()).empty());
-    }
-}
-
-// A new taskbar while the first ask is under way: the asks reach the shell
-// in order, and only the last answer counts.
-TEST_F(TrayTest, AnAskOvertakenByANewTaskbarCountsForNothing) {
-    form.Show();
-    machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
-    machine.tray.FinishAside();  // the first ask was refused; its answer is on its way
-    machine.faults.Clear();
-    NewTaskbar();
-    EXPECT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion}));
-    EXPECT_FALSE(TimerRuns());  // the refusal was overtaken: nothing to ask again
-    form.minimizeButton.Click();
-    EXPECT_FALSE(form.IsVisible());
-}
-
 TEST_F(TrayTest, ANewTaskbarGetsTheIconAgain) {
     Start();
-    NewTaskbar();
+    form.SystemTaskbarCreated();
     // Added again, and asked for version 4 again: a new taskbar knows
     // nothing of the old one's.
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimAdd, kNimSetVersion}));
@@ -472,7 +402,7 @@ TEST_F(TrayTest, TheFirstTimeTheWindowGoesToTheTrayTheIconSaysWhereItWent) {
     machine.ui.choices = {&form.trayMenu.optionsItem};
     RightClick();
     form.minimizeButton.Click();
-    NewTaskbar();
+    form.SystemTaskbarCreated();
     form.Unload();
     Start();
     form.minimizeButton.Click();
@@ -529,7 +459,6 @@ TEST_F(TrayTest, TheIconFromTheMouseAndTheKeyboard) {
         Program p{screen.os};
         OptionsWindow window{p};
         window.Show();
-        screen.tray.RunMessageLoop();
         screen.tray.Click(window, false, {700, 1000});
         EXPECT_EQ(screen.shell.requests.size(), 1u);
         screen.tray.Click(window, true, {700, 1000});

@@ -37,24 +37,6 @@ bool HeadlessTray::Shell_NotifyIconW(std::uint32_t message, const platform::Noti
     return true;
 }
 
-void HeadlessTray::RunAside(platform::Handle, std::function<std::uint32_t()> work,
-                            std::function<void(std::uint32_t result)> done) {
-    aside_.push_back({std::move(work), std::move(done), std::nullopt});
-}
-
-void HeadlessTray::FinishAside() {
-    for (Aside& aside : aside_)
-        if (!aside.result) aside.result = aside.work();
-}
-
-void HeadlessTray::RunMessageLoop() {
-    // A result may ask for more work aside: that waits for the next turn.
-    FinishAside();
-    std::vector<Aside> arrived;
-    arrived.swap(aside_);
-    for (Aside& aside : arrived) aside.done(*aside.result);
-}
-
 using platform::kNinKeySelect, platform::kNinSelect, platform::kWmContextMenu, platform::kWmLButtonDown,
     platform::kWmLButtonUp, platform::kWmRButtonDown, platform::kWmRButtonUp;
 

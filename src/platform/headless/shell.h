@@ -3,9 +3,7 @@
 // verbs asked for and the tray icon's calls, each recorded.
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,16 +61,6 @@ public:
     };
     std::vector<Call> calls;
     std::vector<platform::Handle> foreground;
-
-    // Work aside waits here until the window's message loop runs
-    // (RunMessageLoop): then each work is done in order and its result
-    // arrives. FinishAside does the works now; their results still wait.
-    void RunAside(platform::Handle window, std::function<std::uint32_t()> work,
-                  std::function<void(std::uint32_t result)> done) override;
-    void FinishAside() override;
-    void RunMessageLoop();
-    // Works asked for whose results have not arrived yet.
-    std::size_t AsidePending() const { return aside_.size(); }
     // Whether the shell takes notification version 4 (Windows Vista and
     // later do), and the version the icon has now.
     bool takesVersion4 = true;
@@ -87,13 +75,7 @@ public:
     void PressMenuKey(ui::Window& window, ui::ScreenPoint iconMiddle = {12, 12});
 
 private:
-    struct Aside {
-        std::function<std::uint32_t()> work;
-        std::function<void(std::uint32_t)> done;
-        std::optional<std::uint32_t> result;
-    };
     Faults& faults_;
-    std::vector<Aside> aside_;
 };
 
 

@@ -139,46 +139,6 @@ bool Win32Tray::Shell_NotifyIconW(std::uint32_t message, const platform::NotifyI
     return ::Shell_NotifyIconW(message, &record) != FALSE;
 }
 
-namespace {
-
-// Reserved, not committed: room for the shell's calls and for whatever
-// hooks the system loads into a new thread.
-constexpr SIZE_T kTrayAsideStack = 256 * 1024;
-
-DWORD WINAPI RunTrayAsideJob(LPVOID parameter) {
-    auto* job = static_cast<TrayAsideJob*>(parameter);
-    job->result = job->work();
-    // A window already gone takes no message, and nobody waits for the result.
-    if (!PostMessageW(job->window, kTrayAsideDoneMessage, 0, reinterpret_cast<LPARAM>(job))) delete job;
-    return 0;
-}
-
-}  // namespace
-
-void Win32Tray::RunAside(platform::Handle window, std::function<std::uint32_t()> work,
-                         std::function<void(std::uint32_t result)> done) {
-    // One at a time, in order: a later work waits for the one before it.
-    FinishAside();
-    auto* job = new TrayAsideJob{ToHwnd(window), std::move(work), std::move(done), 0};
-    // A small stack: the work is a few shell calls, and the thread is made
-    // on the start's way to idle.
-    aside_ = CreateThread(nullptr, kTrayAsideStack, RunTrayAsideJob, job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!aside_) RunTrayAsideJob(job);
-}
-
-void Win32Tray::FinishAside() {
-    if (!aside_) return;
-    WaitForSingleObject(aside_, INFINITE);
-    CloseHandle(aside_);
-    aside_ = nullptr;
-}
-
-void FinishTrayAsideJob(LPARAM parameter) {
-    auto* job = reinterpret_cast<TrayAsideJob*>(parameter);
-    if (job->done) job->done(job->result);
-    delete job;
-}
-
 bool Win32Tray::SetForegroundWindow(platform::Handle window) {
     return ::SetForegroundWindow(ToHwnd(window)) != FALSE;
 }

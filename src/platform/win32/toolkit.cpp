@@ -136,7 +136,6 @@ private:
     // The tray's icon: a small icon at the screen's DPI, which the
     // notification area shows whatever monitor the window is on.
     HICON trayIcon_ = nullptr;
-    HICON retiredTrayIcon_ = nullptr;
     // The colours the window's controls are given, while the look is dark.
     LRESULT DarkColors(UINT message, HDC dc, HWND control);
     std::vector<Win32ControlPeer*> controls_;
@@ -252,7 +251,7 @@ Win32WindowPeer::~Win32WindowPeer() {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
     }
-    for (HICON icon : {bigIcon_, smallIcon_, trayIcon_, retiredTrayIcon_})
+    for (HICON icon : {bigIcon_, smallIcon_, trayIcon_})
         if (icon) DestroyIcon(icon);
 }
 
@@ -278,11 +277,8 @@ void Win32WindowPeer::ReloadTrayIcon() {
     HICON icon = LoadIconAtSize(ui_.Instance(), MAKEINTRESOURCEW(window_.TrayIconResource()),
                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     if (!icon) return;
-    // The shell has its own copy of the icon it shows. The one replaced goes
-    // at the next replacement, not now: an add under way on the tray's
-    // thread aside may still be handing it to the shell.
-    if (retiredTrayIcon_) DestroyIcon(retiredTrayIcon_);
-    retiredTrayIcon_ = trayIcon_;
+    // The shell has its own copy of the icon it shows.
+    if (trayIcon_) DestroyIcon(trayIcon_);
     trayIcon_ = icon;
 }
 
@@ -462,9 +458,6 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // wParam is the icon's id.
             window_.SystemTrayNotify(LOWORD(lParam), static_cast<short>(LOWORD(wParam)),
                                      static_cast<short>(HIWORD(wParam)));
-            return 0;
-        case kTrayAsideDoneMessage:
-            FinishTrayAsideJob(lParam);
             return 0;
         default:
             if (message == ui_.TaskbarCreatedMessage() && message != 0) {

@@ -20,10 +20,7 @@
 //   characters; a full path that does not fit 4 x MAX_PATH is left as given;
 // - an error number the system has no words for reads "Error N.";
 // - a process is started with STARTF_USESHOWWINDOW and the show command, its
-//   handles closed at once;
-// - the tray's work aside runs on a thread of its own, and waiting for it
-//   has no bound: it is the shell's own round trip, which the caller made
-//   itself before.
+//   handles closed at once.
 // The window toolkit (toolkit.cpp) decides how the toolkit's controls map to
 // real windows; its own comments say what. A control the program names for
 // a screen reader answers the accessibility interface itself
@@ -31,7 +28,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <map>
 #include <tuple>
 #include <memory>
@@ -99,30 +95,10 @@ public:
                                 const std::optional<std::wstring>& directory, int showCommand) override;
 };
 
-// The tray's work aside runs on one thread at a time (CreateThread; with no
-// thread to spare, on the caller's); its result is posted to the window as
-// kTrayAsideDoneMessage, whose lParam is the TrayAsideJob, and the window's
-// procedure hands it to `done` and frees it.
-constexpr UINT kTrayAsideDoneMessage = WM_APP + 2;
-struct TrayAsideJob {
-    HWND window = nullptr;
-    std::function<std::uint32_t()> work;
-    std::function<void(std::uint32_t)> done;
-    std::uint32_t result = 0;
-};
-void FinishTrayAsideJob(LPARAM job);
-
 class Win32Tray : public platform::Tray {
 public:
-    ~Win32Tray() override { FinishAside(); }
     bool Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) override;
     bool SetForegroundWindow(platform::Handle window) override;
-    void RunAside(platform::Handle window, std::function<std::uint32_t()> work,
-                  std::function<void(std::uint32_t result)> done) override;
-    void FinishAside() override;
-
-private:
-    HANDLE aside_ = nullptr;
 };
 
 class Win32Lifetime : public platform::Lifetime {
