@@ -319,24 +319,31 @@ TEST_P(AtDpi, TheAboutPictureIsTheImageOfTheLargeIconSize) {
     GetWindowRect(picture, &box);
     ASSERT_GE(box.right - box.left, size);
     ASSERT_GE(box.bottom - box.top, size);
-    // The image at the box's top left, over the window's face colour.
-    const std::vector<unsigned> shown = ScreenPixels({box.left, box.top, box.left + size, box.top + size});
-    ASSERT_EQ(shown.size(), image.size());
+    // The image at the box's top left, over the window's face colour, once
+    // the window has been drawn (on a busy machine that may take a moment
+    // after it is shown).
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const int back[3] = {GetRValue(face), GetGValue(face), GetBValue(face)};
-    int wrong = 0;
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        const int alpha = image[i] >> 24;
-        for (int c = 0; c < 3; ++c) {
-            const int fore = (image[i] >> (16 - 8 * c)) & 0xFF;
-            const int want = (fore * alpha + back[c] * (255 - alpha) + 127) / 255;
-            const int got = (shown[i] >> (16 - 8 * c)) & 0xFF;
-            if (std::abs(want - got) > 8) {
-                ++wrong;
-                break;
+    int wrong = -1;
+    const auto wrongPixels = [&] {
+        const std::vector<unsigned> shown = ScreenPixels({box.left, box.top, box.left + size, box.top + size});
+        if (shown.size() != image.size()) return -1;
+        int count = 0;
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            const int alpha = image[i] >> 24;
+            for (int c = 0; c < 3; ++c) {
+                const int fore = (image[i] >> (16 - 8 * c)) & 0xFF;
+                const int want = (fore * alpha + back[c] * (255 - alpha) + 127) / 255;
+                const int got = (shown[i] >> (16 - 8 * c)) & 0xFF;
+                if (std::abs(want - got) > 8) {
+                    ++count;
+                    break;
+                }
             }
         }
-    }
+        return count;
+    };
+    WaitUntil([&] { return (wrong = wrongPixels()) == 0; }, 5000);
     EXPECT_EQ(wrong, 0) << "of " << image.size() << " pixels";
 }
 
