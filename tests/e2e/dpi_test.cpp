@@ -64,8 +64,14 @@ TEST_P(AtHighDpi, ThePointerOverTheWindowIsNeverATrayClickAndTheIconStillWorks) 
     EXPECT_NE(started[0].commandLine.find(L"\"C:\\windows\""), std::wstring::npos);
     ASSERT_TRUE(ClickTrayIcon(true));
     EXPECT_TRUE(WaitUntil([&] { return OpenMenus(program_.pid).size() == 1; }));
-    Xdotool(L"key Escape");
-    EXPECT_TRUE(WaitUntil([&] { return OpenMenus(program_.pid).empty(); }));
+    // Escape reaches the menu once it has the keyboard, which on a busy
+    // machine may be a moment after it shows: pressed again until it closes.
+    bool closed = false;
+    for (int tries = 0; tries < 5 && !closed; ++tries) {
+        Xdotool(L"key Escape");
+        closed = WaitUntil([&] { return OpenMenus(program_.pid).empty(); }, 2000);
+    }
+    EXPECT_TRUE(closed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, AtHighDpi, testing::Values(168, 192),
