@@ -16,21 +16,21 @@ namespace {
 // The options window's layout, in twips, in the order the controls stand from
 // top to bottom: name, caption, left, top, width, height, tab index.
 namespace layout {
-constexpr ui::ControlSpec kFolderLabel = {L"Label1", L"Explore from this Directory:", {240, 120, 2775, 255}, 4};
-constexpr ui::ControlSpec kDriveList = {L"Drive1", nullptr, {240, 480, 2055, 315}, 2};
-constexpr ui::ControlSpec kFolderList = {L"Dir1", nullptr, {2520, 480, 1935, 1440}, 3};
-constexpr ui::ControlSpec kSinglePane = {L"singleOpt", L"Single-pane", {240, 960, 1935, 255}, 7};
-constexpr ui::ControlSpec kDoublePane = {L"doubleOpt", L"Double-pane", {240, 1200, 1935, 375}, 8};
-constexpr ui::ControlSpec kWindowStateLabel = {L"Label2", L"Window State:", {240, 1680, 1815, 255}, 12};
-constexpr ui::ControlSpec kWindowStateBox = {L"maxCombo", nullptr, {240, 2040, 2055, 315}, 11};
-constexpr ui::ControlSpec kOnlyThisFolder = {L"onlyCheck", L"Show only this folder.", {2520, 2160, 1935, 255}, 5};
-constexpr ui::ControlSpec kCollapseDrives = {L"allCheck", L"Collapse all drives.", {2520, 2520, 1935, 375}, 9};
-constexpr ui::ControlSpec kLaunch = {L"launchCmd", L"Launch Now", {240, 2520, 1815, 375}, 6};
-constexpr ui::ControlSpec kSaveDefault = {L"applyCmd", L"Save as Default", {240, 3240, 1815, 375}, 1};
-constexpr ui::ControlSpec kMinimize = {L"Command2", L"Minimize", {3120, 3240, 1215, 375}, 10};
-constexpr ui::ControlSpec kSaveFavorite = {L"savFavCmd", L"Save as Favorite", {240, 3720, 1815, 375}, 13};
-constexpr ui::ControlSpec kExit = {L"Command1", L"Exit", {3120, 3720, 1215, 375}, 0};
-constexpr ui::ControlSpec kEditFavorites = {L"Command3", L"Edit Favorites", {240, 4200, 1815, 375}, 14};
+constexpr ui::LayoutRow kFolderLabel = {L"Label1", L"Explore from this Directory:", {240, 120, 2775, 255}, 4};
+constexpr ui::LayoutRow kDriveList = {L"Drive1", nullptr, {240, 480, 2055, 315}, 2};
+constexpr ui::LayoutRow kFolderList = {L"Dir1", nullptr, {2520, 480, 1935, 1440}, 3};
+constexpr ui::LayoutRow kSinglePane = {L"singleOpt", L"Single-pane", {240, 960, 1935, 255}, 7};
+constexpr ui::LayoutRow kDoublePane = {L"doubleOpt", L"Double-pane", {240, 1200, 1935, 375}, 8};
+constexpr ui::LayoutRow kWindowStateLabel = {L"Label2", L"Window State:", {240, 1680, 1815, 255}, 12};
+constexpr ui::LayoutRow kWindowStateBox = {L"maxCombo", nullptr, {240, 2040, 2055, 315}, 11};
+constexpr ui::LayoutRow kOnlyThisFolder = {L"onlyCheck", L"Show only this folder.", {2520, 2160, 1935, 255}, 5};
+constexpr ui::LayoutRow kCollapseDrives = {L"allCheck", L"Collapse all drives.", {2520, 2520, 1935, 375}, 9};
+constexpr ui::LayoutRow kLaunch = {L"launchCmd", L"Launch Now", {240, 2520, 1815, 375}, 6};
+constexpr ui::LayoutRow kSaveDefault = {L"applyCmd", L"Save as Default", {240, 3240, 1815, 375}, 1};
+constexpr ui::LayoutRow kMinimize = {L"Command2", L"Minimize", {3120, 3240, 1215, 375}, 10};
+constexpr ui::LayoutRow kSaveFavorite = {L"savFavCmd", L"Save as Favorite", {240, 3720, 1815, 375}, 13};
+constexpr ui::LayoutRow kExit = {L"Command1", L"Exit", {3120, 3720, 1215, 375}, 0};
+constexpr ui::LayoutRow kEditFavorites = {L"Command3", L"Edit Favorites", {240, 4200, 1815, 375}, 14};
 }  // namespace layout
 
 constexpr int kMaxPath = 260;
@@ -89,7 +89,7 @@ OptionsWindow::OptionsWindow(Program& program)
         SetTrayIconResource(theme_.TrayIconResource());
         trayIcon_.ChangeIcon();
     };
-    ui::FontSpec bold;
+    ui::FontStyle bold;
     bold.weight = 700;
     launchButton.SetFont(bold);
     minimizeButton.SetDefault(true);

@@ -6,14 +6,14 @@ namespace {
 
 // The window's layout, in twips: name, caption, left, top, width, height, tab index.
 namespace layout {
-constexpr ui::ControlSpec kProductPicture = {L"Picture1", nullptr, {240, 120, 495, 495}, 1};
-constexpr ui::ControlSpec kProductName = {L"Label1", L"Pathkite", {840, 120, 2175, 495}, 2};
-constexpr ui::ControlSpec kCredits = {L"Label2",
+constexpr ui::LayoutRow kProductPicture = {L"Picture1", nullptr, {240, 120, 495, 495}, 1};
+constexpr ui::LayoutRow kProductName = {L"Label1", L"Pathkite", {840, 120, 2175, 495}, 2};
+constexpr ui::LayoutRow kCredits = {L"Label2",
                                       L"Explorer, the way you want it: your folder, your panes, your window. "
                                       L"Written for people who open the same folders every day.",
                                       {600, 720, 1815, 1500}, 0};
-constexpr ui::ControlSpec kWebPageLink = {L"Label3", nullptr, {0, 2280, 3015, 255}, 3};
-constexpr ui::ControlSpec kOk = {L"Command1", L"OK", {960, 2760, 1095, 375}, 4};
+constexpr ui::LayoutRow kWebPageLink = {L"Label3", nullptr, {0, 2280, 3015, 255}, 3};
+constexpr ui::LayoutRow kOk = {L"Command1", L"OK", {960, 2760, 1095, 375}, 4};
 }  // namespace layout
 
 constexpr int kProgramIcon = 1;
@@ -38,12 +38,12 @@ AboutWindow::AboutWindow(Program& program)
       program_(program) {
     // The program's own icon: the same pictures at every size.
     SetIconResource(kProgramIcon);
-    ui::FontSpec underlined;
+    ui::FontStyle underlined;
     underlined.underline = true;
     SetFont(underlined);
-    const ui::FontSpec regular;
+    const ui::FontStyle regular;
     productPicture.SetFont(regular);
-    productName.SetFont(ui::FontSpec{L"Comic Sans MS", 12, 400, false});
+    productName.SetFont(ui::FontStyle{L"Comic Sans MS", 12, 400, false});
     credits.SetFont(regular);
     okButton.SetFont(regular);
     for (ui::Label* label : {&productName, &credits, &webPageLink}) label->SetCentered(true);

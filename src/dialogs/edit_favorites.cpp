@@ -8,9 +8,9 @@ namespace {
 
 // The window's layout, in twips: name, caption, left, top, width, height, tab index.
 namespace layout {
-constexpr ui::ControlSpec kFavoriteList = {L"List1", nullptr, {120, 240, 1815, 2010}, 0};
-constexpr ui::ControlSpec kDelete = {L"Command1", L"Delete", {2160, 360, 1455, 375}, 1};
-constexpr ui::ControlSpec kExit = {L"Command2", L"Exit", {2160, 960, 1455, 375}, 2};
+constexpr ui::LayoutRow kFavoriteList = {L"List1", nullptr, {120, 240, 1815, 2010}, 0};
+constexpr ui::LayoutRow kDelete = {L"Command1", L"Delete", {2160, 360, 1455, 375}, 1};
+constexpr ui::LayoutRow kExit = {L"Command2", L"Exit", {2160, 960, 1455, 375}, 2};
 }  // namespace layout
 
 }  // namespace
@@ -23,7 +23,7 @@ EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
       program_(program),
       options_(options) {
     SetIconResource(1);
-    SetFont(ui::FontSpec{L"", 8, 400, false});  // the system's own
+    SetFont(ui::FontStyle{L"", 8, 400, false});  // the system's own
     OnLoad = [this] { Fill(); };
     deleteButton.OnClick = [this] { Delete(); };
     exitButton.OnClick = [this] { Exit(); };

@@ -656,7 +656,7 @@ TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
         if (c == &form.about.webPageLink) continue;
         EXPECT_FALSE(c->ShownFont().underline) << testing::PrintToString(c->Name());
     }
-    EXPECT_EQ(form.about.productName.ShownFont(), (ui::FontSpec{L"Comic Sans MS", 12, 400, false}));
+    EXPECT_EQ(form.about.productName.ShownFont(), (ui::FontStyle{L"Comic Sans MS", 12, 400, false}));
 
     form.about.webPageLink.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);

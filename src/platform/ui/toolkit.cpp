@@ -34,9 +34,9 @@ std::wstring WithoutTrailingSeparator(std::wstring path) {
 
 // ---- Control -------------------------------------------------------------
 
-const FontSpec& Control::ShownFont() const { return font_ ? *font_ : parent_.Font(); }
+const FontStyle& Control::ShownFont() const { return font_ ? *font_ : parent_.Font(); }
 
-Control::Control(Window& parent, Kind kind, const ControlSpec& row)
+Control::Control(Window& parent, Kind kind, const LayoutRow& row)
     : parent_(parent),
       kind_(kind),
       name_(row.name),

@@ -25,12 +25,12 @@ struct Bounds {
 };
 
 // A font; the empty face stands for the system's default font for windows.
-struct FontSpec {
+struct FontStyle {
     std::wstring face = L"MS Sans Serif";
     double points = 8.25;
     int weight = 400;
     bool underline = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 enum class Kind { Label, CommandButton, OptionButton, CheckBox, ComboBox, DriveList, FolderList, ListBox, PictureBox,
@@ -68,7 +68,7 @@ inline PixelBounds PixelsAt(const Bounds& b, int dpi) {
 
 // A row of a window's layout table. The control's class, not its row, fixes
 // what kind of control it is.
-struct ControlSpec {
+struct LayoutRow {
     const wchar_t* name;
     const wchar_t* caption;
     Bounds bounds;
@@ -300,10 +300,10 @@ public:
     virtual bool TakeEnter() { return false; }
     virtual void Accept(ControlVisitor& visitor) = 0;
     // The control's own font, or none to use the window's.
-    const std::optional<FontSpec>& Font() const { return font_; }
-    void SetFont(const FontSpec& font) { font_ = font; }
+    const std::optional<FontStyle>& Font() const { return font_; }
+    void SetFont(const FontStyle& font) { font_ = font; }
     // The font the control is shown in: its own, else its window's.
-    const FontSpec& ShownFont() const;
+    const FontStyle& ShownFont() const;
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(const std::wstring& caption);
     // The name a screen reader reads for the control, given by the program
@@ -319,7 +319,7 @@ public:
 
 protected:
     // Each control class passes its own kind.
-    Control(Window& parent, Kind kind, const ControlSpec& row);
+    Control(Window& parent, Kind kind, const LayoutRow& row);
     void Mirror(Property property) {
         if (peer_) peer_->Update(property);
     }
@@ -331,7 +331,7 @@ private:
     std::wstring initialCaption_;
     Bounds bounds_;
     int tabIndex_;
-    std::optional<FontSpec> font_;
+    std::optional<FontStyle> font_;
     std::wstring caption_;
     std::wstring accessibleName_;
     std::unique_ptr<ControlPeer> peer_;
@@ -340,7 +340,7 @@ private:
 
 class Label : public Control {
 public:
-    Label(Window& parent, const ControlSpec& row) : Control(parent, Kind::Label, row) {}
+    Label(Window& parent, const LayoutRow& row) : Control(parent, Kind::Label, row) {}
     bool TakesFocus() const override { return false; }
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     bool Centered() const { return centered_; }
@@ -361,7 +361,7 @@ private:
 // A borderless box that shows one of the program's pictures.
 class PictureBox : public Control {
 public:
-    PictureBox(Window& parent, const ControlSpec& row, int pictureResource)
+    PictureBox(Window& parent, const LayoutRow& row, int pictureResource)
         : Control(parent, Kind::PictureBox, row), picture_(pictureResource) {}
     bool TakesFocus() const override { return false; }
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
@@ -375,7 +375,7 @@ private:
 // number of its own that stays with it when rows above it go.
 class ListBox : public Control {
 public:
-    ListBox(Window& parent, const ControlSpec& row) : Control(parent, Kind::ListBox, row) {}
+    ListBox(Window& parent, const LayoutRow& row) : Control(parent, Kind::ListBox, row) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     struct Row {
         std::wstring text;
@@ -399,7 +399,7 @@ private:
 
 class CommandButton : public Control {
 public:
-    CommandButton(Window& parent, const ControlSpec& row) : Control(parent, Kind::CommandButton, row) {}
+    CommandButton(Window& parent, const LayoutRow& row) : Control(parent, Kind::CommandButton, row) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     bool IsDefault() const { return isDefault_; }
     void SetDefault(bool value) { isDefault_ = value; }
@@ -425,7 +425,7 @@ private:
 // Option buttons of one window form one group: selecting one clears the others.
 class OptionButton : public Control {
 public:
-    OptionButton(Window& parent, const ControlSpec& row) : Control(parent, Kind::OptionButton, row) {}
+    OptionButton(Window& parent, const LayoutRow& row) : Control(parent, Kind::OptionButton, row) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     bool Value() const { return value_; }
     void SetValue(bool value);
@@ -441,7 +441,7 @@ private:
 
 class CheckBox : public Control {
 public:
-    CheckBox(Window& parent, const ControlSpec& row) : Control(parent, Kind::CheckBox, row) {}
+    CheckBox(Window& parent, const LayoutRow& row) : Control(parent, Kind::CheckBox, row) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     int Value() const { return value_; }
     // 0 clear, 1 ticked, 2 greyed; any other value is refused.
@@ -457,7 +457,7 @@ private:
 // An edit field with a drop-down list.
 class ComboBox : public Control {
 public:
-    ComboBox(Window& parent, const ControlSpec& row, std::vector<std::wstring> items)
+    ComboBox(Window& parent, const LayoutRow& row, std::vector<std::wstring> items)
         : Control(parent, Kind::ComboBox, row), initialItems_(std::move(items)), items_(initialItems_) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     const std::wstring& Text() const { return text_; }
@@ -480,7 +480,7 @@ private:
 // A drop-down list of the system's drives.
 class DriveList : public Control {
 public:
-    DriveList(Window& parent, const ControlSpec& row, platform::FileSystem& fileSystem)
+    DriveList(Window& parent, const LayoutRow& row, platform::FileSystem& fileSystem)
         : Control(parent, Kind::DriveList, row), fileSystem_(fileSystem) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     // The chosen drive as "c:".
@@ -507,7 +507,7 @@ private:
 // it is given.
 class FolderList : public Control {
 public:
-    FolderList(Window& parent, const ControlSpec& row, platform::FileSystem& fileSystem)
+    FolderList(Window& parent, const LayoutRow& row, platform::FileSystem& fileSystem)
         : Control(parent, Kind::FolderList, row), fileSystem_(fileSystem) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     struct Entry {
@@ -553,7 +553,7 @@ private:
 // key. Key 0 is an empty field.
 class HotkeyBox : public Control {
 public:
-    HotkeyBox(Window& parent, const ControlSpec& row) : Control(parent, Kind::HotkeyBox, row) {}
+    HotkeyBox(Window& parent, const LayoutRow& row) : Control(parent, Kind::HotkeyBox, row) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     unsigned Modifiers() const { return modifiers_; }
     unsigned Key() const { return key_; }
@@ -583,8 +583,8 @@ public:
     const std::wstring& Caption() const { return caption_; }
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
-    const FontSpec& Font() const { return font_; }
-    void SetFont(const FontSpec& font) { font_ = font; }
+    const FontStyle& Font() const { return font_; }
+    void SetFont(const FontStyle& font) { font_ = font; }
     int IconResource() const { return iconResource_; }
     void SetIconResource(int id) { iconResource_ = id; }
     // The icon resource of the tray's icon (hIcon), the window's own when
@@ -680,7 +680,7 @@ public:
     std::function<void(int id)> OnHotkey;
 
 protected:
-    FontSpec font_;
+    FontStyle font_;
 
 private:
     Backend& backend_;

@@ -106,7 +106,7 @@ public:
     HWND Hwnd() const { return hwnd_; }
     Win32Ui& Ui() const { return ui_; }
     // A font of the window's at its DPI.
-    HFONT Font(const ui::FontSpec& spec) const { return ui_.Font(spec, dpi_); }
+    HFONT Font(const ui::FontStyle& style) const { return ui_.Font(style, dpi_); }
     void ReloadTrayIcon() override;
     // Every control takes the toolkit's look, and the window is drawn again.
     void ApplyLook();
@@ -916,7 +916,7 @@ void Win32Ui::SetLook(const ui::Look& look) {
             peer->ApplyLook();
 }
 
-HFONT Win32Ui::Font(const ui::FontSpec& wanted, int dpi) {
+HFONT Win32Ui::Font(const ui::FontStyle& wanted, int dpi) {
     if (dpi <= 0) dpi = dpi_;
     // The system's own font at the screen's DPI is its stock object; at
     // another DPI it is made anew in the stock font's face.
@@ -1038,7 +1038,7 @@ constexpr PromptItem kPromptItems[] = {
     {BS_DEFPUSHBUTTON | WS_TABSTOP, 186, 7, 48, 14, IDOK, 0x0080, L"OK"},
     {BS_PUSHBUTTON | WS_TABSTOP, 186, 25, 48, 14, IDCANCEL, 0x0080, L"Cancel"},
 };
-const ui::FontSpec kPromptFont{L"MS Shell Dlg", 8, 400, false};
+const ui::FontStyle kPromptFont{L"MS Shell Dlg", 8, 400, false};
 
 // The prompt moved to a monitor of another DPI: to the place the system
 // suggests, its font made for that DPI and its controls laid out again from

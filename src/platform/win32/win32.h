@@ -237,7 +237,7 @@ public:
 
     HINSTANCE Instance() const { return instance_; }
     // The font at a DPI (the screen's when none is given), made once.
-    HFONT Font(const ui::FontSpec& wanted, int dpi = 0);
+    HFONT Font(const ui::FontStyle& wanted, int dpi = 0);
 
 protected:
     void AllWindowsUnloaded() override { PostQuitMessage(0); }
