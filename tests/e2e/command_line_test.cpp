@@ -51,6 +51,17 @@ protected:
         InstalledProgramTest::TearDown();
     }
     // pathkite.exe started with arguments, as a shortcut or a script starts it.
+    // The running copy's name prompt, opened as a user opens it: Options
+    // from the tray menu, then a real click on Save as Favorite.
+    void OpenNamePrompt(HWND& prompt) {
+        ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid));
+        ASSERT_TRUE(ClickAtMiddle(controls_[kSaveFavorite]));
+        prompt = WaitForTopWindow(L"Save to Favorites", running_.pid, 10000);
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsVisible(prompt); }));
+    }
+    // Closes it as a user does, with a real click on its Cancel.
+    void CancelNamePrompt(HWND prompt) { ASSERT_TRUE(ClickAtMiddle(ChildWithText(prompt, L"Cancel"))); }
     Proc StartWith(const std::wstring& arguments) {
         started_.push_back(Start(program_, folder_, arguments));
         return started_.back();
@@ -241,11 +252,8 @@ TEST_F(CommandLine, WithNoCopyRunningExitEndsAtOnceAndStartsNothing) {
 // and the copy drops the request.
 TEST_F(CommandLine, ARequestWhileThePromptIsOpenIsDoneWhenItCloses) {
     StartProgram();
-    ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid));
-    ASSERT_TRUE(ClickAtMiddle(controls_[kSaveFavorite]));
-    HWND prompt = WaitForTopWindow(L"Save to Favorites", running_.pid, 10000);
-    ASSERT_NE(prompt, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsVisible(prompt); }));
+    HWND prompt = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenNamePrompt(prompt));
     const auto ids = ProcessIds();
     const Proc sender = StartWith(L"/open Work");
     // The copy has the request when the sender waits for its answer; it
@@ -253,7 +261,7 @@ TEST_F(CommandLine, ARequestWhileThePromptIsOpenIsDoneWhenItCloses) {
     ASSERT_TRUE(WaitUntil([&] { return FindWindowExW(HWND_MESSAGE, nullptr, L"Pathkite.Reply", nullptr) != nullptr; }));
     EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
     EXPECT_EQ(ExitCode(sender), static_cast<DWORD>(STILL_ACTIVE));
-    Click(ChildWithText(prompt, L"Cancel"));
+    CancelNamePrompt(prompt);
     ASSERT_TRUE(WaitExit(sender, 15000));
     EXPECT_EQ(ExitCode(sender), 0u);
     EXPECT_EQ(StartedExplorer(ids), kWorkLine);
@@ -262,11 +270,8 @@ TEST_F(CommandLine, ARequestWhileThePromptIsOpenIsDoneWhenItCloses) {
 
 TEST_F(CommandLine, ARequestThePromptHoldsPastTenSecondsEndsWithThreeAndIsDropped) {
     StartProgram();
-    ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid));
-    ASSERT_TRUE(ClickAtMiddle(controls_[kSaveFavorite]));
-    HWND prompt = WaitForTopWindow(L"Save to Favorites", running_.pid, 10000);
-    ASSERT_NE(prompt, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsVisible(prompt); }));
+    HWND prompt = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenNamePrompt(prompt));
     const auto ids = ProcessIds();
     const Proc sender = StartWith(L"/open Work");
     // The sender's own message, after its ten seconds.
@@ -274,7 +279,7 @@ TEST_F(CommandLine, ARequestThePromptHoldsPastTenSecondsEndsWithThreeAndIsDroppe
     EXPECT_NE(text.find(L"did not answer within 10 seconds"), std::wstring::npos) << text;
     ASSERT_TRUE(WaitExit(sender, 10000));
     EXPECT_EQ(ExitCode(sender), 3u);
-    Click(ChildWithText(prompt, L"Cancel"));
+    CancelNamePrompt(prompt);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt); }));
     // The next request is done, and it alone: the dropped one, ahead of it
     // in the queue, started nothing.
