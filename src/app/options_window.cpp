@@ -306,11 +306,14 @@ void OptionsWindow::ReportNoFreeSlot() {
 void OptionsWindow::OpenFavorite(int slot) {
     const std::wstring name = ReadFavoriteName(program_.os.registry, program_.os.system, slot);
     if (name.empty()) {
-        // Deleted since the menu was made (by another copy of the program).
-        TellLaunchFailure([this] {
+        // Deleted since the menu was made (by another copy of the program),
+        // or a registry that refuses the read.
+        const bool unreadable = ReadFavoriteValue(program_.os.registry, slot, L"name").outcome == RegTextRead::Refused;
+        TellLaunchFailure([this, unreadable] {
             GetBackend().MessageBox(this,
-                                    L"This favorite is no longer stored: it was deleted after the menu was made. "
-                                    L"Nothing was started.",
+                                    unreadable ? L"This favorite could not be read from the registry. Nothing was started."
+                                               : L"This favorite is no longer stored: it was deleted after the menu "
+                                                 L"was made. Nothing was started.",
                                     kMessageCaption, ui::kIconExclamation);
         });
         return;

@@ -13,11 +13,11 @@ namespace {
 
 // The registry's types by their names, for a value that is not text.
 std::wstring TypeName(std::uint32_t type) {
-    static const wchar_t* const kNames[] = {L"REG_NONE",      L"REG_SZ",   L"REG_EXPAND_SZ",
-                                            L"REG_BINARY",    L"REG_DWORD", L"REG_DWORD_BIG_ENDIAN",
-                                            L"REG_LINK",      L"REG_MULTI_SZ", L"REG_RESOURCE_LIST",
-                                            L"REG_FULL_RESOURCE_DESCRIPTOR", L"REG_RESOURCE_REQUIREMENTS_LIST",
-                                            L"REG_QWORD"};
+    static const wchar_t* const kNames[] = {
+        L"REG_NONE",          L"REG_SZ",       L"REG_EXPAND_SZ",     L"REG_BINARY",
+        L"REG_DWORD",         L"REG_DWORD_BIG_ENDIAN",               L"REG_LINK",
+        L"REG_MULTI_SZ",      L"REG_RESOURCE_LIST",                  L"REG_FULL_RESOURCE_DESCRIPTOR",
+        L"REG_RESOURCE_REQUIREMENTS_LIST",     L"REG_QWORD"};
     if (type < sizeof kNames / sizeof kNames[0]) return kNames[type];
     return L"type " + WholeNumberText(static_cast<int>(type));
 }
