@@ -149,6 +149,9 @@ OptionsWindow::OptionsWindow(Program& program)
     for (int n = 0; n < kFavoriteSlots; ++n) trayMenu.favoriteItems[n]->OnClick = [this, n] { OpenFavorite(n); };
     saveFavoriteButton.OnClick = [this] { SaveAsFavorite(); };
     editFavoritesButton.OnClick = [this] { editFavorites.Show(); };
+    // Requests that came while Rename's prompt was open are done once its
+    // handler has ended.
+    editFavorites.OnPromptClosed = [this] { requests_.Wake(); };
 }
 
 LaunchSettings OptionsWindow::ReadLaunchSettings() const {
@@ -223,7 +226,7 @@ bool OptionsWindow::RestoreDefaults() {
 
 void OptionsWindow::FillFavoritesMenu(bool toTrayWhenFree) {
     for (int n = 0; n < kFavoriteSlots; ++n) {
-        const std::wstring name = ReadFavoriteName(program_.os.registry, n);
+        const std::wstring name = ReadFavoriteName(program_.os.registry, program_.os.system, n);
         if (name.empty()) {
             // A free slot sends the window to the tray.
             if (toTrayWhenFree) SetWindowState(ui::WindowState::Minimized);
@@ -301,7 +304,33 @@ void OptionsWindow::ReportNoFreeSlot() {
 }
 
 void OptionsWindow::OpenFavorite(int slot) {
-    if (const auto plan = ReadFavoritePlan(program_.os.registry, slot)) StartPlan(*plan);
+    const std::wstring name = ReadFavoriteName(program_.os.registry, program_.os.system, slot);
+    if (name.empty()) {
+        // Deleted since the menu was made (by another copy of the program),
+        // or a registry that refuses the read.
+        const bool unreadable = ReadFavoriteValue(program_.os.registry, slot, L"name").outcome == RegTextRead::Refused;
+        TellLaunchFailure([this, unreadable] {
+            GetBackend().MessageBox(this,
+                                    unreadable ? L"This favorite could not be read from the registry. Nothing was started."
+                                               : L"This favorite is no longer stored: it was deleted after the menu "
+                                                 L"was made. Nothing was started.",
+                                    kMessageCaption, ui::kIconExclamation);
+        });
+        return;
+    }
+    StartFavorite(slot, name, nullptr);
+}
+
+void OptionsWindow::StartFavorite(int slot, const std::wstring& name, const std::function<void(bool started)>& started) {
+    const FavoritePlanRead read = ReadFavoritePlan(program_.os.registry, program_.os.system, slot);
+    if (read.plan) {
+        StartPlan(*read.plan, started);
+        return;
+    }
+    if (started) started(false);
+    TellLaunchFailure([&] {
+        GetBackend().MessageBox(this, BrokenFavoriteText(name, read.problem), kMessageCaption, ui::kIconExclamation);
+    });
 }
 
 void OptionsWindow::SaveAsDefault() {
@@ -376,6 +405,12 @@ void OptionsWindow::StartPlan(const LaunchPlan& plan, const std::function<void(b
     const auto failure = StartLaunch(LaunchServicesOf(program_), plan);
     if (started) started(!failure);
     if (!failure) return;
+    TellLaunchFailure([&] { ReportStartFailure(*failure); });
+}
+
+void OptionsWindow::TellLaunchFailure(const std::function<void()>& tell) {
+    // One at a time: while one is told, another launch is not told again.
+    if (launchFailureOpen_) return;
     launchFailureOpen_ = true;
     struct Closed {
         OptionsWindow& window;
@@ -385,7 +420,7 @@ void OptionsWindow::StartPlan(const LaunchPlan& plan, const std::function<void(b
             window.requests_.Wake();
         }
     } closed{*this};
-    ReportStartFailure(*failure);
+    tell();
 }
 
 void OptionsWindow::DriveChanged() {
@@ -435,7 +470,8 @@ void OptionsWindow::PerformRequest(const Request& request, const RequestInbox::R
 
 void OptionsWindow::OpenFavoriteNamed(const std::wstring& name, const RequestInbox::Reply& reply) {
     std::vector<std::wstring> names;
-    for (int n = 0; n < kFavoriteSlots; ++n) names.push_back(ReadFavoriteName(program_.os.registry, n));
+    for (int n = 0; n < kFavoriteSlots; ++n)
+        names.push_back(ReadFavoriteName(program_.os.registry, program_.os.system, n));
     const int slot = FavoriteSlotNamed(program_.os.copies, names, name);
     // The sender hears the outcome before the message, which may stay open
     // as long as the user likes.
@@ -445,16 +481,8 @@ void OptionsWindow::OpenFavoriteNamed(const std::wstring& name, const RequestInb
                                 ui::kIconExclamation);
         return;
     }
-    const auto plan = ReadFavoritePlan(program_.os.registry, slot);
-    if (!plan) {
-        reply(kExitNotDone);
-        GetBackend().MessageBox(this,
-                                L"The favorite \"" + names[slot] +
-                                    L"\" cannot be started: its settings do not make a launch of Explorer.",
-                                kMessageCaption, ui::kIconExclamation);
-        return;
-    }
-    StartPlan(*plan, [&reply](bool started) { reply(started ? kExitDone : kExitNotDone); });
+    // Told as a choice in the menu tells it.
+    StartFavorite(slot, names[slot], [&reply](bool started) { reply(started ? kExitDone : kExitNotDone); });
 }
 
 }  // namespace pk

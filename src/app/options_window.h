@@ -62,6 +62,9 @@ private:
     void SaveAsFavorite();
     void ReportNoFreeSlot();
     void OpenFavorite(int slot);
+    // Starts a favourite's stored plan; one whose values make no launch is
+    // told, naming it. `started` as for StartPlan.
+    void StartFavorite(int slot, const std::wstring& name, const std::function<void(bool started)>& started);
     void ShowFavoriteItem(int slot, const std::wstring& name);
     void ReportStartFailure(const StartFailure& failure);
     void Launch();
@@ -70,6 +73,10 @@ private:
     // `started`, when given, is told whether Explorer started, before a
     // failure is told.
     void StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started = nullptr);
+    // Tells a launch's failure with `tell`, which shows the message; while
+    // it is open no launch starts and requests wait. Nothing while another
+    // failure is being told.
+    void TellLaunchFailure(const std::function<void()>& tell);
     void SaveAsDefault();
     void DriveChanged();
     void ExitNow();

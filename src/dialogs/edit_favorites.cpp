@@ -1,6 +1,7 @@
 #include "dialogs/edit_favorites.h"
 
 #include "storage/favorites.h"
+#include "storage/slot_edits.h"
 
 namespace pk {
 
@@ -8,18 +9,26 @@ namespace {
 
 // The window's layout, in twips: name, caption, left, top, width, height, tab index.
 namespace layout {
-constexpr ui::LayoutRow kFavoriteList = {L"List1", nullptr, {120, 240, 1815, 2010}, 0};
+constexpr ui::LayoutRow kFavoriteList = {L"List1", nullptr, {120, 240, 1815, 3735}, 0};
 constexpr ui::LayoutRow kDelete = {L"Command1", L"Delete", {2160, 360, 1455, 375}, 1};
 constexpr ui::LayoutRow kExit = {L"Command2", L"Exit", {2160, 960, 1455, 375}, 2};
+constexpr ui::LayoutRow kRename = {L"Command3", L"Rename...", {2160, 1560, 1455, 375}, 3};
+constexpr ui::LayoutRow kMoveUp = {L"Command4", L"Move Up", {2160, 2040, 1455, 375}, 4};
+constexpr ui::LayoutRow kMoveDown = {L"Command5", L"Move Down", {2160, 2520, 1455, 375}, 5};
 }  // namespace layout
+
+const wchar_t kMessageCaption[] = L"Pathkite";
 
 }  // namespace
 
 EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
-    : ui::Window(program.os.ui, L"Edit Favorites", 3750, 2850),
+    : ui::Window(program.os.ui, L"Edit Favorites", 3750, 4575),
       favoriteList(*this, layout::kFavoriteList),
       deleteButton(*this, layout::kDelete),
       exitButton(*this, layout::kExit),
+      renameButton(*this, layout::kRename),
+      moveUpButton(*this, layout::kMoveUp),
+      moveDownButton(*this, layout::kMoveDown),
       program_(program),
       options_(options) {
     SetIconResource(1);
@@ -27,11 +36,15 @@ EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
     OnLoad = [this] { Fill(); };
     deleteButton.OnClick = [this] { Delete(); };
     exitButton.OnClick = [this] { Exit(); };
+    renameButton.OnClick = [this] { Rename(); };
+    moveUpButton.OnClick = [this] { Move(-1); };
+    moveDownButton.OnClick = [this] { Move(1); };
 }
 
 void EditFavoritesWindow::Fill() {
     // One row per slot, in slot order, carrying its slot number.
-    for (int n = 0; n < kFavoriteSlots; ++n) favoriteList.AddItem(ReadFavoriteName(program_.os.registry, n), n);
+    for (int n = 0; n < kFavoriteSlots; ++n)
+        favoriteList.AddItem(ReadFavoriteName(program_.os.registry, program_.os.system, n), n);
 }
 
 void EditFavoritesWindow::Delete() {
@@ -39,13 +52,83 @@ void EditFavoritesWindow::Delete() {
     if (row < 0) return;  // no row chosen: no slot named
     const int slot = favoriteList.Rows()[row].data;
     if (const auto failure = ClearFavoriteSlot(program_.os.registry, slot)) {
-        GetBackend().MessageBox(this, DeleteFailureText(program_.os.system, favoriteList.Rows()[row].text, *failure), L"Pathkite",
-                                ui::kIconExclamation);
+        GetBackend().MessageBox(this, DeleteFailureText(program_.os.system, favoriteList.Rows()[row].text, *failure),
+                                kMessageCaption, ui::kIconExclamation);
         // A slot whose name was cleared reads free: its row goes, as the
         // next load of the list would show it.
         if (failure->value == 0) return;
     }
     favoriteList.RemoveItem(row);
+}
+
+void EditFavoritesWindow::Rename() {
+    const int row = favoriteList.ListIndex();
+    if (row < 0) return;  // no row chosen: no slot named
+    const int slot = favoriteList.Rows()[row].data;
+    const std::wstring old = favoriteList.Rows()[row].text;
+    if (old.empty()) {
+        GetBackend().MessageBox(this, L"This place holds no favorite, so there is nothing to rename.", kMessageCaption,
+                                ui::kIconExclamation);
+        return;
+    }
+    // The prompt of Save as Favorite, with the name as it is. Cancel renames
+    // nothing; so does an empty name, which would only mark the slot free.
+    // Any other answer is used as it is.
+    const auto answer = InputBox(L"Enter a new name for this favorite.", L"Rename Favorite", old);
+    if (OnPromptClosed) OnPromptClosed();
+    if (!answer || answer->empty()) return;
+    // Deleted while the prompt was open (by another copy of the program):
+    // a name written now would make a favourite of empty values.
+    if (ReadFavoriteName(program_.os.registry, slot).empty()) {
+        GetBackend().MessageBox(this,
+                                L"The favorite \"" + old +
+                                    L"\" was deleted while its new name was asked for, so it was not renamed.",
+                                kMessageCaption, ui::kIconExclamation);
+        favoriteList.SetItemText(row, L"");
+        return;
+    }
+    if (const long error = StoreFavoriteText(program_.os.registry, slot, L"name", *answer); error != 0) {
+        GetBackend().MessageBox(this, RenameFailureText(program_.os.system, old, error), kMessageCaption,
+                                ui::kIconExclamation);
+        return;
+    }
+    favoriteList.SetItemText(row, *answer);
+}
+
+void EditFavoritesWindow::Move(int step) {
+    const int row = favoriteList.ListIndex();
+    const int other = row + step;
+    // No row chosen, or the first row up or the last down: nothing.
+    if (row < 0 || other < 0 || other >= static_cast<int>(favoriteList.Rows().size())) return;
+    const int slot = favoriteList.Rows()[row].data, otherSlot = favoriteList.Rows()[other].data;
+    const std::wstring name = favoriteList.Rows()[row].text, otherName = favoriteList.Rows()[other].text;
+    auto& registry = program_.os.registry;
+    if (const auto failure = SwapFavoriteSlots(registry, slot, otherSlot)) {
+        // The rows show what the slots hold now, as far as that is known,
+        // the selection on the moved favourite wherever it is.
+        const auto shown = [&](int at, int atSlot, SlotHolds holds, const std::wstring& own, const std::wstring& swapped) {
+            switch (holds) {
+                case SlotHolds::Own: favoriteList.SetItemText(at, own); break;
+                case SlotHolds::Other: favoriteList.SetItemText(at, swapped); break;
+                case SlotHolds::Free: favoriteList.SetItemText(at, L""); break;
+                case SlotHolds::Mixed:
+                    favoriteList.SetItemText(at, ReadFavoriteName(registry, program_.os.system, atSlot));
+                    break;
+                case SlotHolds::Unreadable: break;  // as it was, which the message says is not sure
+            }
+        };
+        if (!failure->readRefused) {
+            shown(row, slot, failure->first, name, otherName);
+            shown(other, otherSlot, failure->second, otherName, name);
+        }
+        favoriteList.SetListIndex(failure->second == SlotHolds::Other ? other : row);
+        GetBackend().MessageBox(this, SwapFailureText(program_.os.system, *failure, slot, otherSlot, name, otherName),
+                                kMessageCaption, ui::kIconExclamation);
+        return;
+    }
+    favoriteList.SetItemText(row, otherName);
+    favoriteList.SetItemText(other, name);
+    favoriteList.SetListIndex(other);
 }
 
 void EditFavoritesWindow::Exit() {

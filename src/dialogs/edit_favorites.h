@@ -1,5 +1,8 @@
 #pragma once
-// The Edit Favorites window: the ten slots' names, and Delete.
+// The Edit Favorites window: the ten slots' names, and Delete, Rename, Move
+// Up and Move Down.
+
+#include <functional>
 
 #include "platform/ui/toolkit.h"
 #include "program/program.h"
@@ -14,11 +17,21 @@ public:
     ui::ListBox favoriteList;
     ui::CommandButton deleteButton;
     ui::CommandButton exitButton;
+    ui::CommandButton renameButton;
+    ui::CommandButton moveUpButton;
+    ui::CommandButton moveDownButton;
+
+    // The name prompt has closed: what waited for it can go on.
+    std::function<void()> OnPromptClosed;
 
 private:
     void Fill();
     void Delete();
     void Exit();
+    void Rename();
+    // Exchanges the selected row's slot with the one of the row `step`
+    // rows away (-1 up, 1 down).
+    void Move(int step);
 
     Program& program_;
     ui::Window& options_;

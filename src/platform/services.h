@@ -54,6 +54,14 @@ public:
     // added to have the system make it): its path. The result is the call's
     // HRESULT, 0 for success.
     virtual long SHGetFolderPathW(int folder, std::wstring& path) = 0;
+    // ExpandEnvironmentStringsW: `source` with each %NAME% of the process's
+    // environment replaced by its value (the name's letter case ignored; a
+    // name the environment lacks left as it is), into `buffer`, whose size
+    // in characters the caller chose. The count of characters the whole
+    // result needs, its terminating NUL counted: no more than the buffer's
+    // size when it fitted. 0 when the call failed, with the system's reason.
+    virtual std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
+                                                    SystemError& error) = 0;
 };
 
 constexpr int kCsidlAppData = 0x1A;  // the user's roaming application data, %APPDATA%

@@ -11,25 +11,65 @@ std::wstring FavoriteValueName(int slot, const std::wstring& suffix) {
 
 namespace {
 
-// A favourite value as the user sees it: their own value where they have one
-// (an empty one included, which is how a cleared slot hides the machine's),
-// otherwise the value put in the program's key for every user. None when a
-// read was refused.
-std::optional<std::wstring> ReadFavoriteValue(platform::Registry& registry, const std::wstring& valueName) {
-    const RegTextRead own = ReadRegTextValue(registry, platform::kHKeyCurrentUser, kUserKey, valueName);
-    if (own.outcome == RegTextRead::Refused) return std::nullopt;
-    if (own.outcome != RegTextRead::Missing) return own.text;
-    return QueryRegTextIfReadable(registry, platform::kHKeyLocalMachine, kProgramKey, valueName);
+// The registry's types by their names, for a value that is not text.
+std::wstring TypeName(std::uint32_t type) {
+    static const wchar_t* const kNames[] = {
+        L"REG_NONE",          L"REG_SZ",       L"REG_EXPAND_SZ",     L"REG_BINARY",
+        L"REG_DWORD",         L"REG_DWORD_BIG_ENDIAN",               L"REG_LINK",
+        L"REG_MULTI_SZ",      L"REG_RESOURCE_LIST",                  L"REG_FULL_RESOURCE_DESCRIPTOR",
+        L"REG_RESOURCE_REQUIREMENTS_LIST",     L"REG_QWORD"};
+    if (type < sizeof kNames / sizeof kNames[0]) return kNames[type];
+    return L"type " + WholeNumberText(static_cast<int>(type));
+}
+
+// A stored text with its %NAME%s expanded, asked again in a larger buffer
+// while the result does not fit. None when the system could not expand it.
+std::optional<std::wstring> Expanded(platform::SystemInfo& system, const std::wstring& text,
+                                     platform::SystemError& error) {
+    std::wstring buffer(text.size() + 1, L'\0');
+    for (int tries = 0; tries < 4; ++tries) {
+        const std::uint32_t needed = system.ExpandEnvironmentStringsW(text, buffer, error);
+        if (needed == 0) return std::nullopt;
+        if (needed <= buffer.size()) {
+            buffer.resize(needed - 1);
+            return buffer;
+        }
+        buffer.assign(needed, L'\0');
+    }
+    // An environment that keeps growing under the call.
+    error = {kErrorInvalidParameter, system.FormatMessageW(kErrorInvalidParameter)};
+    return std::nullopt;
 }
 
 }  // namespace
 
+// A favourite value as the user sees it: their own value where they have one
+// (an empty one included, which is how a cleared slot hides the machine's,
+// and one of another type), otherwise the value put in the program's key for
+// every user.
+RegTextRead ReadFavoriteValue(platform::Registry& registry, int slot, const std::wstring& suffix) {
+    const std::wstring valueName = FavoriteValueName(slot, suffix);
+    RegTextRead own = ReadRegTextValue(registry, platform::kHKeyCurrentUser, kUserKey, valueName, true);
+    if (own.outcome != RegTextRead::Missing) return own;
+    return ReadRegTextValue(registry, platform::kHKeyLocalMachine, kProgramKey, valueName, true);
+}
+
 std::wstring ReadFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix) {
-    return ReadFavoriteValue(registry, FavoriteValueName(slot, suffix)).value_or(L"");
+    return ReadFavoriteValue(registry, slot, suffix).text;
+}
+
+std::wstring ReadFavoriteText(platform::Registry& registry, platform::SystemInfo& system, int slot,
+                              const std::wstring& suffix) {
+    const RegTextRead read = ReadFavoriteValue(registry, slot, suffix);
+    if (read.type != platform::kRegExpandSz) return read.text;
+    platform::SystemError error;
+    return Expanded(system, read.text, error).value_or(read.text);
 }
 
 long StoreFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix,
                        const std::wstring& text) {
+    // No value outside the ten slots' names is ever written.
+    if (slot < 0 || slot >= kFavoriteSlots) return kErrorInvalidParameter;
     // Only the user's own key is written: the program's key is the
     // machine's, which a standard user cannot change.
     return StoreRegText(registry, platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix), text);
@@ -39,11 +79,15 @@ std::wstring ReadFavoriteName(platform::Registry& registry, int slot) {
     return ReadFavoriteText(registry, slot, L"name");
 }
 
+std::wstring ReadFavoriteName(platform::Registry& registry, platform::SystemInfo& system, int slot) {
+    return ReadFavoriteText(registry, system, slot, L"name");
+}
+
 int FirstFreeSlot(platform::Registry& registry) {
     for (int n = 0; n < kFavoriteSlots; ++n) {
-        const auto name = ReadFavoriteValue(registry, FavoriteValueName(n, L"name"));
-        if (!name) return kSlotsUnreadable;
-        if (name->empty()) return n;
+        const RegTextRead name = ReadFavoriteValue(registry, n, L"name");
+        if (name.outcome == RegTextRead::Refused) return kSlotsUnreadable;
+        if (name.text.empty()) return n;
     }
     return kNoFreeSlot;
 }
@@ -99,21 +143,61 @@ std::wstring DeleteFailureText(platform::SystemInfo& system, const std::wstring&
            L"\n\nIts slot is free all the same, and the next Save as Favorite writes over it.";
 }
 
-std::optional<LaunchPlan> ReadFavoritePlan(platform::Registry& registry, int slot) {
-    const std::wstring path = ReadFavoriteText(registry, slot, L"path");
-    const std::wstring windowStateCode = ReadFavoriteText(registry, slot, L"dat");
-    const std::wstring route = ReadFavoriteText(registry, slot, L"new");
-    const std::wstring verb = ReadFavoriteText(registry, slot, L"state");
-    // Values that do not form a launch are ignored, on purpose: a slot
-    // cleared while its menu item still shows it, or values changed from outside.
-    if (path.empty() || !ParseWholeNumber(windowStateCode)) return std::nullopt;
+FavoritePlanRead ReadFavoritePlan(platform::Registry& registry, platform::SystemInfo& system, int slot) {
+    FavoritePlanRead read;
+    // The four values of the launch, each text (expanded where it is
+    // REG_EXPAND_SZ); the first that is not says what is wrong.
+    std::wstring texts[4];
+    const wchar_t* const suffixes[] = {L"path", L"dat", L"new", L"state"};
+    for (int i = 0; i < 4; ++i) {
+        const RegTextRead value = ReadFavoriteValue(registry, slot, suffixes[i]);
+        const std::wstring quoted = L"its value \"" + FavoriteValueName(slot, suffixes[i]) + L"\"";
+        switch (value.outcome) {
+            case RegTextRead::Missing:
+                read.problem = quoted + L" is missing.";
+                return read;
+            case RegTextRead::Refused:
+                read.problem = quoted + L" could not be read from the registry.";
+                return read;
+            case RegTextRead::NotText:
+                read.problem = quoted + L" is not text but " + TypeName(value.type) + L".";
+                return read;
+            case RegTextRead::Text:
+                break;
+        }
+        texts[i] = value.text;
+        if (value.type != platform::kRegExpandSz) continue;
+        platform::SystemError error;
+        const auto expanded = Expanded(system, value.text, error);
+        if (!expanded) {
+            read.problem = quoted + L" (\"" + value.text + L"\") could not be expanded.\n\n" + error.reason;
+            return read;
+        }
+        texts[i] = *expanded;
+    }
+    const std::wstring& path = texts[0];
+    const std::wstring& windowStateCode = texts[1];
+    if (path.empty()) {
+        read.problem = L"its folder or command line (value \"" + FavoriteValueName(slot, L"path") + L"\") is empty.";
+        return read;
+    }
+    if (!ParseWholeNumber(windowStateCode)) {
+        read.problem = L"its window state \"" + windowStateCode + L"\" (value \"" + FavoriteValueName(slot, L"dat") +
+                       L"\") is not a number.";
+        return read;
+    }
     LaunchPlan plan;
-    plan.route = RouteFromText(route);
-    plan.Verb = verb;
+    plan.route = RouteFromText(texts[2]);
+    plan.Verb = texts[3];
     plan.WindowStateCode = windowStateCode;
     plan.CommandLine = path;
     if (plan.route == Route::ShellVerb) plan.Folder = path;
-    return plan;
+    read.plan = plan;
+    return read;
+}
+
+std::wstring BrokenFavoriteText(const std::wstring& name, const std::wstring& problem) {
+    return L"The favorite \"" + name + L"\" cannot be started: " + problem + L"\n\nNothing was started.";
 }
 
 }  // namespace pk

@@ -1,6 +1,7 @@
 #pragma once
-// The ten favourite slots: five REG_SZ values each, named with a space, the
-// slot's digit and a suffix. The user's own values, in HKEY_CURRENT_USER's
+// The ten favourite slots: five REG_SZ values each (or REG_EXPAND_SZ, as an
+// administrator may write a path holding %USERPROFILE%), named with a space,
+// the slot's digit and a suffix. The user's own values, in HKEY_CURRENT_USER's
 // Software\Pathkite, come first; a value the user does not have is read from
 // the program's key under HKEY_LOCAL_MACHINE, where favourites for every
 // user can be put. Saving and clearing write the user's values only.
@@ -10,6 +11,7 @@
 
 #include "launch/launch_plan.h"
 #include "platform/services.h"
+#include "storage/registry_text.h"
 
 namespace pk {
 
@@ -18,15 +20,26 @@ constexpr int kFavoriteSlots = 10;
 // " 0name", " 9state": a space, the digit, the suffix.
 std::wstring FavoriteValueName(int slot, const std::wstring& suffix);
 
-// A value of the slot as the user sees it; the empty text when it cannot be read.
+// A value of the slot as the user sees it, as it is stored (a REG_EXPAND_SZ
+// with its %NAME%s); the empty text when it cannot be read.
 std::wstring ReadFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix);
+// The same, a REG_EXPAND_SZ expanded from the program's environment (as it
+// is stored when that fails).
+std::wstring ReadFavoriteText(platform::Registry& registry, platform::SystemInfo& system, int slot,
+                              const std::wstring& suffix);
+// A value of the slot as the user sees it: their own value where they have
+// one, whatever its type, else the machine's; a REG_EXPAND_SZ as stored.
+RegTextRead ReadFavoriteValue(platform::Registry& registry, int slot, const std::wstring& suffix);
 // Writes one of the user's values. The registry's error number; 0 when the
-// value was stored.
+// value was stored. A slot outside the ten is refused, writing nothing.
+constexpr long kErrorInvalidParameter = 87;
 long StoreFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix,
                        const std::wstring& text);
 
-// The slot's name; the empty text for a free slot.
+// The slot's name; the empty text for a free slot. With the system, a
+// REG_EXPAND_SZ name is shown expanded, as the menu and the list show it.
 std::wstring ReadFavoriteName(platform::Registry& registry, int slot);
+std::wstring ReadFavoriteName(platform::Registry& registry, platform::SystemInfo& system, int slot);
 
 // The first slot whose name reads empty, in slot order: kNoFreeSlot when all
 // ten are used, kSlotsUnreadable when a name could not be read before a free
@@ -73,9 +86,19 @@ std::optional<SlotFailure> ClearFavoriteSlot(platform::Registry& registry, int s
 std::wstring SaveFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure);
 std::wstring DeleteFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure);
 
-// The plan a stored favourite launches, by its stored route. None for a
-// slot whose values do not form a launch (an empty path, a window state that
-// is not a number): such a slot starts nothing.
-std::optional<LaunchPlan> ReadFavoritePlan(platform::Registry& registry, int slot);
+// The plan a stored favourite launches, by its stored route, its
+// REG_EXPAND_SZ values expanded. When its values do not form a launch (one
+// of path, dat, new and state missing, unreadable, not text or not to be
+// expanded; an empty path; a window state that is not a number) there is
+// no plan, and `problem` says what is wrong, naming the value, in words
+// that follow "cannot be started: ".
+struct FavoritePlanRead {
+    std::optional<LaunchPlan> plan;
+    std::wstring problem;
+};
+FavoritePlanRead ReadFavoritePlan(platform::Registry& registry, platform::SystemInfo& system, int slot);
+
+// The words for a favourite that cannot be started, naming it.
+std::wstring BrokenFavoriteText(const std::wstring& name, const std::wstring& problem);
 
 }  // namespace pk

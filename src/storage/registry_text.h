@@ -33,8 +33,10 @@ struct RegTextRead {
     std::wstring text;       // empty unless the outcome is Text
     std::uint32_t type = 0;  // the type the probe found
 };
+// With `expandable`, a REG_EXPAND_SZ is read as text too, as it is stored
+// (its %NAME%s not expanded), its type saying which it was.
 RegTextRead ReadRegTextValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
-                             const std::wstring& valueName);
+                             const std::wstring& valueName, bool expandable = false);
 
 // The same read, telling apart a value that is not there (or not text),
 // which reads as the empty text, from a registry that refused the read: no
@@ -49,5 +51,19 @@ std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry,
 // otherwise the value is as it was.
 long StoreRegText(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
                   const std::wstring& valueName, const std::wstring& text);
+
+// A value as it is stored, whatever its type: its type and its bytes, all of
+// them. For a caller that moves values from one name to another unchanged.
+struct RegValueRead {
+    enum Outcome { Found, Missing, Refused } outcome = Missing;
+    std::uint32_t type = 0;
+    std::string data;
+};
+RegValueRead ReadRegValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
+                          const std::wstring& valueName);
+// Stores the bytes as a value of the type, creating the key when it is
+// missing; the registry's error number, 0 when it was stored.
+long StoreRegValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
+                   const std::wstring& valueName, std::uint32_t type, const std::string& data);
 
 }  // namespace pk

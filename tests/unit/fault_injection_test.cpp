@@ -121,6 +121,23 @@ std::vector<Operation> Operations() {
              x.form.editFavoritesButton.Click();
          },
          [](Machine& x) { x.form.editFavorites.exitButton.Click(); }, "", {}},
+        {"rename",
+         [started](Machine& x) {
+             started(x);
+             x.form.editFavoritesButton.Click();
+             x.form.editFavorites.favoriteList.UserSelect(0);
+             x.m.ui.answers = {std::wstring(L"Renamed")};
+         },
+         [](Machine& x) { x.form.editFavorites.renameButton.Click(); }, "",
+         {{0, {L"Renamed", L"C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS", L"1", L"False", L"Explore"}}}},
+        {"move_down",
+         [started](Machine& x) {
+             started(x);
+             x.form.editFavoritesButton.Click();
+             x.form.editFavorites.favoriteList.UserSelect(1);
+         },
+         [](Machine& x) { x.form.editFavorites.moveDownButton.Click(); }, "",
+         {{1, Machine::OldSlot(2)}, {2, Machine::OldSlot(1)}}},
         {"open_favorite", started, [](Machine& x) { x.form.trayMenu.favoriteItems[0]->Click(); }, "", {}},
         {"launch_by_command_line",
          [started](Machine& x) {

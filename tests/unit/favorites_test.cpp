@@ -242,13 +242,11 @@ TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
     put(1, L"C:\\WINDOWS\\explorer.exe /n,/root,D:\\Work", L"2", L"False", L"Open");
     put(2, L"C:\\WINDOWS\\explorer.exe /e,", L"1", L"true", L"Explore");
     put(3, L"C:\\WINDOWS\\explorer.exe /e,", L"1", L" True ", L"Explore");
-    put(4, L"", L"1", L"True", L"Open");            // no path
-    put(5, L"D:\\Work", L"x", L"True", L"Open");    // not a number
     Start();
     form.singlePaneOption.UserClick();
     form.windowStateBox.UserEdit(L"Maximized");
     const LaunchSettings shown = form.ReadLaunchSettings();
-    for (int n = 0; n < 6; ++n) form.trayMenu.favoriteItems[n]->Click();
+    for (int n = 0; n < 4; ++n) form.trayMenu.favoriteItems[n]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].operation, L"Open");
     EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Work");

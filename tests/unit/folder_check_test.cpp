@@ -10,7 +10,7 @@ namespace {
 
 // A favourite started as the tray menu starts it: its stored plan, launched.
 std::optional<StartFailure> OpenSlot(headless::HeadlessPlatform& machine, int slot) {
-    const auto plan = ReadFavoritePlan(machine.registry, slot);
+    const auto plan = ReadFavoritePlan(machine.registry, machine.system, slot).plan;
     if (!plan) return std::nullopt;
     return StartLaunch({machine.disk, machine.processes, machine.shell}, *plan);
 }

@@ -253,7 +253,8 @@ TEST_F(Requests, WhatCannotStartAnswersOneBeforeTheCopyTellsWhy) {
     ASSERT_EQ(machine.ui.messages.size(), 4u);
     EXPECT_EQ(machine.ui.messages[0].text, L"There is no favorite named \"Home\".");
     EXPECT_EQ(machine.ui.messages[1].text,
-              L"The favorite \"Broken\" cannot be started: its settings do not make a launch of Explorer.");
+              L"The favorite \"Broken\" cannot be started: its folder or command line (value \" 2path\") is "
+              L"empty.\n\nNothing was started.");
     EXPECT_EQ(machine.ui.messages[2].text, L"There is no favorite named \"4\".");
     EXPECT_NE(machine.ui.messages[3].text.find(L"Explorer could not be started"), std::wstring::npos);
     EXPECT_TRUE(Started().empty());
@@ -295,6 +296,26 @@ TEST_F(Requests, ARequestWhileThePromptIsOpenIsDoneWhenItCloses) {
     EXPECT_EQ(machine.copies.replies[0].window, reply);
     EXPECT_EQ(machine.copies.replies[0].token, 7u);
     EXPECT_EQ(machine.copies.replies[0].code, static_cast<std::uint32_t>(kExitDone));
+}
+
+TEST_F(Requests, ARequestWhileRenamesPromptIsOpenIsDoneWhenItCloses) {
+    form.editFavoritesButton.Click();
+    form.editFavorites.favoriteList.UserSelect(0);
+    machine.ui.whilePromptOpen = [&] {
+        Send({RequestKind::Open, L"Work"}, 5);
+        machine.copies.Pump();
+        EXPECT_TRUE(Started().empty());
+    };
+    machine.ui.answers = {std::wstring(L"Home")};
+    form.editFavorites.renameButton.Click();
+    machine.copies.Pump();
+    // Sent while the name was still "Work": done as it was asked when it came.
+    ASSERT_EQ(machine.copies.replies.size(), 1u);
+    EXPECT_EQ(machine.copies.replies[0].code, static_cast<std::uint32_t>(kExitNotDone));
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(machine.ui.messages[0].text, L"There is no favorite named \"Work\".");
+    EXPECT_EQ(HandOff({RequestKind::Open, L"home"}), kExitDone);
+    EXPECT_EQ(Started(), std::vector<std::wstring>{L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work"});
 }
 
 TEST_F(Requests, ASenderThatGaveUpWhileThePromptWasOpenLeavesNothingToDo) {

@@ -23,7 +23,8 @@ namespace pk::headless {
     X(SetForegroundWindow) X(ListSubfolders) X(RegOpenKeyW) X(RegQueryValueExW) X(RegCreateKeyW)             \
     X(RegSetValueExW) X(RegCloseKey) X(CreateFileW) X(ReadFile) X(WriteFile) X(FlushFileBuffers)           \
     X(CloseHandle) X(MoveFileExW) X(DeleteFileW) X(GetFileAttributesW) X(SetFileAttributesW)               \
-    X(CreateDirectoryW) X(GetShortPathNameW) X(RegisterHotKey)
+    X(CreateDirectoryW) X(GetShortPathNameW) X(RegisterHotKey)                                               \
+    X(ExpandEnvironmentStringsW)
 
 enum class Call {
 #define PATHKITE_FAULT_ENUM(name) name,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/headless/letter_case.h"
+
 namespace pk::headless {
 
 // ---- code page ---------------------------------------------------------------
@@ -99,6 +101,39 @@ long HeadlessSystem::SHGetFolderPathW(int folder, std::wstring& path) {
     if ((folder & ~platform::kCsidlFlagCreate) != platform::kCsidlAppData || appDataFolder.empty()) return kFail;
     path = appDataFolder;
     return 0;
+}
+
+std::uint32_t HeadlessSystem::ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
+                                                       platform::SystemError& error) {
+    if (auto fault = faults_.Check(headless::Call::ExpandEnvironmentStringsW)) {
+        error = *fault;
+        return 0;
+    }
+    std::wstring result;
+    for (std::size_t at = 0; at < source.size();) {
+        const std::size_t close = source[at] == L'%' ? source.find(L'%', at + 1) : std::wstring::npos;
+        if (close == std::wstring::npos) {
+            result += source[at++];
+            continue;
+        }
+        const std::wstring name = Lowered(source.substr(at + 1, close - at - 1));
+        const auto known = std::find_if(environment.begin(), environment.end(),
+                                        [&](const auto& variable) { return Lowered(variable.first) == name; });
+        if (name.empty() || known == environment.end()) {
+            // Left as it is; the closing "%" may open the next name.
+            result += source.substr(at, close - at);
+            at = close;
+            continue;
+        }
+        result += known->second;
+        at = close + 1;
+    }
+    const auto needed = static_cast<std::uint32_t>(result.size() + 1);
+    if (needed <= buffer.size()) {
+        std::copy(result.begin(), result.end(), buffer.begin());
+        buffer[result.size()] = L'\0';
+    }
+    return needed;
 }
 
 }  // namespace pk::headless

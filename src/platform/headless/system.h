@@ -2,6 +2,7 @@
 // The headless system: its code page, what it tells of itself, the other
 // copy of the program and the program's end.
 
+#include <map>
 #include <string>
 
 #include "platform/headless/faults.h"
@@ -31,6 +32,13 @@ public:
     std::wstring GetModuleFileNameW() override { return modulePath; }
     // Knows the user's application data folder only.
     long SHGetFolderPathW(int folder, std::wstring& path) override;
+    // Expands from `environment`, whose names match in any letter case.
+    std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
+                                            platform::SystemError& error) override;
+    // The process's environment: name -> value.
+    std::map<std::wstring, std::wstring> environment{{L"SystemRoot", L"C:\\WINDOWS"},
+                                                     {L"USERPROFILE", L"C:\\Users\\user"},
+                                                     {L"APPDATA", L"C:\\Users\\user\\AppData\\Roaming"}};
     std::wstring windowsDirectory = L"C:\\WINDOWS";
     std::wstring modulePath = L"C:\\Program Files\\Pathkite\\pathkite.exe";
     std::wstring appDataFolder = L"C:\\Users\\user\\AppData\\Roaming";

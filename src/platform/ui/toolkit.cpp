@@ -130,6 +130,18 @@ void ListBox::UserSelect(int index) {
     listIndex_ = index;
 }
 
+void ListBox::SetItemText(int index, const std::wstring& text) {
+    if (index < 0 || index >= static_cast<int>(rows_.size())) return;
+    rows_[index].text = text;
+    Mirror(Property::Items);
+}
+
+void ListBox::SetListIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(rows_.size())) return;
+    listIndex_ = index;
+    Mirror(Property::ListIndex);
+}
+
 // ---- DriveList -------------------------------------------------------------
 
 void DriveList::Reset() {

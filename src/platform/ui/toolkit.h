@@ -384,9 +384,13 @@ public:
     const std::vector<Row>& Rows() const { return rows_; }
     void AddItem(const std::wstring& text, int data);
     void RemoveItem(int index);
+    // A row's text changed; the row keeps its place, its data and the selection.
+    void SetItemText(int index, const std::wstring& text);
     // The selected row, -1 for none.
     int ListIndex() const { return listIndex_; }
     void UserSelect(int index);
+    // The program selects a row (-1: none), as the user's selection would be.
+    void SetListIndex(int index);
     void Reset() override {
         rows_.clear();
         listIndex_ = -1;

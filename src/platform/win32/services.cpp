@@ -70,6 +70,14 @@ long Win32System::SHGetFolderPathW(int folder, std::wstring& path) {
     return result;
 }
 
+std::uint32_t Win32System::ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
+                                                    platform::SystemError& error) {
+    const DWORD n = ::ExpandEnvironmentStringsW(source.c_str(), buffer.empty() ? nullptr : buffer.data(),
+                                                static_cast<DWORD>(buffer.size()));
+    if (n == 0) error = LastError();
+    return n;
+}
+
 bool Win32Instance::PreviousInstanceRunning() {
     if (!asked_) {
         // Held for the life of the process; the system closes it at the end.

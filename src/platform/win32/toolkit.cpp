@@ -579,11 +579,18 @@ public:
         return {L"LISTBOX", WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
     }
     void Update(ui::Property property) override {
+        if (property == ui::Property::ListIndex) {
+            SendMessageW(Hwnd(), LB_SETCURSEL, list_.ListIndex(), 0);
+            return;
+        }
         if (property != ui::Property::Items) return;
+        // Filled anew, scrolled as it was.
+        const LRESULT top = SendMessageW(Hwnd(), LB_GETTOPINDEX, 0, 0);
         SendMessageW(Hwnd(), LB_RESETCONTENT, 0, 0);
         for (const auto& row : list_.Rows())
             SendMessageW(Hwnd(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.text.c_str()));
         SendMessageW(Hwnd(), LB_SETCURSEL, list_.ListIndex(), 0);
+        if (top > 0) SendMessageW(Hwnd(), LB_SETTOPINDEX, top, 0);
     }
     void Command(int code) override {
         if (code == LBN_SELCHANGE) list_.UserSelect(static_cast<int>(SendMessageW(Hwnd(), LB_GETCURSEL, 0, 0)));

@@ -71,6 +71,8 @@ public:
     std::wstring FormatMessageW(std::uint32_t code) override { return ErrorText(code); }
     std::wstring GetModuleFileNameW() override;
     long SHGetFolderPathW(int folder, std::wstring& path) override;
+    std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
+                                            platform::SystemError& error) override;
 };
 
 class Win32Instance : public platform::Instance {
