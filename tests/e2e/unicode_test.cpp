@@ -101,8 +101,9 @@ protected:
         Click(Control(kSaveFavorite));
         HWND prompt = WaitForTopWindow(L"Save to Favorites", running_.pid, 10000);
         ASSERT_NE(prompt, nullptr);
-        HWND edit = FindWindowExW(prompt, nullptr, L"Edit", nullptr);
-        ASSERT_NE(edit, nullptr);
+        // The prompt's window shows before its input line is made.
+        HWND edit = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (edit = FindWindowExW(prompt, nullptr, L"Edit", nullptr)) != nullptr; }));
         TypeChars(edit, name);
         ASSERT_TRUE(WaitUntil([&] { return TextOf(edit) == name; })) << testing::PrintToString(TextOf(edit));
         for (HWND child : ChildrenInZOrder(prompt))
