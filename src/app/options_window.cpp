@@ -149,6 +149,7 @@ OptionsWindow::OptionsWindow(Program& program)
     for (int n = 0; n < kFavoriteSlots; ++n) trayMenu.favoriteItems[n]->OnClick = [this, n] { OpenFavorite(n); };
     saveFavoriteButton.OnClick = [this] { SaveAsFavorite(); };
     editFavoritesButton.OnClick = [this] { editFavorites.Show(); };
+    editFavorites.OnFavoritesReplaced = [this] { RebuildFavoritesMenu(); };
 }
 
 LaunchSettings OptionsWindow::ReadLaunchSettings() const {
@@ -231,6 +232,11 @@ void OptionsWindow::FillFavoritesMenu(bool toTrayWhenFree) {
         }
         ShowFavoriteItem(n, name);
     }
+}
+
+void OptionsWindow::RebuildFavoritesMenu() {
+    for (auto& item : trayMenu.favoriteItems) item->Reset();
+    FillFavoritesMenu(false);
 }
 
 void OptionsWindow::ShowFavoriteItem(int slot, const std::wstring& name) {
@@ -420,6 +426,12 @@ void OptionsWindow::PerformRequest(const Request& request, const RequestInbox::R
             break;
         case RequestKind::Options:
             ShowOptions();
+            reply(kExitDone);
+            break;
+        case RequestKind::Reload:
+            // Another process imported favourites.
+            RebuildFavoritesMenu();
+            editFavorites.Refill();
             reply(kExitDone);
             break;
         case RequestKind::Exit:

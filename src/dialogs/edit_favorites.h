@@ -1,5 +1,8 @@
 #pragma once
-// The Edit Favorites window: the ten slots' names, and Delete.
+// The Edit Favorites window: the ten slots' names, Delete, and the ten
+// favourites exported to a registry file or imported from one.
+
+#include <functional>
 
 #include "platform/ui/toolkit.h"
 #include "program/program.h"
@@ -14,11 +17,21 @@ public:
     ui::ListBox favoriteList;
     ui::CommandButton deleteButton;
     ui::CommandButton exitButton;
+    ui::CommandButton exportButton;
+    ui::CommandButton importButton;
+
+    // The slots changed from outside the window (an import): its list, when
+    // loaded, is filled anew.
+    void Refill();
+    // An import wrote the slots: the tray menu is to show them.
+    std::function<void()> OnFavoritesReplaced;
 
 private:
     void Fill();
     void Delete();
     void Exit();
+    void Export();
+    void Import();
 
     Program& program_;
     ui::Window& options_;

@@ -23,6 +23,10 @@ constexpr unsigned kMailboxRetryMilliseconds = 50;
 // so, and the code is kExitNoAnswer.
 int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request);
 
+// The same hand-off, telling nobody: the code the copy replied, none when
+// it did not reply in time.
+std::optional<int> SendToRunningCopy(platform::Copies& copies, const Request& request);
+
 // The message a process shows for /? and /help, and for a request it does
 // not know, and the code it ends with; nothing is started or asked.
 int TellUsage(ui::Backend& ui, const Request& request);
