@@ -90,7 +90,8 @@ const Twips kOptionsLayout[] = {
     {240, 1200, 1935, 375},  {2520, 2520, 1935, 375}, {3120, 3240, 1215, 375}, {240, 2040, 2055, 315},
     {240, 1680, 1815, 255},  {240, 3720, 1815, 375}, {240, 4200, 1815, 375},
 };
-const Twips kEditFavoritesLayout[] = {{120, 240, 1815, 2010}, {2160, 360, 1455, 375}, {2160, 960, 1455, 375}};
+const Twips kEditFavoritesLayout[] = {{120, 240, 1815, 3735}, {2160, 360, 1455, 375}, {2160, 960, 1455, 375},
+                                      {2160, 3120, 1455, 375}, {2160, 3600, 1455, 375}};
 // In tab order: credits, picture, name, address, OK.
 const Twips kAboutLayout[] = {
     {600, 720, 1815, 1500}, {240, 120, 495, 495}, {840, 120, 2175, 495}, {0, 2280, 3015, 255}, {960, 2760, 1095, 375}};
@@ -155,7 +156,7 @@ TEST_P(AtEveryDpi, EveryWindowIsItsTwipSize) {
     ASSERT_NE(edit, nullptr);
     {
         SCOPED_TRACE("Edit Favorites");
-        ExpectTwipSizes(edit, 3750, 2850, {std::begin(kEditFavoritesLayout), std::end(kEditFavoritesLayout)}, dpi);
+        ExpectTwipSizes(edit, 3750, 4575, {std::begin(kEditFavoritesLayout), std::end(kEditFavoritesLayout)}, dpi);
     }
     PostMessageW(edit, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(edit) || !IsVisible(edit); }));

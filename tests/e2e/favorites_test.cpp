@@ -136,7 +136,7 @@ TEST_F(Favorites, WhileThePromptIsOpenEditFavoritesTakesNoClick) {
     HWND edit = WaitForWindow(L"Edit Favorites");
     ASSERT_NE(edit, nullptr);
     const auto buttons = ChildrenInZOrder(edit);
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 5u);
     HWND prompt = OpenThePrompt();
     ASSERT_NE(prompt, nullptr);
     EXPECT_FALSE(IsWindowEnabled(edit));
@@ -176,7 +176,7 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     HWND edit = WaitForWindow(L"Edit Favorites");
     ASSERT_NE(edit, nullptr);
     const auto children = ChildrenInZOrder(edit);
-    ASSERT_EQ(children.size(), 3u);
+    ASSERT_EQ(children.size(), 5u);
     HWND list = children[0];
     EXPECT_EQ(ClassOf(list), L"ListBox");
     EXPECT_EQ(ListItems(list), (std::vector<std::wstring>{L"Gone", L"System", L"", L"", L"", L"", L"", L"", L"", L""}));
@@ -184,7 +184,7 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     EXPECT_EQ(TextOf(children[2]), L"Exit");
     const SIZE client = ClientSize(edit);
     EXPECT_EQ(client.cx, 3750 / 15);
-    EXPECT_EQ(client.cy, 2850 / 15);
+    EXPECT_EQ(client.cy, 4575 / 15);
 
     PostKey(list, VK_HOME);  // the first row
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == 0; }));
