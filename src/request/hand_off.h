@@ -15,7 +15,7 @@ constexpr unsigned kHandOffMilliseconds = 10000;
 // copy holds the instance mutex before its mailbox exists.
 constexpr unsigned kMailboxRetryMilliseconds = 50;
 
-// Hands the request (Open, Launch, Options or Exit) to the running copy:
+// Hands the request (Open, Launch, Options, Exit or Reload) to the running copy:
 // finds its mailbox, lets it take the foreground, sends the request with a
 // reply window of this process and waits for the reply. Gives the code the
 // copy replied; with no reply in time the reply window goes first (so that

@@ -1,5 +1,8 @@
 // The system's own dialogs that the toolkit opens besides the name prompt:
-// a Yes or No question, and the common file dialog.
+// a Yes or No question, and the common file dialog. comdlg32.dll is loaded
+// when the file dialog is first asked for, not at every start: most starts
+// never open it, and a DLL imported at the link would be loaded (with what
+// it loads) before the window shows.
 
 #include "platform/win32/win32.h"
 
@@ -13,6 +16,29 @@ HWND OwnerOf(ui::Window* owner) { return owner && owner->IsLoaded() ? ToHwnd(own
 
 // The longest path the file dialog hands back: a long path in full.
 constexpr DWORD kPathUnits = 32768;
+
+using FileDialogCall = BOOL(WINAPI*)(OPENFILENAMEW*);
+using ExtendedErrorCall = DWORD(WINAPI*)();
+
+struct CommonDialogs {
+    FileDialogCall save = nullptr, open = nullptr;
+    ExtendedErrorCall extendedError = nullptr;
+};
+
+// Looked up once; from the system folder only, as every DLL the program loads.
+const CommonDialogs& Dialogs() {
+    static const CommonDialogs dialogs = [] {
+        CommonDialogs found;
+        if (HMODULE module = LoadLibraryW(L"comdlg32.dll")) {
+            const auto find = [module](const char* name) { return reinterpret_cast<void*>(GetProcAddress(module, name)); };
+            found.save = reinterpret_cast<FileDialogCall>(find("GetSaveFileNameW"));
+            found.open = reinterpret_cast<FileDialogCall>(find("GetOpenFileNameW"));
+            found.extendedError = reinterpret_cast<ExtendedErrorCall>(find("CommDlgExtendedError"));
+        }
+        return found;
+    }();
+    return dialogs;
+}
 
 }  // namespace
 
@@ -41,8 +67,14 @@ ui::FileDialogResult Win32Ui::ChooseFile(ui::Window* owner, const ui::FileDialog
     // paths do not move with the user's choice.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                    (request.save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-    const BOOL chosen = request.save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-    if (!chosen) return {std::nullopt, static_cast<std::uint32_t>(CommDlgExtendedError())};
+    const CommonDialogs& dialogs = Dialogs();
+    const FileDialogCall call = request.save ? dialogs.save : dialogs.open;
+    // Without the DLL, its error is the loader's (a system error number).
+    if (!call || !dialogs.extendedError) {
+        const DWORD error = GetLastError();
+        return {std::nullopt, static_cast<std::uint32_t>(error ? error : ERROR_PROC_NOT_FOUND)};
+    }
+    if (!call(&dialog)) return {std::nullopt, static_cast<std::uint32_t>(dialogs.extendedError())};
     file.resize(wcslen(file.c_str()));
     return {file, 0};
 }
