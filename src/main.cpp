@@ -14,6 +14,7 @@
 #include "program/program.h"
 #include "request/command_line.h"
 #include "request/hand_off.h"
+#include "storage/favorites_transfer.h"
 
 // The program throws nothing on purpose, and catches nothing: should the C++
 // runtime ever have to throw (out of memory, a length beyond all reason),
@@ -101,6 +102,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // running has nothing to end.
     const Request request = RequestOfCommandLine(copies.GetCommandLineW());
     if (request.kind == RequestKind::Help || request.kind == RequestKind::Unknown) return TellUsage(ui, request);
+    // An export or an import is done here, needing no copy of the program.
+    if (request.kind == RequestKind::Export || request.kind == RequestKind::Import)
+        return RunTransferRequest(os, request);
     if (request.kind != RequestKind::None && single.PreviousInstanceRunning()) return HandOff(copies, ui, request);
     if (request.kind == RequestKind::Exit) return kExitDone;
 

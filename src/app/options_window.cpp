@@ -152,6 +152,7 @@ OptionsWindow::OptionsWindow(Program& program)
     // Requests that came while Rename's prompt was open are done once its
     // handler has ended.
     editFavorites.OnPromptClosed = [this] { requests_.Wake(); };
+    editFavorites.OnFavoritesReplaced = [this] { RebuildFavoritesMenu(); };
 }
 
 LaunchSettings OptionsWindow::ReadLaunchSettings() const {
@@ -234,6 +235,11 @@ void OptionsWindow::FillFavoritesMenu(bool toTrayWhenFree) {
         }
         ShowFavoriteItem(n, name);
     }
+}
+
+void OptionsWindow::RebuildFavoritesMenu() {
+    for (auto& item : trayMenu.favoriteItems) item->Reset();
+    FillFavoritesMenu(false);
 }
 
 void OptionsWindow::ShowFavoriteItem(int slot, const std::wstring& name) {
@@ -455,6 +461,12 @@ void OptionsWindow::PerformRequest(const Request& request, const RequestInbox::R
             break;
         case RequestKind::Options:
             ShowOptions();
+            reply(kExitDone);
+            break;
+        case RequestKind::Reload:
+            // Another process imported favourites.
+            RebuildFavoritesMenu();
+            editFavorites.Refill();
             reply(kExitDone);
             break;
         case RequestKind::Exit:

@@ -59,6 +59,8 @@ private:
     // Start-up step 8: the favourites menu; a free slot sends the window to
     // the tray when `toTrayWhenFree`.
     void FillFavoritesMenu(bool toTrayWhenFree);
+    // The favourites menu made again from the slots, after an import.
+    void RebuildFavoritesMenu();
     void SaveAsFavorite();
     void ReportNoFreeSlot();
     void OpenFavorite(int slot);

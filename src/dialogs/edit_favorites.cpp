@@ -2,6 +2,8 @@
 
 #include "storage/favorites.h"
 #include "storage/slot_edits.h"
+#include "storage/favorites_transfer.h"
+#include "text/number_text.h"
 
 namespace pk {
 
@@ -15,9 +17,23 @@ constexpr ui::LayoutRow kExit = {L"Command2", L"Exit", {2160, 960, 1455, 375}, 2
 constexpr ui::LayoutRow kRename = {L"Command3", L"Rename...", {2160, 1560, 1455, 375}, 3};
 constexpr ui::LayoutRow kMoveUp = {L"Command4", L"Move Up", {2160, 2040, 1455, 375}, 4};
 constexpr ui::LayoutRow kMoveDown = {L"Command5", L"Move Down", {2160, 2520, 1455, 375}, 5};
+constexpr ui::LayoutRow kExport = {L"Command6", L"Export...", {2160, 3120, 1455, 375}, 6};
+constexpr ui::LayoutRow kImport = {L"Command7", L"Import...", {2160, 3600, 1455, 375}, 7};
 }  // namespace layout
 
 const wchar_t kMessageCaption[] = L"Pathkite";
+
+// The file dialog of an export or an import: registry files.
+ui::FileDialogRequest RegistryFileDialog(bool save) {
+    ui::FileDialogRequest request;
+    request.save = save;
+    request.title = save ? L"Export Favorites" : L"Import Favorites";
+    request.fileName = save ? L"Pathkite favorites.reg" : L"";
+    request.filterName = L"Registration entries (*.reg)";
+    request.pattern = L"*.reg";
+    request.defaultExtension = L"reg";
+    return request;
+}
 
 }  // namespace
 
@@ -29,6 +45,8 @@ EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
       renameButton(*this, layout::kRename),
       moveUpButton(*this, layout::kMoveUp),
       moveDownButton(*this, layout::kMoveDown),
+      exportButton(*this, layout::kExport),
+      importButton(*this, layout::kImport),
       program_(program),
       options_(options) {
     SetIconResource(1);
@@ -39,6 +57,8 @@ EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
     renameButton.OnClick = [this] { Rename(); };
     moveUpButton.OnClick = [this] { Move(-1); };
     moveDownButton.OnClick = [this] { Move(1); };
+    exportButton.OnClick = [this] { Export(); };
+    importButton.OnClick = [this] { Import(); };
 }
 
 void EditFavoritesWindow::Fill() {
@@ -137,6 +157,49 @@ void EditFavoritesWindow::Exit() {
     options_.Show();
     Hide();
     Unload();
+}
+
+void EditFavoritesWindow::Refill() {
+    if (!IsLoaded()) return;
+    while (!favoriteList.Rows().empty()) favoriteList.RemoveItem(static_cast<int>(favoriteList.Rows().size()) - 1);
+    Fill();
+}
+
+namespace {
+
+// A file dialog that failed (rather than being cancelled) is told.
+void TellDialogFailure(ui::Window& window, const ui::FileDialogResult& chosen) {
+    if (chosen.path || chosen.error == 0) return;
+    window.GetBackend().MessageBox(&window,
+                                   L"The file dialog could not be opened (error " + WholeNumberText(chosen.error) +
+                                       L" of the common dialogs).",
+                                   kMessageCaption, ui::kIconExclamation);
+}
+
+}  // namespace
+
+void EditFavoritesWindow::Export() {
+    const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(true));
+    if (!chosen.path) return TellDialogFailure(*this, chosen);
+    if (const auto failure = ExportFavorites(program_.os.registry, program_.os.system, program_.os.files, *chosen.path))
+        GetBackend().MessageBox(this, *failure, kMessageCaption, ui::kIconExclamation);
+}
+
+void EditFavoritesWindow::Import() {
+    const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(false));
+    if (!chosen.path) return TellDialogFailure(*this, chosen);
+    // A file that cannot be imported is told before anything is asked.
+    const FavoritesFileRead file = LoadFavoritesFile(program_.os.files, program_.os.codePage, *chosen.path);
+    if (!file.texts) {
+        GetBackend().MessageBox(this, file.problem, kMessageCaption, ui::kIconExclamation);
+        return;
+    }
+    if (!AskYesNo(ImportQuestion(*chosen.path), kMessageCaption)) return;
+    const auto failure = WriteFavoriteTexts(program_.os.registry, program_.os.system, *file.texts, *chosen.path);
+    // What the slots hold now, all or part, shows at once.
+    Refill();
+    if (OnFavoritesReplaced) OnFavoritesReplaced();
+    if (failure) GetBackend().MessageBox(this, *failure, kMessageCaption, ui::kIconExclamation);
 }
 
 }  // namespace pk

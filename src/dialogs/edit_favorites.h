@@ -1,6 +1,7 @@
 #pragma once
-// The Edit Favorites window: the ten slots' names, and Delete, Rename, Move
-// Up and Move Down.
+// The Edit Favorites window: the ten slots' names; Delete, Rename, Move Up
+// and Move Down; the ten favourites exported to a registry file or imported
+// from one.
 
 #include <functional>
 
@@ -23,6 +24,14 @@ public:
 
     // The name prompt has closed: what waited for it can go on.
     std::function<void()> OnPromptClosed;
+    ui::CommandButton exportButton;
+    ui::CommandButton importButton;
+
+    // The slots changed from outside the window (an import): its list, when
+    // loaded, is filled anew.
+    void Refill();
+    // An import wrote the slots: the tray menu is to show them.
+    std::function<void()> OnFavoritesReplaced;
 
 private:
     void Fill();
@@ -32,6 +41,8 @@ private:
     // Exchanges the selected row's slot with the one of the row `step`
     // rows away (-1 up, 1 down).
     void Move(int step);
+    void Export();
+    void Import();
 
     Program& program_;
     ui::Window& options_;

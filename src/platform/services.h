@@ -37,6 +37,10 @@ public:
     virtual ~CodePage() = default;
     virtual std::string ToAnsi(const std::wstring& text) const = 0;
     virtual std::wstring FromAnsi(const std::string& bytes) const = 0;
+    // MultiByteToWideChar with MB_ERR_INVALID_CHARS: none when a byte is one
+    // the code page does not define, or a double-byte character is broken
+    // (a lead byte without its trail byte).
+    virtual std::optional<std::wstring> FromAnsiStrict(const std::string& bytes) const = 0;
 };
 
 // GetWindowsDirectoryW: fills `buffer` (whose size, in characters, the

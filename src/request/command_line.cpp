@@ -84,6 +84,11 @@ Request RequestOfArguments(const std::vector<std::wstring>& arguments) {
         if (favorite.empty()) return unknown;
         return {RequestKind::Open, std::move(favorite)};
     }
+    if (name == L"export" || name == L"import") {
+        std::wstring file = Joined(arguments, 1);
+        if (file.empty()) return unknown;
+        return {name == L"export" ? RequestKind::Export : RequestKind::Import, std::move(file)};
+    }
     if (arguments.size() != 1) return unknown;
     if (name == L"launch") return {RequestKind::Launch, {}};
     if (name == L"options") return {RequestKind::Options, {}};
@@ -98,8 +103,11 @@ std::wstring UsageText() {
            L"/launch\tlaunches Explorer with the options the window holds\n"
            L"/options\tbrings the options window up\n"
            L"/exit\tends the running Pathkite\n"
+           L"/export FILE\twrites the ten favorites to a registry file (.reg)\n"
+           L"/import FILE\treplaces the ten favorites with those of a registry file, asking nothing\n"
            L"/?  or  /help\tshows this message\n\n"
-           L"Exit codes: 0 done, 1 the favorite does not exist or could not start, "
+           L"Exit codes: 0 done, 1 the favorite does not exist or could not start, or the export or "
+           L"import failed, "
            L"2 a request Pathkite does not know, 3 the running Pathkite did not answer.";
 }
 

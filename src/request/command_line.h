@@ -14,12 +14,16 @@ enum class RequestKind {
     Options,  // /options: the options window, in front
     Exit,     // /exit: the running copy ends
     Help,     // /? or /help: what the program accepts, in a message
+    Export,   // /export FILE: the ten favourites written to a registry file
+    Import,   // /import FILE: the ten favourites replaced by a registry file's
+    Reload,   // from an import to the running copy: the favourites changed (no switch)
     Unknown,  // anything else
 };
 
 struct Request {
     RequestKind kind = RequestKind::None;
-    // For Open the favourite's name; for Unknown the arguments as given.
+    // For Open the favourite's name; for Export and Import the file; for
+    // Unknown the arguments as given.
     std::wstring text;
     bool operator==(const Request&) const = default;
 };
@@ -46,7 +50,8 @@ std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine);
 // are taken in any letter case. /open takes the name as one argument, or
 // several joined by single blanks ("/open My Docs" names "My Docs"); /open
 // without a name, or with an empty one, is unknown, and so is any argument
-// after another switch.
+// after another switch. /export and /import take the file as /open takes
+// a name.
 Request RequestOfArguments(const std::vector<std::wstring>& arguments);
 
 inline Request RequestOfCommandLine(const std::wstring& commandLine) {

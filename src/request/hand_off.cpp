@@ -20,6 +20,12 @@ int NoAnswer(ui::Backend& ui) {
 }  // namespace
 
 int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request) {
+    const std::optional<int> code = SendToRunningCopy(copies, request);
+    if (!code) return NoAnswer(ui);
+    return *code;
+}
+
+std::optional<int> SendToRunningCopy(platform::Copies& copies, const Request& request) {
     const std::uint32_t start = copies.GetTickCount();
     // The time left of the whole bound (the tick count wraps, the difference does not).
     const auto left = [&]() -> unsigned {
@@ -29,7 +35,7 @@ int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request) {
     platform::Handle mailbox = copies.FindMailbox();
     while (!mailbox) {
         const unsigned remaining = left();
-        if (remaining == 0) return NoAnswer(ui);
+        if (remaining == 0) return std::nullopt;
         copies.Sleep(remaining < kMailboxRetryMilliseconds ? remaining : kMailboxRetryMilliseconds);
         mailbox = copies.FindMailbox();
     }
@@ -37,7 +43,7 @@ int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request) {
     // running copy only when the process in front allows it.
     copies.AllowSetForegroundWindow(copies.ProcessOfWindow(mailbox));
     const platform::Handle replyWindow = copies.CreateReplyWindow();
-    if (!replyWindow) return NoAnswer(ui);
+    if (!replyWindow) return std::nullopt;
     // A token that this process's reply window has seen no other request
     // answered with: its process id and the time.
     const std::uint32_t token = copies.GetCurrentProcessId() * 0x9E3779B1u ^ start;
@@ -47,7 +53,7 @@ int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request) {
         code = copies.WaitForReply(replyWindow, token, left());
     // Gone first: a copy that still holds the request drops it.
     copies.DestroyWindow(replyWindow);
-    if (!code) return NoAnswer(ui);
+    if (!code) return std::nullopt;
     return static_cast<int>(*code);
 }
 

@@ -16,6 +16,7 @@ const struct {
     {RequestKind::Launch, L"launch"},
     {RequestKind::Options, L"options"},
     {RequestKind::Exit, L"exit"},
+    {RequestKind::Reload, L"favorites"},
 };
 
 std::wstring Hex(std::uint32_t value) {

@@ -1,7 +1,8 @@
 #pragma once
 // A request as it travels from a new process to the running copy, in one
 // WM_COPYDATA: the tag kRequestTag as its dwData, and UTF-16LE text without
-// a NUL: the verb ("open", "launch", "options", "exit"), the sender's reply
+// a NUL: the verb ("open", "launch", "options", "exit", or "favorites" for
+// Reload, after an import by another process), the sender's reply
 // window and the request's token as eight upper-case hexadecimal digits
 // each, separated by line feeds, and for "open" a line feed and the name,
 // which takes the rest of the text whatever it holds.
@@ -18,7 +19,7 @@ namespace pk {
 constexpr std::uint32_t kRequestTag = 0x504B5251;  // "PKRQ"
 
 struct WireRequest {
-    Request request;  // Open, Launch, Options or Exit
+    Request request;  // Open, Launch, Options, Exit or Reload
     platform::Handle replyWindow = 0;
     std::uint32_t token = 0;
     bool operator==(const WireRequest&) const = default;

@@ -60,7 +60,10 @@ std::wstring ReadFavoriteText(platform::Registry& registry, int slot, const std:
 
 std::wstring ReadFavoriteText(platform::Registry& registry, platform::SystemInfo& system, int slot,
                               const std::wstring& suffix) {
-    const RegTextRead read = ReadFavoriteValue(registry, slot, suffix);
+    return ShownFavoriteText(system, ReadFavoriteValue(registry, slot, suffix));
+}
+
+std::wstring ShownFavoriteText(platform::SystemInfo& system, const RegTextRead& read) {
     if (read.type != platform::kRegExpandSz) return read.text;
     platform::SystemError error;
     return Expanded(system, read.text, error).value_or(read.text);

@@ -30,6 +30,9 @@ std::wstring ReadFavoriteText(platform::Registry& registry, platform::SystemInfo
 // A value of the slot as the user sees it: their own value where they have
 // one, whatever its type, else the machine's; a REG_EXPAND_SZ as stored.
 RegTextRead ReadFavoriteValue(platform::Registry& registry, int slot, const std::wstring& suffix);
+// The text of such a read as the menu shows it: a REG_EXPAND_SZ expanded
+// (as stored when that fails), the empty text for one of another type.
+std::wstring ShownFavoriteText(platform::SystemInfo& system, const RegTextRead& read);
 // Writes one of the user's values. The registry's error number; 0 when the
 // value was stored. A slot outside the ten is refused, writing nothing.
 constexpr long kErrorInvalidParameter = 87;

@@ -136,7 +136,7 @@ TEST_F(Favorites, WhileThePromptIsOpenEditFavoritesTakesNoClick) {
     HWND edit = WaitForWindow(L"Edit Favorites");
     ASSERT_NE(edit, nullptr);
     const auto buttons = ChildrenInZOrder(edit);
-    ASSERT_EQ(buttons.size(), 6u);
+    ASSERT_EQ(buttons.size(), 8u);
     HWND prompt = OpenThePrompt();
     ASSERT_NE(prompt, nullptr);
     EXPECT_FALSE(IsWindowEnabled(edit));
@@ -176,7 +176,7 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     HWND edit = WaitForWindow(L"Edit Favorites");
     ASSERT_NE(edit, nullptr);
     const auto children = ChildrenInZOrder(edit);
-    ASSERT_EQ(children.size(), 6u);
+    ASSERT_EQ(children.size(), 8u);
     HWND list = children[0];
     EXPECT_EQ(ClassOf(list), L"ListBox");
     EXPECT_EQ(ListItems(list), (std::vector<std::wstring>{L"Gone", L"System", L"", L"", L"", L"", L"", L"", L"", L""}));

@@ -77,6 +77,25 @@ std::wstring HeadlessCodePage::FromAnsi(const std::string& bytes) const {
     return text;
 }
 
+std::optional<std::wstring> HeadlessCodePage::FromAnsiStrict(const std::string& bytes) const {
+    std::wstring text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned b = static_cast<unsigned char>(bytes[i]);
+        if (!doubleByte || b < 0x80) {
+            text += static_cast<wchar_t>(b);
+        } else if (b >= kLeadFirst && b <= kLeadLast && i + 1 < bytes.size() &&
+                   static_cast<unsigned char>(bytes[i + 1]) >= kTrailFirst &&
+                   static_cast<unsigned char>(bytes[i + 1]) <= kTrailLast) {
+            text += static_cast<wchar_t>(kFirstWide + (b - kLeadFirst) * kTrails +
+                                         (static_cast<unsigned char>(bytes[i + 1]) - kTrailFirst));
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
 // ---- system --------------------------------------------------------------------
 
 unsigned HeadlessSystem::GetWindowsDirectoryW(std::wstring& buffer) {

@@ -16,11 +16,15 @@ namespace pk::headless {
 // (0x40 to 0xFE). Either way a character without an ANSI form takes its
 // best fit where the system has one, as WideCharToMultiByte gives it by
 // default: a look-alike ("Ł" as "L", "’" as "'"); else it becomes
-// "?", the system's default character.
+// "?", the system's default character. The double-byte code page leaves
+// 0x80 and 0xFF undefined, as the system's double-byte code pages leave some
+// bytes: the lenient read takes them, and a broken pair, as "?", the strict
+// one refuses them.
 class HeadlessCodePage : public platform::CodePage {
 public:
     std::string ToAnsi(const std::wstring& text) const override;
     std::wstring FromAnsi(const std::string& bytes) const override;
+    std::optional<std::wstring> FromAnsiStrict(const std::string& bytes) const override;
     bool doubleByte = false;
 };
 

@@ -120,6 +120,22 @@ std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::w
     return answer;
 }
 
+bool HeadlessUi::AskYesNo(ui::Window*, const std::wstring& text, const std::wstring&) {
+    questions.push_back(text);
+    if (yesNoAnswers.empty()) return false;
+    const bool yes = yesNoAnswers.front();
+    yesNoAnswers.erase(yesNoAnswers.begin());
+    return yes;
+}
+
+ui::FileDialogResult HeadlessUi::ChooseFile(ui::Window*, const ui::FileDialogRequest& request) {
+    fileDialogs.push_back(request);
+    if (chosenFiles.empty()) return {};
+    auto chosen = chosenFiles.front();
+    chosenFiles.erase(chosenFiles.begin());
+    return {chosen, 0};
+}
+
 void HeadlessUi::PressTab(ui::Window& window, bool backwards) {
     std::vector<ui::Control*> order;
     for (ui::Control* control : window.TabOrder())

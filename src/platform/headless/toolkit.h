@@ -40,6 +40,15 @@ public:
     std::vector<std::optional<std::wstring>> answers;
     // What the user does while a prompt is open, before answering it.
     std::function<void()> whilePromptOpen;
+    bool AskYesNo(ui::Window* owner, const std::wstring& text, const std::wstring& caption) override;
+    ui::FileDialogResult ChooseFile(ui::Window* owner, const ui::FileDialogRequest& request) override;
+    // Each Yes or No question, and the user's answers in turn (none left: No).
+    std::vector<std::wstring> questions;
+    std::vector<bool> yesNoAnswers;
+    // Each file dialog, and what the user chooses in turn (none left, or
+    // none: Cancel).
+    std::vector<ui::FileDialogRequest> fileDialogs;
+    std::vector<std::optional<std::wstring>> chosenFiles;
     // A click by the user on a button: the system gives none to a window
     // that is disabled (nor to one that is not loaded). True when it came
     // through.

@@ -432,6 +432,45 @@ std::optional<std::wstring> Window::InputBox(const std::wstring& prompt, const s
     return backend_.InputBox(this, prompt, title, initial);
 }
 
+namespace {
+
+// While a modal dialog of the system is open: every window of the program
+// but its owner (which the dialog disables itself) disabled, and the
+// backend told, so that nothing changes or unloads a window underneath it.
+class ModalScope {
+public:
+    ModalScope(Backend& backend, Window& owner, int& open) : open_(open) {
+        for (Window* window : backend.Windows()) {
+            if (window == &owner || !window->IsEnabled()) continue;
+            window->SetEnabled(false);
+            disabled_.push_back(window);
+        }
+        ++open_;
+    }
+    ~ModalScope() {
+        --open_;
+        for (Window* window : disabled_) window->SetEnabled(true);
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    int& open_;
+    std::vector<Window*> disabled_;
+};
+
+}  // namespace
+
+bool Window::AskYesNo(const std::wstring& text, const std::wstring& caption) {
+    ModalScope modal(backend_, *this, backend_.promptsOpen_);
+    return backend_.AskYesNo(this, text, caption);
+}
+
+FileDialogResult Window::ChooseFile(const FileDialogRequest& request) {
+    ModalScope modal(backend_, *this, backend_.promptsOpen_);
+    return backend_.ChooseFile(this, request);
+}
+
 void Window::Refresh() {
     if (peer_) peer_->Refresh();
 }

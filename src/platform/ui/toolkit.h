@@ -223,6 +223,22 @@ enum MessageBoxStyle : unsigned {
     kIconExclamation = 0x30,
 };
 
+// The system's file dialog (GetSaveFileNameW or GetOpenFileNameW): what it
+// offers, and what came of it.
+struct FileDialogRequest {
+    bool save = false;           // Save As, which asks before it replaces a file; else Open, of a file that exists
+    std::wstring title;
+    std::wstring fileName;       // the name offered at first
+    std::wstring filterName;     // "Registration entries (*.reg)"
+    std::wstring pattern;        // "*.reg"
+    std::wstring defaultExtension;  // "reg", added to a name typed without one
+    bool operator==(const FileDialogRequest&) const = default;
+};
+struct FileDialogResult {
+    std::optional<std::wstring> path;  // none: cancelled, or the dialog failed
+    std::uint32_t error = 0;           // CommDlgExtendedError's number when it failed
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -245,6 +261,11 @@ public:
     // dialogs are: Window::InputBox makes it modal to the whole program.
     virtual std::optional<std::wstring> InputBox(Window* owner, const std::wstring& prompt,
                                                  const std::wstring& title, const std::wstring& initial) = 0;
+    // A message box with Yes and No and the question icon (MB_YESNO |
+    // MB_ICONQUESTION), No the default: whether Yes was chosen.
+    virtual bool AskYesNo(Window* owner, const std::wstring& text, const std::wstring& caption) = 0;
+    // The system's file dialog, modal to its owner.
+    virtual FileDialogResult ChooseFile(Window* owner, const FileDialogRequest& request) = 0;
 
     // How the windows look from now on, the open ones at once.
     virtual void SetLook(const Look& look) { look_ = look; }
@@ -265,7 +286,8 @@ public:
     }
     void WindowUnloaded(Window& window);
     const std::vector<Window*>& Windows() const { return loaded_; }
-    // Whether a name prompt is open: until it closes, no window of the
+    // Whether a name prompt is open (or a question, or the file dialog,
+    // which Window opens the same way): until it closes, no window of the
     // program takes the user's input.
     bool PromptOpen() const { return promptsOpen_ > 0; }
 
@@ -626,6 +648,10 @@ public:
     // nothing can change or unload a window underneath it.
     std::optional<std::wstring> InputBox(const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial);
+    // A Yes or No question, and the system's file dialog: modal to every
+    // window of the program, as the name prompt is.
+    bool AskYesNo(const std::wstring& text, const std::wstring& caption);
+    FileDialogResult ChooseFile(const FileDialogRequest& request);
     void Refresh();
     // Sets the window state; raises Resize when it changes.
     void SetWindowState(WindowState state);

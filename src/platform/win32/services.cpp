@@ -27,6 +27,16 @@ std::wstring FromAnsi(const std::string& bytes) {
     return text;
 }
 
+std::optional<std::wstring> Win32CodePage::FromAnsiStrict(const std::string& bytes) const {
+    if (bytes.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                      nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring text(n, L'\0');
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    return text;
+}
+
 std::wstring ErrorText(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

@@ -63,6 +63,7 @@ class Win32CodePage : public platform::CodePage {
 public:
     std::string ToAnsi(const std::wstring& text) const override { return win32::ToAnsi(text); }
     std::wstring FromAnsi(const std::string& bytes) const override { return win32::FromAnsi(bytes); }
+    std::optional<std::wstring> FromAnsiStrict(const std::string& bytes) const override;
 };
 
 class Win32System : public platform::SystemInfo {
@@ -228,6 +229,9 @@ public:
                             const std::optional<ui::ScreenPoint>& at) override;
     std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial) override;
+    // The question box and the file dialog (dialogs.cpp).
+    bool AskYesNo(ui::Window* owner, const std::wstring& text, const std::wstring& caption) override;
+    ui::FileDialogResult ChooseFile(ui::Window* owner, const ui::FileDialogRequest& request) override;
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
 
     // Runs the message loop until the program ends; returns its exit code.

@@ -1,0 +1,242 @@
+#include "storage/favorites_file.h"
+
+#include <vector>
+
+#include "text/number_text.h"
+#include "text/text_encoding.h"
+
+namespace pk {
+
+namespace {
+
+const wchar_t kUnicodeHeader[] = L"Windows Registry Editor Version 5.00";
+const char kAnsiHeader[] = "REGEDIT4";
+const wchar_t kKeyName[] = L"HKEY_CURRENT_USER\\Software\\Pathkite";
+constexpr std::size_t kShownLineLength = 120;
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+// Key and value names compare as the registry compares them, without
+// regard to letter case. Only ASCII letters are folded: every name the file
+// may hold is ASCII, and a look-alike from another script is refused rather
+// than taken for one of them.
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
+
+bool StartsWithNoCase(const std::wstring& text, std::size_t at, const std::wstring& prefix) {
+    return text.size() - at >= prefix.size() && SameName(text.substr(at, prefix.size()), prefix);
+}
+
+std::wstring TrimmedEnd(const std::wstring& text) {
+    std::size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    return text.substr(0, end);
+}
+
+// "\" and """ escaped, as regedit writes a text.
+std::wstring Quoted(const std::wstring& text) {
+    std::wstring quoted = L"\"";
+    for (wchar_t c : text) {
+        if (c == L'\\' || c == L'"') quoted += L'\\';
+        quoted += c;
+    }
+    return quoted + L'"';
+}
+
+// A quoted text from `at` (on its opening quote): its text, and `at` moved
+// past its closing quote. None when the line ends first (a line cut short,
+// or one that goes on in the next), or for an escape other than \\ and \".
+enum class Unquote { Done, CutShort, BadEscape };
+Unquote ReadQuoted(const std::wstring& line, std::size_t& at, std::wstring& text) {
+    text.clear();
+    for (++at; at < line.size(); ++at) {
+        const wchar_t c = line[at];
+        if (c == L'"') {
+            ++at;
+            return Unquote::Done;
+        }
+        if (c == L'\\') {
+            if (at + 1 >= line.size()) return Unquote::CutShort;
+            const wchar_t next = line[++at];
+            if (next != L'\\' && next != L'"') return Unquote::BadEscape;
+            text += next;
+            continue;
+        }
+        text += c;
+    }
+    return Unquote::CutShort;
+}
+
+struct Line {
+    int number = 0;
+    std::wstring text;
+};
+
+std::wstring Problem(const Line& line, const std::wstring& what) {
+    std::wstring shown = line.text.size() > kShownLineLength ? line.text.substr(0, kShownLineLength) + L"..." : line.text;
+    return L"Line " + WholeNumberText(line.number) + L" " + what + L":\n\n" + shown;
+}
+
+// The index in FavoriteTexts of a value name; -1 for a name that is none of the fifty.
+int IndexOfValueName(const std::wstring& name) {
+    for (int i = 0; i < kFavoriteValueCount; ++i)
+        if (SameName(name, FavoriteValueNameAt(i))) return i;
+    return -1;
+}
+
+FavoritesFileRead Refused(std::wstring problem) { return {std::nullopt, std::move(problem)}; }
+
+// The lines after the header, read strictly.
+FavoritesFileRead ReadBody(const std::vector<Line>& lines) {
+    FavoriteTexts texts;
+    std::array<bool, kFavoriteValueCount> seen{};
+    bool inKey = false;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const Line& line = lines[n];
+        std::size_t at = 0;
+        while (at < line.text.size() && IsBlank(line.text[at])) ++at;
+        if (at == line.text.size() || line.text[at] == L';') continue;  // blank, or a comment
+        for (wchar_t c : line.text)
+            if (c == L'\0' || c == L'\r')
+                return Refused(Problem(line, L"holds a character that no line of a registry file holds"));
+        const wchar_t first = line.text[at];
+        if (first == L'[') {
+            const std::wstring key = TrimmedEnd(line.text.substr(at));
+            if (key.size() < 2 || key.back() != L']')
+                return Refused(Problem(line, L"is cut short: a key's name ends with \"]\""));
+            if (key[1] == L'-') return Refused(Problem(line, L"deletes a key"));
+            if (!SameName(key.substr(1, key.size() - 2), kKeyName))
+                return Refused(Problem(line, L"names another key than [HKEY_CURRENT_USER\\Software\\Pathkite]"));
+            inKey = true;
+            continue;
+        }
+        if (first == L'@') return Refused(Problem(line, L"sets another value than the favorites'"));
+        if (first != L'"') return Refused(Problem(line, L"is not a line of a registry file"));
+        std::wstring name;
+        switch (ReadQuoted(line.text, at, name)) {
+            case Unquote::Done: break;
+            case Unquote::CutShort: return Refused(Problem(line, L"is cut short"));
+            case Unquote::BadEscape: return Refused(Problem(line, L"is not a line of a registry file"));
+        }
+        while (at < line.text.size() && IsBlank(line.text[at])) ++at;
+        if (at >= line.text.size()) return Refused(Problem(line, L"is cut short"));
+        if (line.text[at] != L'=') return Refused(Problem(line, L"is not a line of a registry file"));
+        ++at;
+        while (at < line.text.size() && IsBlank(line.text[at])) ++at;
+        if (!inKey)
+            return Refused(Problem(line, L"sets a value before the key [HKEY_CURRENT_USER\\Software\\Pathkite]"));
+        const int index = IndexOfValueName(name);
+        if (index < 0) return Refused(Problem(line, L"sets another value than the favorites'"));
+        if (at >= line.text.size()) return Refused(Problem(line, L"is cut short"));
+        if (line.text[at] == L'-') return Refused(Problem(line, L"deletes a value"));
+        if (StartsWithNoCase(line.text, at, L"dword:") || StartsWithNoCase(line.text, at, L"qword:"))
+            return Refused(Problem(line, L"holds a number, not a text"));
+        if (StartsWithNoCase(line.text, at, L"hex"))
+            return Refused(Problem(line, L"holds hex data, not a text"));
+        if (line.text[at] != L'"') return Refused(Problem(line, L"holds something other than a text"));
+        std::wstring text;
+        switch (ReadQuoted(line.text, at, text)) {
+            case Unquote::Done: break;
+            case Unquote::CutShort: return Refused(Problem(line, L"is cut short, or goes on in the next line"));
+            case Unquote::BadEscape:
+                return Refused(Problem(line, L"holds an escape other than \\\\ and \\\" in its text"));
+        }
+        while (at < line.text.size() && IsBlank(line.text[at])) ++at;
+        if (at != line.text.size()) return Refused(Problem(line, L"holds more after its text"));
+        if (seen[index]) return Refused(Problem(line, L"sets a value that an earlier line set"));
+        seen[index] = true;
+        texts[index] = std::move(text);
+    }
+    for (int i = 0; i < kFavoriteValueCount; ++i)
+        if (!seen[i])
+            return Refused(L"The file has no value \"" + FavoriteValueNameAt(i) +
+                           L"\": it must hold all fifty values of the ten favorites, so that it replaces exactly "
+                           L"the ten.");
+    return {std::move(texts), {}};
+}
+
+std::vector<Line> SplitLines(const std::wstring& text) {
+    std::vector<Line> lines;
+    std::size_t at = 0;
+    for (int number = 1;; ++number) {
+        const std::size_t end = text.find(L'\n', at);
+        std::wstring line = text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+        if (!line.empty() && line.back() == L'\r') line.pop_back();
+        lines.push_back({number, std::move(line)});
+        if (end == std::wstring::npos) break;
+        at = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::wstring FavoriteValueNameAt(int index) {
+    return FavoriteValueName(index / kValuesPerSlot, kFavoriteSuffixes[index % kValuesPerSlot]);
+}
+
+std::optional<std::string> FormatFavoritesFile(const FavoriteTexts& texts, int* badIndex) {
+    std::wstring file = L"\xFEFF";
+    file += kUnicodeHeader;
+    file += L"\r\n\r\n[";
+    file += kKeyName;
+    file += L"]\r\n";
+    for (int i = 0; i < kFavoriteValueCount; ++i) {
+        if (texts[i].find_first_of(L"\r\n") != std::wstring::npos) {
+            if (badIndex) *badIndex = i;
+            return std::nullopt;
+        }
+        file += Quoted(FavoriteValueNameAt(i)) + L"=" + Quoted(texts[i]) + L"\r\n";
+    }
+    file += L"\r\n";
+    return ToUtf16Le(file);
+}
+
+FavoritesFileRead ReadFavoritesFile(const std::string& bytes, const platform::CodePage& codePage) {
+    if (bytes.size() > kMaxFavoritesFileBytes)
+        return Refused(L"The file is larger than 1 MiB: a file of ten favorites is a few kilobytes.");
+    if (bytes.empty()) return Refused(L"The file is empty.");
+    const std::wstring notRegistry =
+        L"The file is not a registry file: its first line is neither \"Windows Registry Editor Version 5.00\" "
+        L"(in UTF-16 with its byte-order mark) nor \"REGEDIT4\".";
+    std::vector<Line> lines;
+    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        if (bytes.size() % 2)
+            return Refused(L"The file is cut short: it ends in the middle of a UTF-16 character.");
+        lines = SplitLines(FromUtf16Le(bytes.substr(2)));
+        if (TrimmedEnd(lines[0].text) != kUnicodeHeader) return Refused(notRegistry);
+    } else {
+        if (bytes.find('\0') != std::string::npos)
+            return Refused(L"The file is not a registry file Pathkite can read: it looks like UTF-16 text without "
+                           L"its byte-order mark.");
+        // Line by line, so that a byte the code page does not define is
+        // told with its line. No byte of a line end can be part of a
+        // double-byte character: their second bytes are 0x40 and above.
+        std::size_t at = 0;
+        for (int number = 1;; ++number) {
+            const std::size_t end = bytes.find('\n', at);
+            std::string raw = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            const auto text = codePage.FromAnsiStrict(raw);
+            if (!text) {
+                if (number == 1) return Refused(notRegistry);
+                return Refused(Problem({number, codePage.FromAnsi(raw)},
+                                       L"holds a byte that the system's code page does not define"));
+            }
+            lines.push_back({number, *text});
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        if (TrimmedEnd(lines[0].text) != std::wstring(kAnsiHeader, kAnsiHeader + sizeof kAnsiHeader - 1))
+            return Refused(notRegistry);
+    }
+    return ReadBody(lines);
+}
+
+}  // namespace pk

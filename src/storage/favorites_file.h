@@ -1,0 +1,65 @@
+#pragma once
+// The favourites as a registry file, as Windows' own reg.exe and regedit
+// write one: the fifty slot values of the user's key, so that the ten
+// favourites can be taken to another PC or kept aside. Writing and reading
+// are pure text work here; favorites_transfer reaches the file and the
+// registry.
+//
+// The file Pathkite writes: UTF-16LE after its byte-order mark, lines ended
+// by CR LF, "Windows Registry Editor Version 5.00", a blank line, the key
+// [HKEY_CURRENT_USER\Software\Pathkite], the fifty values " 0name" to
+// " 9state" in slot order, each "name"="text" with " and \ escaped as \" and
+// \\, and the blank line that ends a key.
+//
+// The files Pathkite reads: that form (from any tool: the values in any
+// order, blank lines and ";" comment lines anywhere), or the older
+// "REGEDIT4" form in the system's ANSI code page. Reading is strict, since a
+// registry file can write anywhere in the registry: only that key (its
+// letters in any case, as Windows compares key names) and the fifty value
+// names, each as a text, once; anything else refuses the whole file, naming
+// its first bad line. Every one of the fifty values must be in it: a file
+// that leaves a slot's value out would keep that value as it was, and the
+// ten favourites after the import would not be exactly the file's.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "platform/services.h"
+#include "storage/favorites.h"
+
+namespace pk {
+
+// The suffixes of a slot's five values, in their order.
+inline constexpr const wchar_t* kFavoriteSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+constexpr int kValuesPerSlot = 5;
+constexpr int kFavoriteValueCount = kFavoriteSlots * kValuesPerSlot;
+
+// The fifty texts, slot by slot, each slot's in the order of kFavoriteSuffixes:
+// slot n's value with suffix i at n * 5 + i.
+using FavoriteTexts = std::array<std::wstring, kFavoriteValueCount>;
+
+// The name of the value at an index of FavoriteTexts: " 0name" for 0.
+std::wstring FavoriteValueNameAt(int index);
+
+// The largest file the reader takes: a file of ten favourites is a few
+// kilobytes, even with paths of 32767 characters well below this.
+constexpr std::size_t kMaxFavoritesFileBytes = 1024 * 1024;
+
+// The file's bytes for the fifty texts. None when a text holds a line break
+// (CR or LF), which a text value of a registry file cannot hold: the index
+// of the first such text is given in `badIndex`.
+std::optional<std::string> FormatFavoritesFile(const FavoriteTexts& texts, int* badIndex = nullptr);
+
+// What a file reads as: the fifty texts, or the reason it was refused, in
+// the user's words (a sentence that names the bad line, its number from 1
+// and its text).
+struct FavoritesFileRead {
+    std::optional<FavoriteTexts> texts;
+    std::wstring problem;
+};
+// Reads a file's bytes. `codePage` decodes a "REGEDIT4" file, strictly: a
+// byte the code page does not define refuses the file.
+FavoritesFileRead ReadFavoritesFile(const std::string& bytes, const platform::CodePage& codePage);
+
+}  // namespace pk

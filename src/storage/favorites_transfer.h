@@ -1,0 +1,49 @@
+#pragma once
+// Export and import of the ten favourites: the registry file
+// (favorites_file) written from the slots as the user sees them, and read
+// back into the user's slots through the program's own slot writes. Never
+// through regedit or reg.exe: a registry file can write anywhere, and this
+// one is read strictly.
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "request/command_line.h"
+#include "storage/favorites_file.h"
+
+namespace pk {
+
+// Writes the fifty values as the user sees them in the menu (their own
+// value, else the one put in the program's key for every user; a
+// REG_EXPAND_SZ expanded, as a file's text cannot keep its type) to a file
+// at `path`. None when it was written; otherwise the user's words for what
+// failed, with the system's reason. A value the registry refused to read
+// writes no file: an import of it would clear a favourite.
+std::optional<std::wstring> ExportFavorites(platform::Registry& registry, platform::SystemInfo& system,
+                                            platform::Files& files, const std::wstring& path);
+
+// Reads and checks a file for an import; nothing is written. The problem
+// names the file and says what is wrong in it, or why it could not be read.
+FavoritesFileRead LoadFavoritesFile(platform::Files& files, const platform::CodePage& codePage,
+                                    const std::wstring& path);
+
+// Writes the fifty texts to the user's slots, slot by slot, each in the
+// order name, path, dat, new, state. None when all were written. When one
+// is refused, the writing stops there; a slot whose name was written before
+// the refusal has its name cleared again, so that no half-written favourite
+// stays; the words say what was refused, why, and what each slot now holds.
+std::optional<std::wstring> WriteFavoriteTexts(platform::Registry& registry, platform::SystemInfo& system,
+                                               const FavoriteTexts& texts, const std::wstring& path);
+
+// The words of the confirmation an import asks for.
+std::wstring ImportQuestion(const std::wstring& path);
+
+// /export FILE and /import FILE, done by the new process itself, with no
+// copy of the program needed: the exit code, kExitDone or kExitNotDone (a
+// message then tells why). /import asks nothing: the switch is the
+// confirmation. An import with a copy running tells that copy to show the
+// new favourites (its tray menu, and its Edit Favorites list when open).
+int RunTransferRequest(platform::Platform& os, const Request& request);
+
+}  // namespace pk
