@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return IsVisible(edit_); }));
         WaitForInputIdle(running_.handle, 5000);
         editControls_ = ChildrenInZOrder(edit_);
-        ASSERT_EQ(editControls_.size(), 6u);
+        ASSERT_EQ(editControls_.size(), 8u);
         EXPECT_EQ(TextOf(editControls_[kRename]), L"Rename...");
         EXPECT_EQ(TextOf(editControls_[kMoveUp]), L"Move Up");
         EXPECT_EQ(TextOf(editControls_[kMoveDown]), L"Move Down");

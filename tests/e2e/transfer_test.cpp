@@ -18,7 +18,7 @@ const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
 
 enum Row { kEditFavorites = 14 };
 // Edit Favorites' controls in Z order.
-enum EditRow { kList = 0, kExport = 3, kImport = 4 };
+enum EditRow { kList = 0, kExport = 6, kImport = 7 };
 
 std::wstring ValueName(int index) {
     return L" " + std::wstring(1, static_cast<wchar_t>(L'0' + index / 5)) + kSuffixes[index % 5];
@@ -157,7 +157,7 @@ TEST_F(Transfer, ExportAndImportThroughEditFavoritesWithRealClicksAndKeys) {
     HWND edit = OpenEditFavorites();
     ASSERT_NE(edit, nullptr);
     const auto children = ChildrenInZOrder(edit);
-    ASSERT_EQ(children.size(), 5u);
+    ASSERT_EQ(children.size(), 8u);
     EXPECT_EQ(TextOf(children[kExport]), L"Export...");
     EXPECT_EQ(TextOf(children[kImport]), L"Import...");
 
