@@ -10,9 +10,11 @@
 // - the current drive is the current directory's, in lower case; where that
 //   has no drive letter (a network path) or does not fit MAX_PATH, it is the
 //   Windows directory's drive;
-// - a path of MAX_PATH characters or more reaches the folder check's calls
-//   in its "\\?\" (or "\\?\UNC\") form, and a short form comes back
-//   without it;
+// - a path of MAX_PATH characters or more reaches the folder check's calls,
+//   and a listing's pattern of that length reaches FindFirstFileExW, in its
+//   "\\?\" (or "\\?\UNC\") form (platform/long_path, shared with the
+//   headless backend); a short form comes back without it, and a full path
+//   is given without it, as Windows names the folder;
 // - the folder check asks for attributes on a thread of its own and waits
 //   the time it is given, then fails with ERROR_TIMEOUT; with no thread to
 //   spare it asks on the caller's thread, without a bound;
