@@ -24,7 +24,11 @@
 // - a process is started with STARTF_USESHOWWINDOW and the show command, its
 //   handles closed at once.
 // The window toolkit (toolkit.cpp) decides how the toolkit's controls map to
-// real windows; its own comments say what. A control the program names for
+// real windows; its own comments say what. Among them: a WM_DESTROY that
+// the program's own unload did not cause, and the end of the process that
+// owns the desktop window (Wine's desktop process, which takes every window
+// on its desktop along without a WM_DESTROY), each lose the windows to the
+// program (ui::Window::SystemDestroyed), waited for by the message loop. A control the program names for
 // a screen reader answers the accessibility interface itself
 // (accessible.cpp), loading oleacc only when a client first asks.
 
