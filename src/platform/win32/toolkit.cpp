@@ -892,11 +892,32 @@ private:
 
 // ---- the toolkit ---------------------------------------------------------------
 
+namespace {
+
+// The process of the desktop window, to wait for. Under Wine it is the
+// desktop process (explorer.exe /desktop), whose end takes the desktop
+// along with every window on it, sending none of them WM_DESTROY: the
+// program would run on with nothing on the screen, holding its
+// single-instance lock. On Windows it is the system's own, which a program
+// cannot open (none is waited for then) and which does not end while the
+// session lasts.
+HANDLE OpenDesktopProcess() {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &owner);
+    if (!owner || owner == GetCurrentProcessId()) return nullptr;
+    return OpenProcess(SYNCHRONIZE, FALSE, owner);
+}
+
+}  // namespace
+
 Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     if (dpi > 0) dpi_ = dpi;
+    // Opened before any window is made, so that a desktop that goes during
+    // the start-up is noticed too.
+    desktopProcess_ = OpenDesktopProcess();
 
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 
@@ -913,6 +934,7 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
 }
 
 Win32Ui::~Win32Ui() {
+    if (desktopProcess_) CloseHandle(desktopProcess_);
     for (auto& [key, font] : fonts_) DeleteObject(font);
     for (auto& [color, brush] : brushes_) DeleteObject(brush);
 }
@@ -1188,46 +1210,24 @@ bool Win32Ui::PreTranslate(MSG& msg) {
     return IsDialogMessageW(root, &msg) != FALSE;
 }
 
-namespace {
-
-// The process of the desktop window, to wait for. Under Wine it is the
-// desktop process (explorer.exe /desktop), whose end takes the desktop
-// along with every window on it, sending none of them WM_DESTROY: the
-// program would run on with nothing on the screen, holding its
-// single-instance lock. On Windows it is the system's own, which a program
-// cannot open (none is waited for then) and which does not end while the
-// session lasts.
-HANDLE OpenDesktopProcess() {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(GetDesktopWindow(), &owner);
-    if (!owner || owner == GetCurrentProcessId()) return nullptr;
-    return OpenProcess(SYNCHRONIZE, FALSE, owner);
-}
-
-}  // namespace
-
 int Win32Ui::Run() {
     // The messages, and the end of the desktop's process, waited for
     // together: nothing polls. (A modal loop, a message box's or a menu's,
     // waits for messages only: a desktop that goes meanwhile is noticed once
     // it has ended.)
-    HANDLE desktop = OpenDesktopProcess();
     MSG msg{};
     for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjectsEx(desktop ? 1 : 0, &desktop, INFINITE, QS_ALLINPUT,
-                                                       MWMO_INPUTAVAILABLE);
-        if (desktop && (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)) {
-            CloseHandle(desktop);
-            desktop = nullptr;
+        const DWORD woke = MsgWaitForMultipleObjectsEx(desktopProcess_ ? 1 : 0, &desktopProcess_, INFINITE,
+                                                       QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (desktopProcess_ && (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)) {
+            CloseHandle(desktopProcess_);
+            desktopProcess_ = nullptr;
             if (woke == WAIT_OBJECT_0) SystemDesktopGone();
             continue;
         }
         if (woke == WAIT_FAILED) WaitMessage();
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                if (desktop) CloseHandle(desktop);
-                return static_cast<int>(msg.wParam);
-            }
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
             if (PreTranslate(msg)) continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);

@@ -256,6 +256,8 @@ private:
     // face, points x 100, weight, underline, DPI
     std::map<std::tuple<std::wstring, int, int, bool, int>, HFONT> fonts_;
     std::map<COLORREF, HBRUSH> brushes_;
+    // The process of the desktop window, while it is waited for (Run).
+    HANDLE desktopProcess_ = nullptr;
 };
 
 }  // namespace pk::win32
