@@ -129,6 +129,11 @@ OptionsWindow::OptionsWindow(Program& program)
         trayIcon_.Remove();
         hotkey_.Stop();
     };
+    // Destroyed without the program's asking, or gone with its desktop: the
+    // program ends, as from the tray's Exit. Left running, it would hold the
+    // single-instance lock with no window and no icon to reach it by, and
+    // every new start would end at once.
+    OnLost = [this] { ExitFromTray(); };
     OnTrayNotify = [this](std::uint32_t event, int x, int y) { TrayNotified(event, x, y); };
     // The notification area was made anew: the icon has to be added again,
     // or a hidden window could no longer be reached at all.

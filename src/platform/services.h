@@ -69,6 +69,7 @@ public:
 };
 
 constexpr int kCsidlAppData = 0x1A;  // the user's roaming application data, %APPDATA%
+constexpr int kCsidlLocalAppData = 0x1C;  // the user's local application data, %LOCALAPPDATA%
 constexpr int kCsidlFlagCreate = 0x8000;
 
 constexpr std::uint32_t kErrorAccessDenied = 5;

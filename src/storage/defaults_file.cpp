@@ -53,6 +53,18 @@ std::optional<std::wstring> MachineDefaultsFilePath(platform::Registry& registry
     return module.substr(0, cut) + L"\\pathkite.dat";
 }
 
+std::optional<std::wstring> VirtualStoreDefaultsFilePath(platform::Registry& registry, platform::SystemInfo& system) {
+    const auto beside = MachineDefaultsFilePath(registry, system);
+    if (!beside || beside->size() < 2 || beside->at(1) != L':') return std::nullopt;
+    std::wstring folder = beside->substr(0, beside->find_last_of(L'\\'));
+    while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    std::wstring local;
+    if (system.SHGetFolderPathW(platform::kCsidlLocalAppData, local) != 0) return std::nullopt;
+    while (!local.empty() && local.back() == L'\\') local.pop_back();
+    if (local.empty()) return std::nullopt;
+    return local + L"\\VirtualStore" + folder.substr(2) + L"\\pathkite.dat";
+}
+
 std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::CodePage& codePage) {
     auto truth = [](bool value) { return std::wstring(value ? L"#TRUE#" : L"#FALSE#"); };
     const std::wstring line = L"\"" + settings.Folder + L"\"," + WholeNumberText(settings.OnlyThisFolder) + L"," +
@@ -193,13 +205,19 @@ DefaultsValues ReadDefaultsValues(const DefaultsItems& items, const platform::Co
 
 std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access) {
     auto& files = access.files;
-    // The user's own file when there is one; else the one beside the program.
+    const auto isFile = [&files](const std::optional<std::wstring>& candidate) {
+        if (!candidate) return false;
+        const std::uint32_t attributes = files.GetFileAttributesW(*candidate);
+        return attributes != platform::Files::kNoFile && !(attributes & platform::Files::kDirectory);
+    };
+    // The user's own file when there is one; else what an older copy saved
+    // for this user where file virtualization put it; else the one beside
+    // the program.
     std::optional<std::wstring> path = UserDefaultsFilePath(access.system);
-    if (path) {
-        const std::uint32_t attributes = files.GetFileAttributesW(*path);
-        if (attributes == platform::Files::kNoFile || (attributes & platform::Files::kDirectory)) path.reset();
+    if (!isFile(path)) {
+        path = VirtualStoreDefaultsFilePath(access.registry, access.system);
+        if (!isFile(path)) path = MachineDefaultsFilePath(access.registry, access.system);
     }
-    if (!path) path = MachineDefaultsFilePath(access.registry, access.system);
     if (!path) return std::nullopt;
     platform::SystemError error;
     platform::FileHandle file = 0;

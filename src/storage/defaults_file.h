@@ -1,8 +1,10 @@
 #pragma once
 // The defaults file, one line of six items: the user's own
 // "%APPDATA%\Pathkite\pathkite.dat", which Save as Default writes; where
-// the user has none, the start-up reads "pathkite.dat" beside the program,
-// put there for every user.
+// the user has none, the start-up reads the copy of the file beside the
+// program that Windows' file virtualization kept for this user (what an
+// older copy saved, run without elevation), and where there is none either,
+// "pathkite.dat" beside the program, put there for every user.
 
 #include <array>
 #include <optional>
@@ -28,6 +30,13 @@ std::optional<std::wstring> UserDefaultsFilePath(platform::SystemInfo& system);
 // registry (DefaultsFilePath); when that is missing or empty, as for a copy
 // that was never installed, in the folder of the running program itself.
 std::optional<std::wstring> MachineDefaultsFilePath(platform::Registry& registry, platform::SystemInfo& system);
+
+// Where file virtualization put this user's writes of the file beside the
+// program: "%LOCALAPPDATA%\VirtualStore", then that file's folder without
+// its drive ("\Program Files\Pathkite"), then "\pathkite.dat". None for a
+// file that is not on a drive (a network path, which is never virtualized)
+// or when the system does not tell where %LOCALAPPDATA% is. Only ever read.
+std::optional<std::wstring> VirtualStoreDefaultsFilePath(platform::Registry& registry, platform::SystemInfo& system);
 
 // The line as it is written: the folder in quotes, the two check states, the
 // two pane options as #TRUE# or #FALSE#, the window-state code in quotes, then
@@ -97,8 +106,9 @@ struct SaveFailure {
 // failed save leaves the previous defaults whole.
 std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings);
 
-// Steps 1 to 4 of the restore: the path (the user's file when it exists,
-// else the one beside the program), the file opened,
+// Steps 1 to 4 of the restore: the path (the user's file when it is a
+// file, else the virtualized copy when that is a file, else the one beside
+// the program), the file opened,
 // the six items read, the file closed. None on any failure; the file may
 // then still be open, for the start-up's end to close.
 std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access);

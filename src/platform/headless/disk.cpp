@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/headless/letter_case.h"
+#include "platform/long_path.h"
 
 namespace pk::headless {
 
@@ -126,8 +127,10 @@ std::wstring HeadlessDisk::DriveCurrentFolder(const std::wstring& drive) {
 }
 
 std::wstring HeadlessDisk::FullPath(const std::wstring& given) {
-    // The system takes the path as a C string: it ends at its first NUL.
-    const std::wstring path = given.substr(0, given.find(L'\0'));
+    // The system takes the path as a C string: it ends at its first NUL. A
+    // path in its "\\?\" form comes back as Windows names it, as the real
+    // backend gives it.
+    const std::wstring path = platform::WithoutExtendedPrefix(given.substr(0, given.find(L'\0')));
     // Resolves "." and ".." parts; the rest stays as given.
     std::vector<std::wstring> parts;
     std::wstring head;
@@ -161,11 +164,22 @@ bool HeadlessDisk::ListSubfolders(const std::wstring& folder, std::vector<std::w
         error = *fault;
         return false;
     }
-    if (auto drive = DriveError(folder)) {
+    // The entries are asked for as the real backend asks FindFirstFileExW
+    // for them, which takes a pattern of MAX_PATH characters or more only
+    // in its "\\?\" form (there is no long-path support by default).
+    const std::wstring pattern = platform::ListingPattern(folder);
+    if (pattern.size() >= platform::kMaxPath && !platform::IsExtendedPath(pattern)) {
+        error = {kErrorFilenameExcedRange, L"The filename or extension is too long."};
+        return false;
+    }
+    std::wstring listed = platform::WithoutExtendedPrefix(pattern);
+    listed.pop_back();  // the "*"
+    if (listed.size() > 3) listed.pop_back();  // its separator, but a drive root's
+    if (auto drive = DriveError(listed)) {
         error = *drive;
         return false;
     }
-    const std::wstring key = Key(folder);
+    const std::wstring key = Key(listed);
     if (!folders_.count(key)) {
         error = PathNotFound();
         return false;

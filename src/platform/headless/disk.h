@@ -51,8 +51,13 @@ public:
     std::wstring CurrentDrive() override { return currentDrive_; }
     std::wstring DriveCurrentFolder(const std::wstring& drive) override;
     std::wstring FullPath(const std::wstring& path) override;
+    // A folder listed as the real backend lists it (platform::ListingPattern):
+    // a pattern of MAX_PATH characters or more fails with
+    // kErrorFilenameExcedRange unless it is in its "\\?\" form, as on
+    // Windows without long-path support.
     bool ListSubfolders(const std::wstring& folder, std::vector<std::wstring>& names,
                         platform::SystemError& error) override;
+    static constexpr std::uint32_t kErrorFilenameExcedRange = 206;
 
     // A launch's folder looked at.
     bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,

@@ -117,8 +117,12 @@ long HeadlessSystem::SHGetFolderPathW(int folder, std::wstring& path) {
     constexpr long kFail = static_cast<long>(0x80004005);  // E_FAIL
     path.clear();
     if (faults_.Check(headless::Call::SHGetFolderPathW)) return kFail;
-    if ((folder & ~platform::kCsidlFlagCreate) != platform::kCsidlAppData || appDataFolder.empty()) return kFail;
-    path = appDataFolder;
+    const int which = folder & ~platform::kCsidlFlagCreate;
+    const std::wstring& known = which == platform::kCsidlAppData        ? appDataFolder
+                                : which == platform::kCsidlLocalAppData ? localAppDataFolder
+                                                                        : std::wstring();
+    if (known.empty()) return kFail;
+    path = known;
     return 0;
 }
 

@@ -34,7 +34,7 @@ public:
     unsigned GetWindowsDirectoryW(std::wstring& buffer) override;
     std::wstring FormatMessageW(std::uint32_t code) override;
     std::wstring GetModuleFileNameW() override { return modulePath; }
-    // Knows the user's application data folder only.
+    // Knows the user's application data folders only, roaming and local.
     long SHGetFolderPathW(int folder, std::wstring& path) override;
     // Expands from `environment`, whose names match in any letter case.
     std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
@@ -46,6 +46,7 @@ public:
     std::wstring windowsDirectory = L"C:\\WINDOWS";
     std::wstring modulePath = L"C:\\Program Files\\Pathkite\\pathkite.exe";
     std::wstring appDataFolder = L"C:\\Users\\user\\AppData\\Roaming";
+    std::wstring localAppDataFolder = L"C:\\Users\\user\\AppData\\Local";
 
 private:
     Faults& faults_;

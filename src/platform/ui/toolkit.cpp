@@ -325,6 +325,12 @@ void Backend::WindowUnloaded(Window& window) {
     if (loaded_.empty()) AllWindowsUnloaded();
 }
 
+void Backend::SystemDesktopGone() {
+    const std::vector<Window*> windows = loaded_;
+    for (Window* window : windows)
+        if (window->IsLoaded()) window->SystemDestroyed();
+}
+
 // ---- Window ----------------------------------------------------------------
 
 Window::Window(Backend& backend, std::wstring caption, int clientWidth, int clientHeight)
@@ -402,6 +408,12 @@ void Window::Unload() {
     loaded_ = false;
     visible_ = false;
     backend_.WindowUnloaded(*this);
+}
+
+void Window::SystemDestroyed() {
+    if (!loaded_) return;
+    if (OnLost) OnLost();
+    Unload();
 }
 
 void Window::SetEnabled(bool enabled) {

@@ -286,6 +286,10 @@ public:
     }
     void WindowUnloaded(Window& window);
     const std::vector<Window*>& Windows() const { return loaded_; }
+    // The desktop that the windows are on went, and its windows with it
+    // (under Wine, when its desktop process ends): every loaded window is
+    // lost (Window::SystemDestroyed), the first loaded first.
+    void SystemDesktopGone();
     // Whether a name prompt is open (or a question, or the file dialog,
     // which Window opens the same way): until it closes, no window of the
     // program takes the user's input.
@@ -659,6 +663,11 @@ public:
     // Entry points for the backend.
     void SystemStateChanged(WindowState state);  // the user minimized, restored, ...
     void SystemClose() { Unload(); }             // the title bar's close box
+    // The system destroyed the window without the program's unloading it
+    // (a WM_DESTROY the program did not ask for), or the desktop it was on
+    // went with its windows: Lost runs, and the window is unloaded (its
+    // Unload event runs too), as nothing of it can be reached any more.
+    void SystemDestroyed();
     // The pointer really moved over the client area, at a position in pixels.
     // No handler of the program's reads it: at a high DPI the client area is
     // wider than 514 pixels, and a position must never pass for a tray click.
@@ -703,6 +712,8 @@ public:
     std::function<void()> OnLoad;
     std::function<void()> OnResize;
     std::function<void()> OnUnload;
+    // The window was lost to the system (SystemDestroyed), before its unload.
+    std::function<void()> OnLost;
     // The tray icon's event and the point it names (SystemTrayNotify).
     std::function<void(std::uint32_t event, int x, int y)> OnTrayNotify;
     std::function<void(unsigned)> OnTimer;

@@ -1,5 +1,6 @@
 #include "platform/win32/win32.h"
 
+#include "platform/long_path.h"
 #include "text/number_text.h"
 
 #include <shellapi.h>
@@ -306,16 +307,21 @@ std::wstring Win32FileSystem::CurrentDrive() {
 std::wstring Win32FileSystem::DriveCurrentFolder(const std::wstring& drive) { return FullPath(drive); }
 
 std::wstring Win32FileSystem::FullPath(const std::wstring& path) {
+    // The folder as Windows names it: a path given in its "\\?\" form is
+    // taken without the prefix, which the file calls add where they need it.
+    const std::wstring plain = platform::WithoutExtendedPrefix(path);
     wchar_t buffer[MAX_PATH * 4];
-    const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH * 4, buffer, nullptr);
-    if (n == 0 || n >= MAX_PATH * 4) return path;
+    const DWORD n = GetFullPathNameW(plain.c_str(), MAX_PATH * 4, buffer, nullptr);
+    if (n == 0 || n >= MAX_PATH * 4) return plain;
     return std::wstring(buffer, n);
 }
 
 bool Win32FileSystem::ListSubfolders(const std::wstring& folder, std::vector<std::wstring>& names,
                                      platform::SystemError& error) {
     const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
-    const std::wstring pattern = folder + (folder.back() == L'\\' ? L"*" : L"\\*");
+    // A folder whose pattern is MAX_PATH characters or more is listed
+    // through the pattern's "\\?\" form; the names found are plain names.
+    const std::wstring pattern = platform::ListingPattern(folder);
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchLimitToDirectories,
                                      nullptr, 0);
@@ -344,18 +350,9 @@ bool Win32FileSystem::ListSubfolders(const std::wstring& folder, std::vector<std
 
 namespace {
 
-// A path beyond MAX_PATH reaches the W calls in its "\\?\" form.
-std::wstring Extended(const std::wstring& path) {
-    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
-    if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
-    return L"\\\\?\\" + path;
-}
-
-std::wstring WithoutExtended(const std::wstring& path) {
-    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
-    if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
-    return path;
-}
+// A path of MAX_PATH characters or more reaches the W calls in its "\\?\"
+// form (platform/long_path), the folder check's as the folder list's.
+using platform::ExtendedPath;
 
 // One question on its own thread. Whoever finishes last, the thread or the
 // caller that stopped waiting, frees it.
@@ -384,12 +381,12 @@ DWORD WINAPI AskAttributes(void* parameter) {
 bool Win32FolderProbe::GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
                                           platform::SystemError& error) {
     auto* question = new AttributesQuestion;
-    question->path = Extended(path);
+    question->path = ExtendedPath(path);
     HANDLE thread = CreateThread(nullptr, 0, &AskAttributes, question, 0, nullptr);
     if (!thread) {
         // No thread to spare: asked here, without a bound.
         delete question;
-        const DWORD found = ::GetFileAttributesW(Extended(path).c_str());
+        const DWORD found = ::GetFileAttributesW(ExtendedPath(path).c_str());
         if (found == INVALID_FILE_ATTRIBUTES) {
             error = LastError();
             return false;
@@ -416,7 +413,7 @@ bool Win32FolderProbe::GetFileAttributesW(const std::wstring& path, unsigned mil
 
 bool Win32FolderProbe::GetShortPathNameW(const std::wstring& path, std::wstring& shortPath,
                                          platform::SystemError& error) {
-    const std::wstring full = Extended(path);
+    const std::wstring full = ExtendedPath(path);
     const DWORD n = ::GetShortPathNameW(full.c_str(), nullptr, 0);
     if (n == 0) {
         error = LastError();
@@ -429,7 +426,7 @@ bool Win32FolderProbe::GetShortPathNameW(const std::wstring& path, std::wstring&
         return false;
     }
     buffer.resize(got);
-    shortPath = WithoutExtended(buffer);
+    shortPath = platform::WithoutExtendedPrefix(buffer);
     return true;
 }
 

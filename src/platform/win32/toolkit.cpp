@@ -131,6 +131,9 @@ private:
     Win32Ui& ui_;
     ui::Window& window_;
     HWND hwnd_ = nullptr;
+    // The system is destroying the window without the program's asking:
+    // there is nothing left for the peer to destroy.
+    bool destroyedBySystem_ = false;
     int dpi_;
     HICON bigIcon_ = nullptr, smallIcon_ = nullptr;
     // The tray's icon: a small icon at the screen's DPI, which the
@@ -248,8 +251,10 @@ Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), win
 
 Win32WindowPeer::~Win32WindowPeer() {
     if (hwnd_) {
+        // Detached first: the window's own WM_DESTROY then never reaches
+        // the peer, which tells the program's unload from any other.
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
+        if (!destroyedBySystem_) DestroyWindow(hwnd_);
     }
     for (HICON icon : {bigIcon_, smallIcon_, trayIcon_})
         if (icon) DestroyIcon(icon);
@@ -434,6 +439,16 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             window_.SystemClose();
             return 0;
+        case WM_DESTROY: {
+            // Not the program's own unload, which detaches the peer before
+            // it destroys the window: the window is lost to the program,
+            // whose model may unload it and so delete this peer, which is
+            // not touched after.
+            destroyedBySystem_ = true;
+            HWND hwnd = hwnd_;
+            window_.SystemDestroyed();
+            return DefDlgProcW(hwnd, message, wParam, lParam);
+        }
         case WM_GETMINMAXINFO: {
             // The window has no sizing border: its size is its layout's at
             // its DPI, however small, and never the system's least size for
@@ -884,11 +899,32 @@ private:
 
 // ---- the toolkit ---------------------------------------------------------------
 
+namespace {
+
+// The process of the desktop window, to wait for. Under Wine it is the
+// desktop process (explorer.exe /desktop), whose end takes the desktop
+// along with every window on it, sending none of them WM_DESTROY: the
+// program would run on with nothing on the screen, holding its
+// single-instance lock. On Windows it is the system's own, which a program
+// cannot open (none is waited for then) and which does not end while the
+// session lasts.
+HANDLE OpenDesktopProcess() {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &owner);
+    if (!owner || owner == GetCurrentProcessId()) return nullptr;
+    return OpenProcess(SYNCHRONIZE, FALSE, owner);
+}
+
+}  // namespace
+
 Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     if (dpi > 0) dpi_ = dpi;
+    // Opened before any window is made, so that a desktop that goes during
+    // the start-up is noticed too.
+    desktopProcess_ = OpenDesktopProcess();
 
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 
@@ -905,6 +941,7 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
 }
 
 Win32Ui::~Win32Ui() {
+    if (desktopProcess_) CloseHandle(desktopProcess_);
     for (auto& [key, font] : fonts_) DeleteObject(font);
     for (auto& [color, brush] : brushes_) DeleteObject(brush);
 }
@@ -1181,13 +1218,28 @@ bool Win32Ui::PreTranslate(MSG& msg) {
 }
 
 int Win32Ui::Run() {
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (PreTranslate(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+    // The messages, and the end of the desktop's process, waited for
+    // together: nothing polls. (A modal loop, a message box's or a menu's,
+    // waits for messages only: a desktop that goes meanwhile is noticed once
+    // it has ended.)
+    MSG msg{};
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjectsEx(desktopProcess_ ? 1 : 0, &desktopProcess_, INFINITE,
+                                                       QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (desktopProcess_ && (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED)) {
+            CloseHandle(desktopProcess_);
+            desktopProcess_ = nullptr;
+            if (woke == WAIT_OBJECT_0) SystemDesktopGone();
+            continue;
+        }
+        if (woke == WAIT_FAILED) WaitMessage();
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            if (PreTranslate(msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
     }
-    return static_cast<int>(msg.wParam);
 }
 
 }  // namespace pk::win32

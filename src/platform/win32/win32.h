@@ -10,9 +10,11 @@
 // - the current drive is the current directory's, in lower case; where that
 //   has no drive letter (a network path) or does not fit MAX_PATH, it is the
 //   Windows directory's drive;
-// - a path of MAX_PATH characters or more reaches the folder check's calls
-//   in its "\\?\" (or "\\?\UNC\") form, and a short form comes back
-//   without it;
+// - a path of MAX_PATH characters or more reaches the folder check's calls,
+//   and a listing's pattern of that length reaches FindFirstFileExW, in its
+//   "\\?\" (or "\\?\UNC\") form (platform/long_path, shared with the
+//   headless backend); a short form comes back without it, and a full path
+//   is given without it, as Windows names the folder;
 // - the folder check asks for attributes on a thread of its own and waits
 //   the time it is given, then fails with ERROR_TIMEOUT; with no thread to
 //   spare it asks on the caller's thread, without a bound;
@@ -22,7 +24,11 @@
 // - a process is started with STARTF_USESHOWWINDOW and the show command, its
 //   handles closed at once.
 // The window toolkit (toolkit.cpp) decides how the toolkit's controls map to
-// real windows; its own comments say what. A control the program names for
+// real windows; its own comments say what. Among them: a WM_DESTROY that
+// the program's own unload did not cause, and the end of the process that
+// owns the desktop window (Wine's desktop process, which takes every window
+// on its desktop along without a WM_DESTROY), each lose the windows to the
+// program (ui::Window::SystemDestroyed), waited for by the message loop. A control the program names for
 // a screen reader answers the accessibility interface itself
 // (accessible.cpp), loading oleacc only when a client first asks.
 
@@ -256,6 +262,8 @@ private:
     // face, points x 100, weight, underline, DPI
     std::map<std::tuple<std::wstring, int, int, bool, int>, HFONT> fonts_;
     std::map<COLORREF, HBRUSH> brushes_;
+    // The process of the desktop window, while it is waited for (Run).
+    HANDLE desktopProcess_ = nullptr;
 };
 
 }  // namespace pk::win32
