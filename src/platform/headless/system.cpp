@@ -58,26 +58,15 @@ std::string HeadlessCodePage::ToAnsi(const std::wstring& text) const {
     return bytes;
 }
 
-std::wstring HeadlessCodePage::FromAnsi(const std::string& bytes) const {
-    std::wstring text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned b = static_cast<unsigned char>(bytes[i]);
-        if (!doubleByte || b < 0x80) {
-            text += static_cast<wchar_t>(b);
-        } else if (b >= kLeadFirst && b <= kLeadLast && i + 1 < bytes.size() &&
-                   static_cast<unsigned char>(bytes[i + 1]) >= kTrailFirst &&
-                   static_cast<unsigned char>(bytes[i + 1]) <= kTrailLast) {
-            text += static_cast<wchar_t>(kFirstWide + (b - kLeadFirst) * kTrails +
-                                         (static_cast<unsigned char>(bytes[i + 1]) - kTrailFirst));
-            ++i;
-        } else {
-            text += L'?';
-        }
-    }
-    return text;
-}
+std::wstring HeadlessCodePage::FromAnsi(const std::string& bytes) const { return Decode(bytes, false).value_or(L""); }
 
 std::optional<std::wstring> HeadlessCodePage::FromAnsiStrict(const std::string& bytes) const {
+    return Decode(bytes, true);
+}
+
+// A byte the code page leaves undefined, or a broken pair, reads as "?";
+// strictly, it fails the text.
+std::optional<std::wstring> HeadlessCodePage::Decode(const std::string& bytes, bool strict) const {
     std::wstring text;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned b = static_cast<unsigned char>(bytes[i]);
@@ -89,8 +78,10 @@ std::optional<std::wstring> HeadlessCodePage::FromAnsiStrict(const std::string& 
             text += static_cast<wchar_t>(kFirstWide + (b - kLeadFirst) * kTrails +
                                          (static_cast<unsigned char>(bytes[i + 1]) - kTrailFirst));
             ++i;
-        } else {
+        } else if (strict) {
             return std::nullopt;
+        } else {
+            text += L'?';
         }
     }
     return text;

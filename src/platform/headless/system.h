@@ -26,6 +26,9 @@ public:
     std::wstring FromAnsi(const std::string& bytes) const override;
     std::optional<std::wstring> FromAnsiStrict(const std::string& bytes) const override;
     bool doubleByte = false;
+
+private:
+    std::optional<std::wstring> Decode(const std::string& bytes, bool strict) const;
 };
 
 class HeadlessSystem : public platform::SystemInfo {
