@@ -161,14 +161,17 @@ TEST_F(Waits, TheDrivesAreListedAtOnceAndEachLabelAsItComes) {
     EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e:"}));
     AnswerLate();
     EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [SLOW]"}));
-    // A label asked before the list was made again is dropped.
+    // A label asked before the list was made again is dropped: the list
+    // keeps the label its own question read.
     form.Unload();
     Hang();
     form.Show();
-    machine.disk.AddDrive(L"e:", L"OTHER");
+    ASSERT_EQ(machine.workers.HeldCount(), 1u);
     form.Unload();
     machine.disk.unanswering.clear();
+    machine.disk.AddDrive(L"e:", L"OTHER");
     form.Show();
+    machine.disk.AddDrive(L"e:", L"STALE");
     machine.workers.AnswerAll();
     EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [OTHER]"}));
 }
