@@ -8,7 +8,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ googletest clang libclang-rt-14-dev g++-mingw-w64-i686 nsis
-          wine wine32:i386 wine64 xvfb x11-utils xdotool imagemagick fonts-dejavu-extra)
+          wine wine32:i386 wine64 xvfb x11-utils xdotool imagemagick fonts-dejavu-extra
+          fuse3 python3-fusepy)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -93,8 +93,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Ui ui(instance);
     win32::Win32Copies copies(instance);
     win32::Win32Theme theme;
+    win32::Win32Workers workers(instance);
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
-                         fileSystem, hotkeys, copies, theme};
+                         fileSystem, hotkeys, copies, theme, workers};
 
     // The command line first: a request the program does not know, and /?,
     // are told here and start nothing; a request with a copy running is

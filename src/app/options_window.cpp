@@ -35,8 +35,12 @@ constexpr ui::LayoutRow kEditFavorites = {L"Command3", L"Edit Favorites", {240, 
 
 constexpr int kMaxPath = 260;
 
-// The window's timer the tray icon's retries run on.
+// The window's timers: the tray icon's retries, the bound of a folder's
+// listing, and the two bounds of a launch's wait for its folder.
 constexpr unsigned kIconRetryTimer = 1;
+constexpr unsigned kListingTimer = 2;
+constexpr unsigned kLaunchWindowTimer = 3;
+constexpr unsigned kLaunchGiveUpTimer = 4;
 
 const wchar_t kMessageCaption[] = L"Pathkite";
 const wchar_t kTrayHint[] =
@@ -49,17 +53,12 @@ DefaultsAccess DefaultsAccessOf(Program& program) {
     return {os.files, os.system, os.registry, os.codePage, program.defaultsFile};
 }
 
-LaunchServices LaunchServicesOf(Program& program) {
-    auto& os = program.os;
-    return {os.folders, os.processes, os.shell};
-}
-
 }  // namespace
 
 OptionsWindow::OptionsWindow(Program& program)
     : ui::Window(program.os.ui, L"Pathkite Options", 4860, 4770),
       folderLabel(*this, layout::kFolderLabel),
-      driveList(*this, layout::kDriveList, program.os.fileSystem),
+      driveList(*this, layout::kDriveList, program.os.fileSystem, program.os.workers),
       folderList(*this, layout::kFolderList, program.os.fileSystem),
       singlePaneOption(*this, layout::kSinglePane),
       doublePaneOption(*this, layout::kDoublePane),
@@ -76,11 +75,14 @@ OptionsWindow::OptionsWindow(Program& program)
       editFavorites(program, *this),
       about(program),
       keyboardShortcut(program, hotkey_),
+      launchWait(program),
       program_(program),
       trayIcon_(program.os.tray, program.trayIconData, *this, kIconRetryTimer),
       trayHint_(program.os.registry),
       hotkey_(program.os.hotkeys, program.os.system),
       theme_(program.os.theme, program.os.registry, program.os.ui),
+      opening_(*this, folderList, program.os.fileSystem, program.os.workers, kListingTimer),
+      launchWaiting_(program, *this, launchWait, kLaunchWindowTimer, kLaunchGiveUpTimer),
       requests_(program.os.copies, [this] { return RequestsWait(); },
                 [this](const Request& request, const RequestInbox::Reply& reply) { PerformRequest(request, reply); }) {
     SetIconResource(1);
@@ -106,10 +108,18 @@ OptionsWindow::OptionsWindow(Program& program)
     minimizeButton.OnClick = [this] { SetWindowState(ui::WindowState::Minimized); };
     exitButton.OnClick = [this] { ExitNow(); };
     driveList.OnChange = [this] { DriveChanged(); };
-    folderList.OnOpenFailed = [this](const std::wstring& folder, const platform::SystemError& error) {
-        GetBackend().MessageBox(this, L"The folder " + folder + L" cannot be opened.\n\n" + error.reason,
-                                kMessageCaption, ui::kIconExclamation);
+    // A folder opened in the list is read off the window's thread; one
+    // that cannot be read, or does not answer, is told.
+    folderList.OnOpen = [this](const std::wstring& folder) {
+        opening_.Open(folder, [this, folder](FolderOpening::Outcome outcome, const platform::SystemError& error) {
+            if (outcome != FolderOpening::Outcome::Failed) return;
+            GetBackend().MessageBox(this, L"The folder " + folder + L" cannot be opened.\n\n" + error.reason,
+                                    kMessageCaption, ui::kIconExclamation);
+        });
     };
+    launchWaiting_.OnFailed = [this](const StartFailure& failure) { LaunchFailed(failure); };
+    // Requests held while a launch waited are done now.
+    launchWaiting_.OnEnded = [this] { requests_.Wake(); };
 
     AddMenu(trayMenu.root);
     OnResize = [this] {
@@ -138,7 +148,11 @@ OptionsWindow::OptionsWindow(Program& program)
     // The notification area was made anew: the icon has to be added again,
     // or a hidden window could no longer be reached at all.
     OnTaskbarCreated = [this] { trayIcon_.Keep(); };
-    OnTimer = [this](unsigned id) { trayIcon_.Tick(id); };
+    OnTimer = [this](unsigned id) {
+        trayIcon_.Tick(id);
+        opening_.Tick(id);
+        launchWaiting_.Tick(id);
+    };
     trayMenu.launchItem.OnClick = [this] { Launch(); };
     trayMenu.optionsItem.OnClick = [this] { ShowOptions(); };
     trayMenu.exitItem.OnClick = [this] { ExitFromTray(); };
@@ -173,6 +187,7 @@ LaunchSettings OptionsWindow::ReadLaunchSettings() const {
 
 void OptionsWindow::StartUp() {
     auto& os = program_.os;
+    startedUp_ = false;
     // 1. One instance only: a second one ends at once, showing nothing.
     if (os.instance.PreviousInstanceRunning()) {
         os.lifetime.EndNow();
@@ -192,8 +207,13 @@ void OptionsWindow::StartUp() {
     trayIcon_.Add();
     // 6. From here on a failure ends its step quietly.
     // 7. The defaults. A failure leaves the controls it had not reached as
-    // they were, and is told to nobody.
-    const bool restored = RestoreDefaults();
+    // they were, and is told to nobody. The saved folder is read off the
+    // window's thread: the start-up goes on when it answers, or after two
+    // seconds as a failed restore.
+    RestoreDefaults();
+}
+
+void OptionsWindow::EndStartUp(bool restored) {
     // 8. The favourites menu, whatever step 7 did: favourites do not hang on
     // the defaults. Only a start that restored its defaults goes to the
     // tray: a first start, or one whose defaults could not be read, keeps
@@ -204,16 +224,31 @@ void OptionsWindow::StartUp() {
     // 10. The global hotkey, once the window and its icon are up: a key
     // that cannot be had is told, and the program runs on without it.
     hotkey_.Start(*this, ReadHotkeyText(program_.os.registry));
-    // 11. Requests from new processes: the program can do them now.
+    // 11. Requests from new processes: the program can do them now, and
+    // those that came during the start-up are done.
+    startedUp_ = true;
     requests_.Open();
+    requests_.Wake();
 }
 
-bool OptionsWindow::RestoreDefaults() {
+void OptionsWindow::RestoreDefaults() {
     const auto items = LoadDefaults(DefaultsAccessOf(program_));
-    if (!items) return false;
+    if (!items) {
+        EndStartUp(false);
+        return;
+    }
     const DefaultsValues values = ReadDefaultsValues(*items, program_.os.codePage);
     // Each control is set in turn; a failure leaves the ones before it set.
-    if (!values.folder || !folderList.SetPath(*values.folder)) return false;
+    if (!values.folder) {
+        EndStartUp(false);
+        return;
+    }
+    opening_.Open(*values.folder, [this, values](FolderOpening::Outcome outcome, const platform::SystemError&) {
+        EndStartUp(outcome == FolderOpening::Outcome::Opened && RestoreAfterFolder(values));
+    });
+}
+
+bool OptionsWindow::RestoreAfterFolder(const DefaultsValues& values) {
     if (!values.onlyThisFolder || !onlyThisFolderBox.SetValue(*values.onlyThisFolder)) return false;
     if (!values.collapseAllDrives || !collapseDrivesBox.SetValue(*values.collapseAllDrives)) return false;
     if (!values.singlePane) return false;
@@ -332,10 +367,11 @@ void OptionsWindow::OpenFavorite(int slot) {
     StartFavorite(slot, name, nullptr);
 }
 
-void OptionsWindow::StartFavorite(int slot, const std::wstring& name, const std::function<void(bool started)>& started) {
+void OptionsWindow::StartFavorite(int slot, const std::wstring& name, const std::function<void(bool started)>& started,
+                                  const std::function<bool()>& wanted) {
     const FavoritePlanRead read = ReadFavoritePlan(program_.os.registry, program_.os.system, slot);
     if (read.plan) {
-        StartPlan(*read.plan, started);
+        StartPlan(*read.plan, started, wanted);
         return;
     }
     if (started) started(false);
@@ -405,7 +441,8 @@ void OptionsWindow::ExitFromTray() {
 
 void OptionsWindow::Launch() { StartPlan(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir)); }
 
-void OptionsWindow::StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started) {
+void OptionsWindow::StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started,
+                              const std::function<bool()>& wanted) {
     // The message box's own loop still hands the tray icon's clicks and
     // menu to this window: until the message about a launch is closed, no
     // launch starts, nor looks at its folder, nor is told again.
@@ -413,10 +450,11 @@ void OptionsWindow::StartPlan(const LaunchPlan& plan, const std::function<void(b
         if (started) started(false);
         return;
     }
-    const auto failure = StartLaunch(LaunchServicesOf(program_), plan);
-    if (started) started(!failure);
-    if (!failure) return;
-    TellLaunchFailure([&] { ReportStartFailure(*failure); });
+    launchWaiting_.Start(plan, {started, wanted});
+}
+
+void OptionsWindow::LaunchFailed(const StartFailure& failure) {
+    TellLaunchFailure([&] { ReportStartFailure(failure); });
 }
 
 void OptionsWindow::TellLaunchFailure(const std::function<void()>& tell) {
@@ -437,32 +475,40 @@ void OptionsWindow::TellLaunchFailure(const std::function<void()>& tell) {
 void OptionsWindow::DriveChanged() {
     // Setting the drive list to the folder's own drive changes nothing else.
     if (restoringDrive_) return;
-    platform::SystemError error;
-    if (folderList.SetPath(driveList.Drive(), &error)) return;
     std::wstring drive = driveList.Drive();
-    for (wchar_t& c : drive) c = static_cast<wchar_t>(std::towupper(c));
-    std::wstring text = L"Drive " + drive + L" is not ready.";
-    if (!error.reason.empty()) text += L"\n\n" + error.reason;
-    GetBackend().MessageBox(this, text, kMessageCaption, ui::kIconExclamation);
-    restoringDrive_ = true;
-    driveList.SetDrive(folderList.Path());
-    restoringDrive_ = false;
+    opening_.Open(drive, [this, drive](FolderOpening::Outcome outcome, const platform::SystemError& error) {
+        if (outcome != FolderOpening::Outcome::Failed) return;
+        std::wstring shown = drive;
+        for (wchar_t& c : shown) c = static_cast<wchar_t>(std::towupper(c));
+        std::wstring text = L"Drive " + shown + L" is not ready.";
+        if (!error.reason.empty()) text += L"\n\n" + error.reason;
+        GetBackend().MessageBox(this, text, kMessageCaption, ui::kIconExclamation);
+        restoringDrive_ = true;
+        driveList.SetDrive(folderList.Path());
+        restoringDrive_ = false;
+    });
 }
 
 // ---- requests from the command line and from new processes ----
 
 void OptionsWindow::DoRequest(const Request& request) { requests_.Submit(request); }
 
-bool OptionsWindow::RequestsWait() const { return GetBackend().PromptOpen() || launchFailureOpen_; }
+bool OptionsWindow::RequestsWait() const {
+    return !startedUp_ || GetBackend().PromptOpen() || launchFailureOpen_ || launchWaiting_.Waiting();
+}
 
 void OptionsWindow::PerformRequest(const Request& request, const RequestInbox::Reply& reply) {
-    const auto told = [&reply](bool started) { reply(started ? kExitDone : kExitNotDone); };
+    // The sender hears when the launch's outcome is known, which may be
+    // after its folder answered; a launch whose sender gave up waiting is
+    // no longer wanted.
+    const auto told = [reply](bool started) { reply(started ? kExitDone : kExitNotDone); };
+    const auto wanted = [reply] { return reply.SenderWaits(); };
     switch (request.kind) {
         case RequestKind::Open:
             OpenFavoriteNamed(request.text, reply);
             break;
         case RequestKind::Launch:
-            StartPlan(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir), told);
+            StartPlan(BuildLaunchPlan(ReadLaunchSettings(), program_.WinDir), told, wanted);
             break;
         case RequestKind::Options:
             ShowOptions();
@@ -498,8 +544,11 @@ void OptionsWindow::OpenFavoriteNamed(const std::wstring& name, const RequestInb
                                 ui::kIconExclamation);
         return;
     }
-    // Told as a choice in the menu tells it.
-    StartFavorite(slot, names[slot], [&reply](bool started) { reply(started ? kExitDone : kExitNotDone); });
+    // Told as a choice in the menu tells it; the answer may come once the
+    // launch's folder has answered, and only while the sender waits.
+    StartFavorite(
+        slot, names[slot], [reply](bool started) { reply(started ? kExitDone : kExitNotDone); },
+        [reply] { return reply.SenderWaits(); });
 }
 
 }  // namespace pk

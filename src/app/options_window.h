@@ -1,6 +1,8 @@
 #pragma once
 // The options window: the program's main window and its start-up object.
 
+#include "app/folder_opening.h"
+#include "app/launch_waiting.h"
 #include "dialogs/about.h"
 #include "dialogs/edit_favorites.h"
 #include "dialogs/keyboard_shortcut.h"
@@ -11,6 +13,7 @@
 #include "program/program.h"
 #include "request/command_line.h"
 #include "request/request_inbox.h"
+#include "storage/defaults_file.h"
 #include "storage/tray_hint.h"
 #include "theme/app_theme.h"
 #include "tray/tray_icon.h"
@@ -43,6 +46,8 @@ public:
     AboutWindow about;
     // The global hotkey's window, opened from the tray menu.
     KeyboardShortcutWindow keyboardShortcut;
+    // The window of a launch that waits for its folder.
+    LaunchWaitWindow launchWait;
 
     // The six controls that hold the launch options, read afresh.
     LaunchSettings ReadLaunchSettings() const;
@@ -53,9 +58,14 @@ public:
 
 private:
     void StartUp();
-    // Start-up step 7; false when it failed, leaving the controls after the
-    // failing one as they were.
-    bool RestoreDefaults();
+    // Start-up step 7: the defaults read, and the saved folder opened; the
+    // start-up goes on in EndStartUp when the folder answered, or did not.
+    void RestoreDefaults();
+    // The rest of step 7 once the folder is open; false when it failed,
+    // leaving the controls after the failing one as they were.
+    bool RestoreAfterFolder(const DefaultsValues& values);
+    // Steps 8 to 11, with whether step 7 restored the defaults.
+    void EndStartUp(bool restored);
     // Start-up step 8: the favourites menu; a free slot sends the window to
     // the tray when `toTrayWhenFree`.
     void FillFavoritesMenu(bool toTrayWhenFree);
@@ -66,7 +76,8 @@ private:
     void OpenFavorite(int slot);
     // Starts a favourite's stored plan; one whose values make no launch is
     // told, naming it. `started` as for StartPlan.
-    void StartFavorite(int slot, const std::wstring& name, const std::function<void(bool started)>& started);
+    void StartFavorite(int slot, const std::wstring& name, const std::function<void(bool started)>& started,
+                       const std::function<bool()>& wanted = nullptr);
     void ShowFavoriteItem(int slot, const std::wstring& name);
     void ReportStartFailure(const StartFailure& failure);
     void Launch();
@@ -74,7 +85,11 @@ private:
     // launch (Launch Now, the tray's, a favourite) starts nothing.
     // `started`, when given, is told whether Explorer started, before a
     // failure is told.
-    void StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started = nullptr);
+    // `wanted`, when given, says whether the launch is still wanted when
+    // its folder answers.
+    void StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started = nullptr,
+                   const std::function<bool()>& wanted = nullptr);
+    void LaunchFailed(const StartFailure& failure);
     // Tells a launch's failure with `tell`, which shows the message; while
     // it is open no launch starts and requests wait. Nothing while another
     // failure is being told.
@@ -106,6 +121,12 @@ private:
     bool restoringDrive_ = false;
     // A launch's failure is being told.
     bool launchFailureOpen_ = false;
+    // The folder list's folders, read off the window's thread.
+    FolderOpening opening_;
+    // A launch waiting for its folder.
+    LaunchWaiting launchWaiting_;
+    // Until the start-up has ended, requests wait.
+    bool startedUp_ = false;
 
     // ---- requests from the command line and from new processes ----
     // Whether a request must wait: a name prompt is open, or a launch's

@@ -1,5 +1,8 @@
 #include "launch/folder_check.h"
 
+#include <memory>
+
+#include "launch/waits.h"
 #include "text/number_text.h"
 
 namespace pk {
@@ -25,8 +28,7 @@ std::wstring Reason(const platform::SystemError& error) {
         case 1231:  // ERROR_NETWORK_UNREACHABLE
             return L"The network share does not answer.";
         case platform::kErrorTimeout:
-            return L"Its drive or network share did not answer within " +
-                   WholeNumberText(kFolderAnswerMilliseconds / 1000) + L" seconds.";
+            return NoAnswerReason(kFolderAnswerMilliseconds);
         default:
             return error.reason.empty() ? L"It cannot be read." : error.reason;
     }
@@ -34,12 +36,12 @@ std::wstring Reason(const platform::SystemError& error) {
 
 }  // namespace
 
-FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder) {
+FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder, unsigned milliseconds) {
     FolderCheck check;
     check.folder = folder;
     platform::SystemError error;
     std::uint32_t attributes = 0;
-    if (!probe.GetFileAttributesW(folder, kFolderAnswerMilliseconds, attributes, error)) {
+    if (!probe.GetFileAttributesW(folder, milliseconds, attributes, error)) {
         check.reason = Reason(error);
         return check;
     }
@@ -78,16 +80,17 @@ namespace {
 
 // The check of a launch's target: on the shell-verb route the folder, on
 // the command-line route the command line.
-std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target) {
+std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target,
+                                              unsigned milliseconds) {
     if (route == Route::ShellVerb) {
-        const FolderCheck check = CheckFolder(probe, target);
+        const FolderCheck check = CheckFolder(probe, target, milliseconds);
         if (!check.ok) return StartFailure{route, target, check.reason, target};
         target = check.folder;
         return std::nullopt;
     }
     const auto inLine = FolderOfCommandLine(target);
     if (!inLine) return std::nullopt;
-    const FolderCheck check = CheckFolder(probe, inLine->folder);
+    const FolderCheck check = CheckFolder(probe, inLine->folder, milliseconds);
     if (!check.ok) return StartFailure{route, target, check.reason, inLine->folder};
     if (check.folder != inLine->folder) target = target.substr(0, inLine->begin) + ExplorerField(check.folder);
     return std::nullopt;
@@ -95,13 +98,36 @@ std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Rout
 
 }  // namespace
 
-std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan) {
+std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan, unsigned milliseconds) {
     if (plan.route == Route::ShellVerb) {
-        auto failure = CheckLaunchFolder(probe, plan.route, plan.Folder);
+        auto failure = CheckLaunchFolder(probe, plan.route, plan.Folder, milliseconds);
         plan.CommandLine = plan.Folder;
         return failure;
     }
-    return CheckLaunchFolder(probe, plan.route, plan.CommandLine);
+    return CheckLaunchFolder(probe, plan.route, plan.CommandLine, milliseconds);
+}
+
+std::optional<std::wstring> PlanFolder(const LaunchPlan& plan) {
+    if (plan.route == Route::ShellVerb) return plan.Folder;
+    const auto inLine = FolderOfCommandLine(plan.CommandLine);
+    if (!inLine) return std::nullopt;
+    return inLine->folder;
+}
+
+void AskPlanFolder(platform::Workers& workers, platform::FolderProbe& probe, const LaunchPlan& plan,
+                   std::function<void(const std::optional<StartFailure>& failure, const LaunchPlan& checked)> answered) {
+    struct Answer {
+        LaunchPlan plan;
+        std::optional<StartFailure> failure;
+    };
+    auto answer = std::make_shared<Answer>();
+    answer->plan = plan;
+    const std::wstring folder = PlanFolder(plan).value_or(std::wstring());
+    // The worker is a thread of its own: it waits for the answer as long as
+    // it takes, and the window decides how long it listens.
+    workers.Ask(
+        folder, [answer, &probe] { answer->failure = CheckPlanFolder(probe, answer->plan, platform::kNoBound); },
+        [answer, answered = std::move(answered)] { answered(answer->failure, answer->plan); });
 }
 
 }  // namespace pk

@@ -4,6 +4,7 @@
 // word. So a launch checks its folder first and, when it cannot be opened,
 // starts nothing and says why.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,7 +26,10 @@ struct FolderCheck {
     std::wstring reason;  // why it cannot be opened, in words for the user
 };
 
-FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder);
+// `milliseconds`: how long to wait for the answer (platform::kNoBound on a
+// worker's thread).
+FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder,
+                        unsigned milliseconds = kFolderAnswerMilliseconds);
 
 // Where a command line names its folder: after "/root,", in quotes or not,
 // to the end of the line. None for a line that names no folder
@@ -41,6 +45,16 @@ std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine)
 // after "/root," (a line that names none checks nothing). Gives the failure
 // when the folder cannot be opened; otherwise the plan holds the folder in
 // the form Explorer takes.
-std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan);
+std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan,
+                                            unsigned milliseconds = kFolderAnswerMilliseconds);
+
+// The folder a plan's launch looks at; none for a plan that names none.
+std::optional<std::wstring> PlanFolder(const LaunchPlan& plan);
+
+// CheckPlanFolder off the window's thread, without a bound: `answered`
+// runs on the window's thread with the failure, or none and the plan in
+// the form Explorer takes. How long to listen is the caller's to decide.
+void AskPlanFolder(platform::Workers& workers, platform::FolderProbe& probe, const LaunchPlan& plan,
+                   std::function<void(const std::optional<StartFailure>& failure, const LaunchPlan& checked)> answered);
 
 }  // namespace pk

@@ -26,6 +26,8 @@ struct Platform {
     Copies& copies;
     // The light and dark themes.
     Theme& theme;
+    // Questions to the disk, asked off the window's thread.
+    Workers& workers;
 };
 
 }  // namespace pk::platform

@@ -240,6 +240,24 @@ public:
 };
 
 constexpr std::uint32_t kErrorTimeout = 1460;
+// A wait given to GetFileAttributesW that has no bound (INFINITE): the call
+// is made on the caller's thread, which is already one of its own.
+constexpr unsigned kNoBound = 0xFFFFFFFF;
+
+// Work off the window's thread: CreateThread for each question, and its
+// answer handed back to the window's thread as a message posted to a
+// message-only window of the program's (PostMessageW), which every message
+// loop dispatches, a modal one's too. A thread is never waited for nor
+// joined: one stuck in a call that does not return is left to it, and ends
+// with the process. Nothing runs while no question is out.
+class Workers {
+public:
+    virtual ~Workers() = default;
+    // `work` runs on a thread of its own and touches nothing of the windows;
+    // `answered` runs afterwards on the window's thread. `about` names the
+    // folder or drive the question reads.
+    virtual void Ask(const std::wstring& about, std::function<void()> work, std::function<void()> answered) = 0;
+};
 
 // A global hotkey: RegisterHotKey on a window of the program, which then
 // hears WM_HOTKEY with the id whichever program has the keyboard, and

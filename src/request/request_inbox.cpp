@@ -1,5 +1,6 @@
 #include "request/request_inbox.h"
 
+#include <memory>
 #include <utility>
 
 #include "request/request_wire.h"
@@ -43,12 +44,15 @@ void RequestInbox::RunHeld() {
         // A sender that gave up waiting has destroyed its reply window: what
         // it asked for is no longer wanted.
         if (next.replyWindow && !copies_.IsWindow(next.replyWindow)) continue;
-        bool replied = false;
-        const Reply reply = [this, &replied, window = next.replyWindow, token = next.token](int code) {
-            if (replied || !window) return;
-            replied = true;
-            copies_.PostReply(window, token, static_cast<std::uint32_t>(code));
-        };
+        auto replied = std::make_shared<bool>(false);
+        const platform::Handle window = next.replyWindow;
+        const Reply reply(
+            [this, replied, window, token = next.token](int code) {
+                if (*replied || !window) return;
+                *replied = true;
+                copies_.PostReply(window, token, static_cast<std::uint32_t>(code));
+            },
+            [this, window] { return !window || copies_.IsWindow(window); });
         perform_(next.request, reply);
     }
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/services.h"
 #include "request/command_line.h"
@@ -16,8 +17,25 @@ namespace pk {
 class RequestInbox {
 public:
     // The program's answer to a request, its exit code: posted to the
-    // sender, once.
-    using Reply = std::function<void(int code)>;
+    // sender, once, whenever the outcome is known (a launch may wait for
+    // its folder). Copies share the once.
+    class Reply {
+    public:
+        Reply() = default;
+        Reply(std::function<void(int code)> post, std::function<bool()> senderWaits)
+            : post_(std::move(post)), senderWaits_(std::move(senderWaits)) {}
+        void operator()(int code) const {
+            if (post_) post_(code);
+        }
+        // Whether the sender still waits for the answer: one that gave up
+        // has destroyed its reply window, and what it asked for is no
+        // longer wanted. A request with nobody to reply to is wanted.
+        bool SenderWaits() const { return !senderWaits_ || senderWaits_(); }
+
+    private:
+        std::function<void(int code)> post_;
+        std::function<bool()> senderWaits_;
+    };
     // `busy`: whether the program cannot do a request now (a modal prompt is
     // open, a failure is being told); `perform` does one and replies.
     RequestInbox(platform::Copies& copies, std::function<bool()> busy,

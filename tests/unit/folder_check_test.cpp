@@ -168,8 +168,6 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
          L"It is a file, not a folder.", L""},
         {"drive not ready", L"E:\\Films", [](HeadlessPlatform& m) { m.disk.SetReady(L"e:", false); },
          L"Its drive is not ready.", L""},
-        {"share times out", L"E:\\Films", [](HeadlessPlatform& m) { m.disk.unanswering = {L"E:\\"}; },
-         L"Its drive or network share did not answer within 2 seconds.", L""},
         {"long, with a short form", LongFolder(),
          [](HeadlessPlatform& m) { m.disk.shortForms[LongFolder()] = L"D:\\DEEP\\AFOLDE~1"; }, L"",
          L"D:\\DEEP\\AFOLDE~1"},

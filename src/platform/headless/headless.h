@@ -13,6 +13,7 @@
 #include "platform/headless/system.h"
 #include "platform/headless/theme.h"
 #include "platform/headless/toolkit.h"
+#include "platform/headless/workers.h"
 #include "platform/platform.h"
 
 namespace pk::headless {
@@ -40,8 +41,9 @@ public:
     HeadlessHotkeys hotkeys{faults};
     HeadlessCopies copies;
     HeadlessTheme theme;
+    HeadlessWorkers workers{disk};
     platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk,
-                          hotkeys, copies, theme};
+                          hotkeys, copies, theme, workers};
 };
 
 }  // namespace pk::headless

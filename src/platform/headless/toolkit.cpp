@@ -10,6 +10,7 @@ public:
         ui_.focus.erase(handle_);
         ui_.timers.erase(handle_);
         ui_.disabled.erase(handle_);
+        ui_.working.erase(handle_);
     }
     platform::Handle WindowHandle() const override { return handle_; }
     // The tray icon's handle tells its resource: the window's handle plus it.
@@ -27,6 +28,12 @@ public:
         if (it == ui_.timers.end()) return;
         it->second.erase(id);
         if (it->second.empty()) ui_.timers.erase(it);
+    }
+    void ShowWorking(bool working) override {
+        if (working)
+            ui_.working.insert(handle_);
+        else
+            ui_.working.erase(handle_);
     }
     void Enable(bool enabled) override {
         if (enabled)

@@ -55,6 +55,9 @@ public:
     bool UserClick(ui::CommandButton& button);
     // The windows, by handle, that are disabled now.
     std::set<platform::Handle> disabled;
+    // The windows, by handle, over which the pointer shows the program at
+    // work now.
+    std::set<platform::Handle> working;
 
     // Each pop-up menu: the menu, its default item, and the point it opened
     // at (none: at the pointer).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <memory>
 
 namespace pk::ui {
 
@@ -147,17 +148,35 @@ void ListBox::SetListIndex(int index) {
 void DriveList::Reset() {
     items_.clear();
     drives_.clear();
+    std::vector<std::wstring> roots;
     for (const std::wstring& root : fileSystem_.LogicalDrives()) {
         auto drive = DriveOf(root);
         if (!drive) continue;
-        std::wstring label;
-        std::wstring shown = *drive;
-        if (fileSystem_.VolumeLabel(root, label) && !label.empty()) shown += L" [" + label + L"]";
         drives_.push_back(*drive);
-        items_.push_back(shown);
+        items_.push_back(*drive);
+        roots.push_back(root);
     }
     drive_ = fileSystem_.CurrentDrive();
+    ++listing_;
     Mirror(Property::Items);
+    // The labels as they come: a drive that does not answer holds up none.
+    for (std::size_t i = 0; i < roots.size(); ++i) AskLabel(i, roots[i]);
+}
+
+void DriveList::AskLabel(std::size_t index, const std::wstring& root) {
+    struct Answer {
+        bool ok = false;
+        std::wstring label;
+    };
+    auto answer = std::make_shared<Answer>();
+    platform::FileSystem& fileSystem = fileSystem_;
+    workers_.Ask(
+        root, [answer, root, &fileSystem] { answer->ok = fileSystem.VolumeLabel(root, answer->label); },
+        [this, answer, index, listing = listing_] {
+            if (listing != listing_ || index >= items_.size() || !answer->ok || answer->label.empty()) return;
+            items_[index] = drives_[index] + L" [" + answer->label + L"]";
+            Mirror(Property::Items);
+        });
 }
 
 int DriveList::ListIndex() const {
@@ -189,15 +208,15 @@ void FolderList::Reset() {
     Mirror(Property::Items);
 }
 
-bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error) {
+std::optional<std::wstring> FolderList::TargetOf(const std::wstring& path, platform::SystemError* error) const {
     if (path.empty()) {
         if (error) *error = {3, L"No folder is named."};
-        return false;
+        return std::nullopt;
     }
     // The system would read such a path only up to the NUL, another folder.
     if (path.find(L'\0') != std::wstring::npos) {
         if (error) *error = {123, L"The folder's name holds a NUL character."};
-        return false;
+        return std::nullopt;
     }
     std::wstring target;
     if (IsBareDrive(path)) {
@@ -210,14 +229,29 @@ bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error)
     } else {
         target = path;
     }
-    target = WithoutTrailingSeparator(fileSystem_.FullPath(target));
+    return WithoutTrailingSeparator(fileSystem_.FullPath(target));
+}
 
+bool FolderList::ReadSubfolders(platform::FileSystem& fileSystem, const std::wstring& target,
+                                std::vector<std::wstring>& subfolders, platform::SystemError& error) {
+    return fileSystem.ListSubfolders(target, subfolders, error);
+}
+
+bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error) {
+    const auto target = TargetOf(path, error);
+    if (!target) return false;
     std::vector<std::wstring> subfolders;
     platform::SystemError failure;
-    if (!fileSystem_.ListSubfolders(target, subfolders, failure)) {
+    if (!ReadSubfolders(fileSystem_, *target, subfolders, failure)) {
         if (error) *error = failure;
         return false;
     }
+    ShowFolder(*target, std::move(subfolders));
+    return true;
+}
+
+void FolderList::ShowFolder(const std::wstring& target, std::vector<std::wstring> subfolders) {
+    beforeWaiting_.reset();
     std::sort(subfolders.begin(), subfolders.end(), [](const std::wstring& a, const std::wstring& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                             [](wchar_t x, wchar_t y) { return Lower(x) < Lower(y); });
@@ -254,7 +288,29 @@ bool FolderList::SetPath(const std::wstring& path, platform::SystemError* error)
     listIndex_ = level;  // the open folder is highlighted
     Mirror(Property::Items);
     if (changed && OnChange) OnChange();
-    return true;
+}
+
+void FolderList::ShowWaiting(const std::wstring& target, const std::wstring& note) {
+    EndWaiting();
+    beforeWaiting_ = entries_;
+    const std::wstring key = WithoutTrailingSeparator(target);
+    auto row = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+        return std::equal(entry.fullPath.begin(), entry.fullPath.end(), key.begin(), key.end(),
+                          [](wchar_t x, wchar_t y) { return Lower(x) == Lower(y); });
+    });
+    if (row != entries_.end()) {
+        row->name += note;
+    } else {
+        entries_.push_back({key + note, key, 0, false});
+    }
+    Mirror(Property::Items);
+}
+
+void FolderList::EndWaiting() {
+    if (!beforeWaiting_) return;
+    entries_ = std::move(*beforeWaiting_);
+    beforeWaiting_.reset();
+    Mirror(Property::Items);
 }
 
 void FolderList::UserHighlight(int index) {
@@ -265,6 +321,10 @@ void FolderList::UserHighlight(int index) {
 void FolderList::UserOpen(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return;
     const std::wstring folder = entries_[index].fullPath;
+    if (OnOpen) {
+        OnOpen(folder);
+        return;
+    }
     platform::SystemError error;
     if (!SetPath(folder, &error)) {
         if (OnOpenFailed) OnOpenFailed(folder, error);
@@ -364,6 +424,7 @@ void Window::Load() {
     for (MenuItem* menu : menus_) menu->Reset();
     peer_ = backend_.CreateWindowPeer(*this);
     for (Control* control : TabOrder()) control->Attach(backend_.CreateControlPeer(*control, *peer_));
+    if (works_ > 0) peer_->ShowWorking(true);
     loaded_ = true;
     enabled_ = true;
     backend_.WindowLoaded(*this);
@@ -414,6 +475,15 @@ void Window::SystemDestroyed() {
     if (!loaded_) return;
     if (OnLost) OnLost();
     Unload();
+}
+
+void Window::BeginWork() {
+    if (++works_ == 1 && peer_) peer_->ShowWorking(true);
+}
+
+void Window::EndWork() {
+    if (works_ == 0) return;
+    if (--works_ == 0 && peer_) peer_->ShowWorking(false);
 }
 
 void Window::SetEnabled(bool enabled) {

@@ -199,6 +199,9 @@ public:
     virtual void Enable(bool enabled) = 0;
     // The tray's icon is made again from the window's tray icon resource.
     virtual void ReloadTrayIcon() = 0;
+    // The pointer over the window shows that the program is at work
+    // (IDC_APPSTARTING), or is the arrow again.
+    virtual void ShowWorking(bool working) = 0;
 };
 
 // How the windows look: the system's colours (light, or high contrast), or
@@ -510,8 +513,10 @@ private:
 // A drop-down list of the system's drives.
 class DriveList : public Control {
 public:
-    DriveList(Window& parent, const LayoutRow& row, platform::FileSystem& fileSystem)
-        : Control(parent, Kind::DriveList, row), fileSystem_(fileSystem) {}
+    // The drives are listed at once, each label as it comes: a drive that
+    // does not answer is asked off the window's thread.
+    DriveList(Window& parent, const LayoutRow& row, platform::FileSystem& fileSystem, platform::Workers& workers)
+        : Control(parent, Kind::DriveList, row), fileSystem_(fileSystem), workers_(workers) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
     // The chosen drive as "c:".
     const std::wstring& Drive() const { return drive_; }
@@ -527,10 +532,14 @@ public:
     std::function<void()> OnChange;
 
 private:
+    void AskLabel(std::size_t index, const std::wstring& root);
     platform::FileSystem& fileSystem_;
+    platform::Workers& workers_;
     std::vector<std::wstring> items_;
     std::vector<std::wstring> drives_;
     std::wstring drive_;
+    // Each load lists the drives anew; a label asked before it is dropped.
+    unsigned listing_ = 0;
 };
 
 // The open folder's ancestors and its subfolders, read from the file system
@@ -553,6 +562,20 @@ public:
     // with the system's reason and nothing changed, when the folder cannot be
     // read. Raises Change when the open folder changes.
     bool SetPath(const std::wstring& path, platform::SystemError* error = nullptr);
+    // The same in its three steps, so that the read can be made off the
+    // window's thread: the folder a text names (none, with the reason, for
+    // a text that names none; the disk is not read), its subfolders read
+    // (the slow step, which touches nothing of the control), and the list
+    // shown on it.
+    std::optional<std::wstring> TargetOf(const std::wstring& path, platform::SystemError* error = nullptr) const;
+    static bool ReadSubfolders(platform::FileSystem& fileSystem, const std::wstring& target,
+                               std::vector<std::wstring>& subfolders, platform::SystemError& error);
+    void ShowFolder(const std::wstring& target, std::vector<std::wstring> subfolders);
+    // While a folder is being read, its row says so: its text followed by
+    // `note`, on a row of its own at the end when the list has none for it.
+    // The list goes back to its rows when the wait ends.
+    void ShowWaiting(const std::wstring& target, const std::wstring& note);
+    void EndWaiting();
     const std::vector<Entry>& Entries() const { return entries_; }
     // The highlighted row; it is not the path until it is opened.
     int ListIndex() const { return listIndex_; }
@@ -560,6 +583,8 @@ public:
     // The user opened a row (double click, or Enter on it). A folder that
     // cannot be read raises OpenFailed, with the system's reason, and the
     // list stays on the open folder.
+    // With OnOpen set, the window opens the row's folder itself (off its
+    // thread), and nothing else happens here.
     void UserOpen(int index);
     // Enter on the focused list opens the highlighted row.
     bool TakeEnter() override {
@@ -569,12 +594,15 @@ public:
     void Reset() override;
     std::function<void()> OnChange;
     std::function<void(const std::wstring& folder, const platform::SystemError& error)> OnOpenFailed;
+    std::function<void(const std::wstring& folder)> OnOpen;
 
 private:
     platform::FileSystem& fileSystem_;
     std::wstring path_;
     std::vector<Entry> entries_;
     int listIndex_ = -1;
+    // The rows as they were before a wait's row was shown.
+    std::optional<std::vector<Entry>> beforeWaiting_;
 };
 
 // A field that shows a key with its modifiers as the user presses them, and
@@ -689,6 +717,11 @@ public:
     void StopTimer(unsigned id) {
         if (peer_) peer_->StopTimer(id);
     }
+    // The pointer over the window shows that the program is at work while
+    // any of the window's works is under way (each one counts).
+    void BeginWork();
+    void EndWork();
+    bool Working() const { return works_ > 0; }
     // The taskbar was made anew (Explorer restarted).
     void SystemTaskbarCreated() {
         if (OnTaskbarCreated) OnTaskbarCreated();
@@ -740,6 +773,7 @@ private:
     bool enabled_ = true;
     WindowState state_ = WindowState::Normal;
     bool menuOpen_ = false;
+    int works_ = 0;
 };
 
 }  // namespace pk::ui

@@ -380,12 +380,18 @@ DWORD WINAPI AskAttributes(void* parameter) {
 
 bool Win32FolderProbe::GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
                                           platform::SystemError& error) {
-    auto* question = new AttributesQuestion;
-    question->path = ExtendedPath(path);
-    HANDLE thread = CreateThread(nullptr, 0, &AskAttributes, question, 0, nullptr);
+    // Without a bound the question is asked here: the caller is a thread
+    // of its own. With no thread to spare it is asked here too.
+    HANDLE thread = nullptr;
+    AttributesQuestion* question = nullptr;
+    if (milliseconds != platform::kNoBound) {
+        question = new AttributesQuestion;
+        question->path = ExtendedPath(path);
+        thread = CreateThread(nullptr, 0, &AskAttributes, question, 0, nullptr);
+    }
     if (!thread) {
-        // No thread to spare: asked here, without a bound.
         delete question;
+        SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
         const DWORD found = ::GetFileAttributesW(ExtendedPath(path).c_str());
         if (found == INVALID_FILE_ATTRIBUTES) {
             error = LastError();

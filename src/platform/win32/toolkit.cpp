@@ -102,6 +102,7 @@ public:
     void StartTimer(unsigned id, unsigned milliseconds) override { SetTimer(hwnd_, id, milliseconds, nullptr); }
     void StopTimer(unsigned id) override { KillTimer(hwnd_, id); }
     void Enable(bool enabled) override { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
+    void ShowWorking(bool working) override;
 
     HWND Hwnd() const { return hwnd_; }
     Win32Ui& Ui() const { return ui_; }
@@ -143,6 +144,7 @@ private:
     LRESULT DarkColors(UINT message, HDC dc, HWND control);
     std::vector<Win32ControlPeer*> controls_;
     unsigned nextId_ = 0;
+    bool working_ = false;
 };
 
 // What the window of every control has: its id, its place and size, its
@@ -364,6 +366,17 @@ Win32ControlPeer* Win32WindowPeer::ByHwnd(HWND hwnd) const {
     return nullptr;
 }
 
+void Win32WindowPeer::ShowWorking(bool working) {
+    working_ = working;
+    // The pointer changes at once where it is over the window, not at its
+    // next move.
+    POINT at;
+    if (!GetCursorPos(&at)) return;
+    HWND under = WindowFromPoint(at);
+    if (under == hwnd_ || IsChild(hwnd_, under))
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(working ? 32650 : 32512)));  // IDC_APPSTARTING, IDC_ARROW
+}
+
 LRESULT CALLBACK Win32WindowPeer::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
@@ -466,6 +479,14 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             window_.SystemTimer(static_cast<unsigned>(wParam));
             return 0;
+        case WM_SETCURSOR:
+            // Over the window and its controls (each control's default
+            // handling asks its parent first) while the program is at work.
+            if (working_ && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32650)));  // IDC_APPSTARTING
+                return TRUE;
+            }
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
         case ui::kTrayNotifyMessage:
             // The event is lParam's low word. In notification version 4 the
             // high word is the icon's id and wParam the point the event names

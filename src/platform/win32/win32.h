@@ -17,7 +17,8 @@
 //   is given without it, as Windows names the folder;
 // - the folder check asks for attributes on a thread of its own and waits
 //   the time it is given, then fails with ERROR_TIMEOUT; with no thread to
-//   spare it asks on the caller's thread, without a bound;
+//   spare, or no bound (a caller that is a worker already), it asks on the
+//   caller's thread;
 // - the program's path is asked again in larger buffers up to 32768
 //   characters; a full path that does not fit 4 x MAX_PATH is left as given;
 // - an error number the system has no words for reads "Error N.";
@@ -158,6 +159,21 @@ public:
     bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
                             platform::SystemError& error) override;
     bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
+};
+
+// Questions off the window's thread (workers.cpp): a thread for each, never
+// joined, and the answer posted to a message-only window of the class
+// "Pathkite.Answers", made with the first question.
+class Win32Workers : public platform::Workers {
+public:
+    explicit Win32Workers(HINSTANCE instance) : instance_(instance) {}
+    ~Win32Workers() override;
+    void Ask(const std::wstring& about, std::function<void()> work, std::function<void()> answered) override;
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
 };
 
 class Win32Hotkeys : public platform::Hotkeys {

@@ -1,0 +1,73 @@
+#include "app/folder_opening.h"
+
+#include <memory>
+#include <vector>
+
+#include "launch/waits.h"
+
+namespace pk {
+
+FolderOpening::FolderOpening(ui::Window& window, ui::FolderList& list, platform::FileSystem& fileSystem,
+                             platform::Workers& workers, unsigned timerId)
+    : window_(window), list_(list), fileSystem_(fileSystem), workers_(workers), timerId_(timerId) {}
+
+FolderOpening::Current FolderOpening::End() {
+    Current ended = std::move(*current_);
+    current_.reset();
+    window_.StopTimer(timerId_);
+    window_.EndWork();
+    return ended;
+}
+
+void FolderOpening::Open(const std::wstring& path, Done done) {
+    if (current_) {
+        // The folder wanted now takes the place of the one waited for.
+        Current dropped = End();
+        list_.EndWaiting();
+        if (dropped.done) dropped.done(Outcome::Dropped, {});
+    }
+    platform::SystemError error;
+    const auto target = list_.TargetOf(path, &error);
+    if (!target) {
+        if (done) done(Outcome::Failed, error);
+        return;
+    }
+    const unsigned ticket = ++tickets_;
+    current_ = Current{ticket, std::move(done)};
+    list_.ShowWaiting(*target, kWaitingNote);
+    window_.BeginWork();
+    window_.StartTimer(timerId_, kAnswerMilliseconds);
+
+    struct Answer {
+        bool ok = false;
+        std::vector<std::wstring> subfolders;
+        platform::SystemError error;
+    };
+    auto answer = std::make_shared<Answer>();
+    platform::FileSystem& fileSystem = fileSystem_;
+    workers_.Ask(
+        *target,
+        [answer, &fileSystem, folder = *target] {
+            answer->ok = ui::FolderList::ReadSubfolders(fileSystem, folder, answer->subfolders, answer->error);
+        },
+        [this, answer, ticket, folder = *target] {
+            // Given up, or another folder is wanted now: dropped.
+            if (!current_ || current_->ticket != ticket) return;
+            Current answered = End();
+            if (answer->ok)
+                list_.ShowFolder(folder, std::move(answer->subfolders));
+            else
+                list_.EndWaiting();
+            if (answered.done) answered.done(answer->ok ? Outcome::Opened : Outcome::Failed, answer->error);
+        });
+}
+
+void FolderOpening::Tick(unsigned id) {
+    if (id != timerId_ || !current_) return;
+    Current late = End();
+    list_.EndWaiting();
+    if (late.done)
+        late.done(Outcome::Failed, {platform::kErrorTimeout, NoAnswerReason(kAnswerMilliseconds)});
+}
+
+}  // namespace pk

@@ -1,0 +1,318 @@
+// A drive or share that is slow to answer, or never does: the window reads
+// the folder list, the drive labels and a launch's folder off its thread,
+// keeps answering the user meanwhile, and gives up at its bounds. The
+// headless workers hold every question about C:\WINDOWS\Slow or drive E:
+// while they are `unanswering`, until a test lets them answer; the window's
+// timers stand for the clock.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "app/options_window.h"
+#include "launch/waits.h"
+#include "platform/headless/headless.h"
+#include "request/request_wire.h"
+#include "storage/favorites.h"
+
+namespace pk {
+namespace {
+
+constexpr wchar_t kSlow[] = L"C:\\WINDOWS\\Slow";
+constexpr wchar_t kUserFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
+
+class Waits : public testing::Test {
+protected:
+    Waits() {
+        machine.disk.AddDrive(L"e:", L"SLOW");
+        machine.disk.AddFolder(L"E:\\Films");
+        machine.disk.AddFolder(kSlow);
+        machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
+    }
+    void Start() { form.Show(); }
+    // The share stops answering: every question about it is held.
+    void Hang() { machine.disk.unanswering = {kSlow, L"E:\\"}; }
+    // It answers again, and the questions held come back late.
+    void AnswerLate() {
+        machine.disk.unanswering.clear();
+        machine.workers.AnswerAll();
+    }
+    std::map<unsigned, unsigned> Timers() const {
+        auto it = machine.ui.timers.find(form.hWnd());
+        return it == machine.ui.timers.end() ? std::map<unsigned, unsigned>{} : it->second;
+    }
+    // The clock passes: each running timer of the options window that is
+    // due within `milliseconds` fires once, the earliest first.
+    void Pass(unsigned milliseconds) {
+        std::vector<std::pair<unsigned, unsigned>> due;
+        for (const auto& [id, period] : Timers())
+            if (period <= milliseconds) due.push_back({period, id});
+        std::sort(due.begin(), due.end());
+        for (const auto& [period, id] : due)
+            if (Timers().count(id)) form.SystemTimer(id);
+    }
+    int RowOf(const std::wstring& folder) const {
+        const auto& entries = form.folderList.Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].fullPath == folder) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<std::wstring> Rows() const {
+        std::vector<std::wstring> rows;
+        for (const auto& entry : form.folderList.Entries()) rows.push_back(entry.name);
+        return rows;
+    }
+    bool Working() const { return machine.ui.working.count(form.hWnd()) > 0; }
+    std::size_t Launches() const { return machine.processes.started.size() + machine.shell.requests.size(); }
+    void RightClickIcon() { machine.tray.Click(form, true); }
+
+    headless::HeadlessPlatform machine;
+    Program program{machine.os};
+    OptionsWindow form{program};
+};
+
+TEST_F(Waits, AFolderThatDoesNotAnswerSaysItWaitsKeepsTheTrayAnsweringAndIsGivenUpAfterTwoSeconds) {
+    Start();
+    Hang();
+    const auto before = Rows();
+    form.folderList.UserOpen(RowOf(kSlow));
+    // The row says it waits, the pointer shows the program at work, and the
+    // list stays on the folder it showed.
+    EXPECT_EQ(form.folderList.Entries()[RowOf(kSlow)].name, std::wstring(L"Slow") + kWaitingNote);
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_TRUE(Working());
+    EXPECT_EQ(Timers().size(), 1u);
+    // The tray menu opens meanwhile.
+    RightClickIcon();
+    EXPECT_EQ(machine.ui.popups.size(), 1u);
+
+    Pass(kAnswerMilliseconds);
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(machine.ui.messages[0].text,
+              L"The folder C:\\WINDOWS\\Slow cannot be opened.\n\n"
+              L"Its drive or network share did not answer within 2 seconds.");
+    EXPECT_EQ(Rows(), before);
+    EXPECT_FALSE(Working());
+    EXPECT_TRUE(Timers().empty());
+
+    // Its answer, come late, is dropped.
+    AnswerLate();
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(machine.ui.messages.size(), 1u);
+}
+
+TEST_F(Waits, AnAnswerWithinTheBoundOpensTheFolderAndOneNoLongerWantedIsDropped) {
+    Start();
+    Hang();
+    form.folderList.UserOpen(RowOf(kSlow));
+    AnswerLate();
+    EXPECT_EQ(form.folderList.Path(), kSlow);
+    EXPECT_FALSE(Working());
+    EXPECT_TRUE(Timers().empty());
+
+    // While one folder waits the user opens another, which answers: the
+    // first one's answer no longer counts.
+    form.folderList.UserOpen(RowOf(L"C:\\WINDOWS"));
+    Hang();
+    form.folderList.UserOpen(RowOf(kSlow));
+    form.folderList.UserOpen(RowOf(L"C:\\WINDOWS\\Work"));
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\Work");
+    EXPECT_FALSE(Working());
+    AnswerLate();
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\Work");
+    // Both still out: the answer of the one given up comes first.
+    Hang();
+    form.folderList.UserOpen(RowOf(L"C:\\WINDOWS"));
+    form.folderList.UserOpen(RowOf(kSlow));
+    form.driveList.UserSelect(1);
+    ASSERT_EQ(machine.workers.HeldCount(), 2u);
+    machine.disk.unanswering.clear();
+    machine.workers.Answer(0);
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_TRUE(Working());
+    machine.workers.Answer(0);
+    EXPECT_EQ(form.folderList.Path(), L"E:\\");
+    EXPECT_FALSE(Working());
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(Waits, ADriveChosenThatDoesNotAnswerIsToldAndTheListsGoBack) {
+    Start();
+    Hang();
+    form.driveList.UserSelect(1);
+    EXPECT_EQ(form.folderList.Entries().back().name, std::wstring(L"E:\\") + kWaitingNote);
+    EXPECT_TRUE(Working());
+    Pass(kAnswerMilliseconds);
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(machine.ui.messages[0].text,
+              L"Drive E: is not ready.\n\nIts drive or network share did not answer within 2 seconds.");
+    EXPECT_EQ(form.driveList.Drive(), L"c:");
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(RowOf(L"E:\\"), -1);
+    AnswerLate();
+    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+}
+
+TEST_F(Waits, TheDrivesAreListedAtOnceAndEachLabelAsItComes) {
+    Hang();
+    Start();
+    EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e:"}));
+    AnswerLate();
+    EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [SLOW]"}));
+    // A label asked before the list was made again is dropped: the list
+    // keeps the label its own question read.
+    form.Unload();
+    Hang();
+    form.Show();
+    ASSERT_EQ(machine.workers.HeldCount(), 1u);
+    form.Unload();
+    machine.disk.unanswering.clear();
+    machine.disk.AddDrive(L"e:", L"OTHER");
+    form.Show();
+    machine.disk.AddDrive(L"e:", L"STALE");
+    machine.workers.AnswerAll();
+    EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [OTHER]"}));
+}
+
+TEST_F(Waits, ALaunchWaitsWithAWindowOfItsOwnAndStartsExplorerWhenTheFolderAnswers) {
+    Start();
+    ASSERT_TRUE(form.folderList.SetPath(kSlow));
+    Hang();
+    form.launchButton.Click();
+    EXPECT_EQ(Launches(), 0u);
+    EXPECT_FALSE(form.launchWait.IsLoaded());
+    Pass(kAnswerMilliseconds);
+    // Not refused at two seconds: the waiting window names the folder.
+    ASSERT_TRUE(form.launchWait.IsVisible());
+    EXPECT_NE(form.launchWait.waitLabel.Caption().find(kSlow), std::wstring::npos);
+    EXPECT_TRUE(machine.ui.messages.empty());
+    RightClickIcon();
+    EXPECT_EQ(machine.ui.popups.size(), 1u);
+    // A second launch of the same folder starts nothing new.
+    form.launchButton.Click();
+    machine.tray.Click(form, false);
+    EXPECT_EQ(machine.workers.HeldCount(), 1u);
+
+    AnswerLate();
+    EXPECT_EQ(Launches(), 1u);
+    EXPECT_FALSE(form.launchWait.IsLoaded());
+    EXPECT_TRUE(Timers().empty());
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(Waits, ALaunchCancelledStartsNothingThenOrLater) {
+    const struct {
+        const char* how;
+        std::function<void(LaunchWaitWindow&, headless::HeadlessUi&)> cancel;
+    } cases[] = {
+        {"Cancel", [](LaunchWaitWindow& w, headless::HeadlessUi& ui) { EXPECT_TRUE(ui.UserClick(w.cancelButton)); }},
+        {"Escape", [](LaunchWaitWindow& w, headless::HeadlessUi&) { w.PressEscape(); }},
+        {"Enter", [](LaunchWaitWindow& w, headless::HeadlessUi&) { w.PressEnter(nullptr); }},
+        {"the close box", [](LaunchWaitWindow& w, headless::HeadlessUi&) { w.SystemClose(); }},
+    };
+    Start();
+    ASSERT_TRUE(form.folderList.SetPath(kSlow));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Hang();
+        form.launchButton.Click();
+        Pass(kAnswerMilliseconds);
+        ASSERT_TRUE(form.launchWait.IsLoaded());
+        c.cancel(form.launchWait, machine.ui);
+        EXPECT_FALSE(form.launchWait.IsLoaded());
+        EXPECT_TRUE(Timers().empty());
+        AnswerLate();
+        EXPECT_EQ(Launches(), 0u);
+        EXPECT_TRUE(machine.ui.messages.empty());
+    }
+}
+
+TEST_F(Waits, AFolderThatNeverAnswersIsToldOnceAfterThirtySeconds) {
+    Start();
+    ASSERT_TRUE(form.folderList.SetPath(kSlow));
+    Hang();
+    form.launchButton.Click();
+    Pass(kLaunchWaitMilliseconds);
+    EXPECT_FALSE(form.launchWait.IsLoaded());
+    EXPECT_TRUE(Timers().empty());
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(machine.ui.messages[0].text,
+              L"Explorer was not started, because this folder cannot be opened:\n\nC:\\WINDOWS\\Slow\n\n"
+              L"Its drive or network share did not answer within 30 seconds.");
+    AnswerLate();
+    EXPECT_EQ(Launches(), 0u);
+    EXPECT_EQ(machine.ui.messages.size(), 1u);
+}
+
+TEST_F(Waits, ARequestIsAnsweredWhenItsLaunchIsDoneAndNotDoneForASenderThatGaveUp) {
+    Start();
+    ASSERT_TRUE(form.folderList.SetPath(kSlow));
+    for (const bool senderWaits : {true, false}) {
+        SCOPED_TRACE(senderWaits ? "the sender waits" : "the sender gave up");
+        machine.copies.replies.clear();
+        const std::size_t launches = Launches();
+        Hang();
+        const platform::Handle reply = machine.copies.CreateReplyWindow();
+        ASSERT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
+                                                EncodeRequest({{RequestKind::Launch, L""}, reply, 7}), 1000));
+        machine.copies.Pump();
+        EXPECT_TRUE(machine.copies.replies.empty());
+        if (!senderWaits) machine.copies.DestroyWindow(reply);
+        AnswerLate();
+        machine.copies.Pump();
+        if (senderWaits) {
+            EXPECT_EQ(Launches(), launches + 1);
+            ASSERT_EQ(machine.copies.replies.size(), 1u);
+            EXPECT_EQ(machine.copies.replies[0].code, static_cast<std::uint32_t>(kExitDone));
+        } else {
+            EXPECT_EQ(Launches(), launches);
+            EXPECT_TRUE(machine.copies.replies.empty());
+        }
+        EXPECT_TRUE(machine.ui.messages.empty());
+    }
+}
+
+// The start-up with a saved folder on the drive that stops answering: it
+// answers late, within the bound, or not at all.
+TEST_F(Waits, ARestoreWaitsTwoSecondsForTheSavedFolderThenGoesOnAsAFailedOne) {
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "the folder answers late" : "the folder does not answer");
+        struct Run : Waits {
+            void TestBody() override {}
+            void Restore(bool answers) {
+                machine.disk.AddFolder(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite");
+                machine.disk.Put(kUserFile, "\"E:\\Films\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
+                Hang();
+                Start();
+                // The window is up and the start-up waits; requests wait with it.
+                EXPECT_TRUE(form.IsVisible());
+                EXPECT_EQ(machine.copies.mailbox, 0u);
+                if (answers)
+                    AnswerLate();
+                else
+                    Pass(kAnswerMilliseconds);
+                EXPECT_NE(machine.copies.mailbox, 0u);
+                EXPECT_TRUE(machine.ui.messages.empty());
+                if (answers) {
+                    // Restored: with favourite places free, the start goes to the tray.
+                    EXPECT_EQ(form.folderList.Path(), L"E:\\Films");
+                    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+                } else {
+                    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+                    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
+                    EXPECT_TRUE(form.IsVisible());
+                    EXPECT_EQ(form.onlyThisFolderBox.Value(), 0);
+                    AnswerLate();
+                    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+                }
+                EXPECT_EQ(machine.disk.OpenHandles(), 0);
+            }
+        } run;
+        run.Restore(answers);
+    }
+}
+
+}  // namespace
+}  // namespace pk
