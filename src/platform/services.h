@@ -244,10 +244,12 @@ constexpr std::uint32_t kErrorTimeout = 1460;
 // is made on the caller's thread, which is already one of its own.
 constexpr unsigned kNoBound = 0xFFFFFFFF;
 
-// Work off the window's thread: CreateThread for each question, and its
-// answer handed back to the window's thread as a message posted to a
-// message-only window of the program's (PostMessageW), which every message
-// loop dispatches, a modal one's too. A thread is never waited for nor
+// Work off the window's thread: CreateThread for each question. An answer
+// that comes within a frame (16 ms, WaitForSingleObject on the thread) is
+// handed back within the call that asks, as a local disk answers; a later
+// one comes to the window's thread as a message posted to a message-only
+// window of the program's (PostMessageW), which every message loop
+// dispatches, a modal one's too. A thread is never waited for longer nor
 // joined: one stuck in a call that does not return is left to it, and ends
 // with the process. Nothing runs while no question is out.
 class Workers {

@@ -162,6 +162,19 @@ Running StartPathkite(const std::wstring& exe, const std::wstring& workDir) {
     WaitUntil([&] { return ChildrenInZOrder(running.window).size() == 15; }, 20000);
     WaitForInputIdle(running.proc.handle, 10000);
     running.controls = ChildrenInZOrder(running.window);
+    // The saved folder is read off the window's thread, and the start-up
+    // goes on once it answers: while its row says that it waits, the
+    // start-up has not ended, though the program waits for input.
+    WaitUntil(
+        [&] {
+            for (HWND control : running.controls)
+                if (ClassOf(control) == L"ListBox")
+                    for (const std::wstring& row : ListItems(control))
+                        if (row.find(L"(waiting for an answer") != std::wstring::npos) return false;
+            return true;
+        },
+        5000);
+    WaitForInputIdle(running.proc.handle, 10000);
     return running;
 }
 

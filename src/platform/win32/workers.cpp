@@ -7,13 +7,25 @@ namespace {
 const wchar_t kAnswersClass[] = L"Pathkite.Answers";
 constexpr UINT kAnswerMessage = WM_APP + 0x41;
 
+// How long the window's thread waits for an answer before it goes on
+// without it: a frame. A drive that answers within it is answered within
+// the call that asks, as if read there, so that a window shows a local
+// folder at once, with no waiting row drawn and taken back.
+constexpr DWORD kFrameMilliseconds = 16;
+
+// Who answers a question: the asker, which waits a frame for it, or, once
+// the asker has gone on, the answer's message.
+enum : LONG { kAsked = 0, kAnsweredInTime = 1, kAnswerPosted = 2 };
+
 // One question: made on the window's thread, handed to its worker, and
-// handed back in the answer's message, where it is freed. Only one thread
-// holds it at a time.
+// handed back either to the asker that still waits or in the answer's
+// message, where it is freed. Only one thread holds it at a time: the one
+// that moved `state` away from kAsked decides.
 struct Question {
     std::function<void()> work;
     std::function<void()> answered;
     HWND answers = nullptr;
+    volatile LONG state = kAsked;
 };
 
 DWORD WINAPI Work(void* parameter) {
@@ -21,9 +33,18 @@ DWORD WINAPI Work(void* parameter) {
     // A drive without a medium is not asked for one: no system prompt.
     SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
     question->work();
+    // The asker still waits: it takes the answer, and the question is no
+    // longer this thread's to touch.
+    if (InterlockedCompareExchange(&question->state, kAnsweredInTime, kAsked) == kAsked) return 0;
     // The window is gone only when the program ends: nobody waits then.
     if (!PostMessageW(question->answers, kAnswerMessage, 0, reinterpret_cast<LPARAM>(question))) delete question;
     return 0;
+}
+
+void AnswerHere(Question* question) {
+    const std::function<void()> done = std::move(question->answered);
+    delete question;
+    if (done) done();
 }
 
 }  // namespace
@@ -34,10 +55,7 @@ Win32Workers::~Win32Workers() {
 
 LRESULT CALLBACK Win32Workers::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != kAnswerMessage) return DefWindowProcW(hwnd, message, wParam, lParam);
-    auto* question = reinterpret_cast<Question*>(lParam);
-    const std::function<void()> answered = std::move(question->answered);
-    delete question;
-    if (answered) answered();
+    AnswerHere(reinterpret_cast<Question*>(lParam));
     return 0;
 }
 
@@ -56,15 +74,17 @@ void Win32Workers::Ask(const std::wstring&, std::function<void()> work, std::fun
                                            nullptr)
                             : nullptr;
     if (thread) {
-        // Never waited for: the handle goes at once, the thread runs on.
+        // Waited for a frame at most, never joined: the handle goes, the
+        // thread runs on.
+        WaitForSingleObject(thread, kFrameMilliseconds);
         CloseHandle(thread);
+        if (InterlockedCompareExchange(&question->state, kAnswerPosted, kAsked) == kAnsweredInTime)
+            AnswerHere(question);
         return;
     }
     // No thread (or no window) to spare: asked here, answered at once.
     question->work();
-    const std::function<void()> done = std::move(question->answered);
-    delete question;
-    if (done) done();
+    AnswerHere(question);
 }
 
 }  // namespace pk::win32
