@@ -62,6 +62,9 @@ TEST_P(AtHighDpi, ThePointerOverTheWindowIsNeverATrayClickAndTheIconStillWorks) 
     const auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_NE(started[0].commandLine.find(L"\"C:\\windows\""), std::wstring::npos);
+    // The folder's window, shown late on a busy machine, would take the
+    // keyboard from the menu: closed first.
+    KillNewProcesses(ids);
     ASSERT_TRUE(ClickTrayIcon(true));
     EXPECT_TRUE(WaitUntil([&] { return OpenMenus(program_.pid).size() == 1; }));
     // Escape reaches the menu once it has the keyboard, which on a busy
