@@ -108,6 +108,9 @@ protected:
         const auto ids = ProcessIds();
         if (!ChooseFavorite(window_, running_.pid, down)) return L"<the menu did not close>";
         const auto started = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
+        // Its window, shown late on a busy machine, would take the keyboard
+        // from the next menu: closed now.
+        KillNewProcesses(ids);
         if (started.size() != 1) return L"<" + std::to_wstring(started.size()) + L" started>";
         return started[0].commandLine;
     }
