@@ -87,6 +87,18 @@ protected:
             return now.size() == 3 && now[1] == L"Slow" && now[2] == L"Inner";
         })) << testing::PrintToString(Folders());
     }
+    // Launch Now, a real click, with S:\Slow open and the drive stopped:
+    // the waiting window shows, its text and its Cancel button.
+    void LaunchIntoTheWait(HWND& wait, std::vector<HWND>& children) {
+        ASSERT_NO_FATAL_FAILURE(OpenSlow());
+        ASSERT_TRUE(HangAll());
+        ASSERT_TRUE(ClickAtMiddle(Control(kLaunch)));
+        wait = WaitForTopWindow(kWaitWindow, program_.pid);
+        ASSERT_NE(wait, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IsVisible(wait); }));
+        children = ChildrenInZOrder(wait);
+        ASSERT_EQ(children.size(), 2u);
+    }
     std::wstring drive_, control_;
     int pick_ = -1;
 };
@@ -151,15 +163,10 @@ TEST_F(SlowDrive, ChoosingTheDriveThatDoesNotAnswerSaysSoAndTheListsGoBack) {
 // A launch whose folder answers after some five seconds is not refused: its
 // window says which folder it waits for, and Explorer starts once it answers.
 TEST_F(SlowDrive, ALaunchThatWaitsStartsExplorerOnceTheDriveAnswers) {
-    ASSERT_NO_FATAL_FAILURE(OpenSlow());
     const auto processes = ProcessIds();
-    ASSERT_TRUE(HangAll());
-    ASSERT_TRUE(ClickAtMiddle(Control(kLaunch)));
-    HWND wait = WaitForTopWindow(kWaitWindow, program_.pid);
-    ASSERT_NE(wait, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsVisible(wait); }));
-    const auto children = ChildrenInZOrder(wait);
-    ASSERT_EQ(children.size(), 2u);
+    HWND wait = nullptr;
+    std::vector<HWND> children;
+    ASSERT_NO_FATAL_FAILURE(LaunchIntoTheWait(wait, children));
     EXPECT_EQ(TextOf(children[0]), L"Explorer starts as soon as this folder answers:\n\n" + Folder(L"Slow"));
     EXPECT_EQ(TextOf(children[1]), L"Cancel");
     EXPECT_TRUE(NewProcesses(processes, L"explorer.exe").empty());
@@ -176,15 +183,10 @@ TEST_F(SlowDrive, ALaunchThatWaitsStartsExplorerOnceTheDriveAnswers) {
 
 // Cancel, a real click, starts nothing, then or when the drive answers.
 TEST_F(SlowDrive, CancelStartsNothing) {
-    ASSERT_NO_FATAL_FAILURE(OpenSlow());
     const auto processes = ProcessIds();
-    ASSERT_TRUE(HangAll());
-    ASSERT_TRUE(ClickAtMiddle(Control(kLaunch)));
-    HWND wait = WaitForTopWindow(kWaitWindow, program_.pid);
-    ASSERT_NE(wait, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsVisible(wait); }));
-    const auto children = ChildrenInZOrder(wait);
-    ASSERT_EQ(children.size(), 2u);
+    HWND wait = nullptr;
+    std::vector<HWND> children;
+    ASSERT_NO_FATAL_FAILURE(LaunchIntoTheWait(wait, children));
     ASSERT_TRUE(ClickAtMiddle(children[1]));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(wait); }));
     ASSERT_TRUE(Answer());
