@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "check.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
@@ -30,13 +30,13 @@ constexpr wchar_t kFile[] = L"C:\\Program Files\\Pathkite\\pathkite.dat";
 // Where Save as Default writes: the user's own file.
 constexpr wchar_t kUserFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat";
 
-void CheckControls(const headless::HeadlessPlatform& machine, const OptionsWindow& form) {
+void CheckControls(const headless::HeadlessPlatform& machine, const OptionsWindow& window) {
     PK_FUZZ_CHECK(machine.disk.OpenHandles() == 0);
     PK_FUZZ_CHECK(machine.registry.OpenHandles() == 0);
-    for (const int state : {form.onlyThisFolderBox.Value(), form.collapseDrivesBox.Value()}) PK_FUZZ_CHECK(state >= 0 && state <= 2);
-    const std::wstring& text = form.windowStateBox.Text();
+    for (const int state : {window.onlyThisFolderBox.Value(), window.collapseDrivesBox.Value()}) PK_FUZZ_CHECK(state >= 0 && state <= 2);
+    const std::wstring& text = window.windowStateBox.Text();
     PK_FUZZ_CHECK(text.empty() || text == L"Maximized" || text == L"Minimized" || text == L"Normal");
-    PK_FUZZ_CHECK(!form.folderList.Path().empty());
+    PK_FUZZ_CHECK(!window.folderList.Path().empty());
 }
 
 }  // namespace
@@ -60,24 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     machine.disk.AddDrive(L"e:", L"", /*ready=*/false);
 
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
+    OptionsWindow& window = app.options;
     const bool ended = headless::EndsProgram([&] {
-        form.Show();
-        CheckControls(machine, form);
+        window.Show();
+        CheckControls(machine, window);
 
         // Saves what the controls hold, and starts again from it.
         const std::size_t told = machine.ui.messages.size();
-        form.saveDefaultButton.Click();
+        window.saveDefaultButton.Click();
         if (machine.ui.messages.size() == told) {
             const auto saved = machine.disk.Contents(kUserFile);
             PK_FUZZ_CHECK(saved.has_value());
             const auto items = ReadDefaultsItems(*saved);
             PK_FUZZ_CHECK(items.has_value());
-            PK_FUZZ_CHECK(DefaultsText((*items)[0], machine.codePage) == form.folderList.Path());
+            PK_FUZZ_CHECK(DefaultsText((*items)[0], machine.codePage) == window.folderList.Path());
         }
-        form.Unload();
-        form.Show();
-        CheckControls(machine, form);
+        window.Unload();
+        window.Show();
+        CheckControls(machine, window);
     });
     // Only another running instance ends the program at its start.
     PK_FUZZ_CHECK(!ended);

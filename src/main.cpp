@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/options_window.h"
+#include "app/app.h"
+#include "app/commands.h"
 #include "platform/win32/win32.h"
 #include "program/program.h"
 #include "request/command_line.h"
 #include "request/hand_off.h"
-#include "storage/favorites_transfer.h"
 
 // The program throws nothing on purpose, and catches nothing: should the C++
 // runtime ever have to throw (out of memory, a length beyond all reason),
@@ -97,23 +97,24 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
                          fileSystem, hotkeys, copies, theme, workers};
 
-    // The command line first: a request the program does not know, and /?,
-    // are told here and start nothing; a request with a copy running is
-    // handed to it, and this process ends with its answer. /exit with none
-    // running has nothing to end.
-    const Request request = RequestOfCommandLine(copies.GetCommandLineW());
-    if (request.kind == RequestKind::Help || request.kind == RequestKind::Unknown) return TellUsage(ui, request);
-    // An export or an import is done here, needing no copy of the program.
-    if (request.kind == RequestKind::Export || request.kind == RequestKind::Import)
-        return RunTransferRequest(os, request);
-    if (request.kind != RequestKind::None && single.PreviousInstanceRunning()) return HandOff(copies, ui, request);
+    // The command line first: a request the program does not know is told
+    // here and starts nothing; a command of the new process (/?, /export,
+    // /import) is done here, needing no copy of the program; a request with
+    // a copy running is handed to it, and this process ends with its
+    // answer. /exit with none running has nothing to end.
+    const Request request = RequestOfCommandLine(Syntaxes(), copies.GetCommandLineW());
+    if (request.kind == RequestKind::Unknown) return TellUsage(ui, Syntaxes(), request);
+    if (const Command* command = CommandOf(request.kind); command && command->syntax.runsIn == RunsIn::NewProcess)
+        return command->run(os, request);
+    if (request.kind != RequestKind::None && single.PreviousInstanceRunning())
+        return HandOff(copies, ui, Syntaxes(), request);
     if (request.kind == RequestKind::Exit) return kExitDone;
 
     Program program(os);
-    OptionsWindow optionsWindow(program);
-    optionsWindow.Show();
-    if (!optionsWindow.IsLoaded()) return 0;
+    App app(program);
+    app.Start();
+    if (!app.options.IsLoaded()) return 0;
     // With none running, the request is done once the start-up has ended.
-    if (request.kind != RequestKind::None) optionsWindow.DoRequest(request);
+    if (request.kind != RequestKind::None) app.DoRequest(request);
     return ui.Run();
 }

@@ -75,38 +75,41 @@ std::vector<std::wstring> CommandLineArguments(const std::wstring& line) {
     return arguments;
 }
 
-Request RequestOfArguments(const std::vector<std::wstring>& arguments) {
+const CommandSyntax* SyntaxOf(CommandSyntaxes syntaxes, RequestKind kind) {
+    for (const CommandSyntax& syntax : syntaxes)
+        if (syntax.kind == kind) return &syntax;
+    return nullptr;
+}
+
+Request RequestOfArguments(CommandSyntaxes syntaxes, const std::vector<std::wstring>& arguments) {
     if (arguments.empty()) return {};
     const Request unknown{RequestKind::Unknown, Joined(arguments, 0)};
     const std::wstring name = SwitchOf(arguments[0]);
-    if (name == L"open") {
-        std::wstring favorite = Joined(arguments, 1);
-        if (favorite.empty()) return unknown;
-        return {RequestKind::Open, std::move(favorite)};
+    if (name.empty()) return unknown;
+    for (const CommandSyntax& syntax : syntaxes) {
+        if (!syntax.switchName || (name != syntax.switchName && !(syntax.alias && name == syntax.alias))) continue;
+        if (!syntax.argument) return arguments.size() == 1 ? Request{syntax.kind, {}} : unknown;
+        std::wstring argument = Joined(arguments, 1);
+        if (argument.empty()) return unknown;
+        return {syntax.kind, std::move(argument)};
     }
-    if (name == L"export" || name == L"import") {
-        std::wstring file = Joined(arguments, 1);
-        if (file.empty()) return unknown;
-        return {name == L"export" ? RequestKind::Export : RequestKind::Import, std::move(file)};
-    }
-    if (arguments.size() != 1) return unknown;
-    if (name == L"launch") return {RequestKind::Launch, {}};
-    if (name == L"options") return {RequestKind::Options, {}};
-    if (name == L"exit") return {RequestKind::Exit, {}};
-    if (name == L"?" || name == L"help") return {RequestKind::Help, {}};
     return unknown;
 }
 
-std::wstring UsageText() {
-    return L"Pathkite accepts one of these:\n\n"
-           L"/open NAME\tstarts the favorite named NAME (or, by its place, 1 to 10)\n"
-           L"/launch\tlaunches Explorer with the options the window holds\n"
-           L"/options\tbrings the options window up\n"
-           L"/exit\tends the running Pathkite\n"
-           L"/export FILE\twrites the ten favorites to a registry file (.reg)\n"
-           L"/import FILE\treplaces the ten favorites with those of a registry file, asking nothing\n"
-           L"/?  or  /help\tshows this message\n\n"
-           L"Exit codes: 0 done, 1 the favorite does not exist or could not start, or the export or "
+std::wstring UsageText(CommandSyntaxes syntaxes) {
+    std::wstring text = L"Pathkite accepts one of these:\n\n";
+    for (const CommandSyntax& syntax : syntaxes) {
+        if (!syntax.switchName) continue;
+        text += L"/";
+        text += syntax.switchName;
+        if (syntax.argument) text += std::wstring(L" ") + syntax.argument;
+        if (syntax.alias) text += std::wstring(L"  or  /") + syntax.alias;
+        text += L"\t";
+        text += syntax.help;
+        text += L"\n";
+    }
+    return text +
+           L"\nExit codes: 0 done, 1 the favorite does not exist or could not start, or the export or "
            L"import failed, "
            L"2 a request Pathkite does not know, 3 the running Pathkite did not answer.";
 }

@@ -2,23 +2,51 @@
 // The program's command line: its arguments split as Windows splits them,
 // and the request they make.
 
+#include <span>
 #include <string>
 #include <vector>
 
 namespace pk {
 
+// What the user can ask the program for, from its command line, its tray
+// menu, its hotkey or another process: the commands of the table in
+// app/commands.cpp, and the two that are no command.
 enum class RequestKind {
-    None,     // no arguments: the program starts as it always does
-    Open,     // /open NAME: a favourite by its name, or "1" to "10" by its place
-    Launch,   // /launch: as the tray icon's left click
-    Options,  // /options: the options window, in front
-    Exit,     // /exit: the running copy ends
-    Help,     // /? or /help: what the program accepts, in a message
-    Export,   // /export FILE: the ten favourites written to a registry file
-    Import,   // /import FILE: the ten favourites replaced by a registry file's
-    Reload,   // from an import to the running copy: the favourites changed (no switch)
-    Unknown,  // anything else
+    None,      // no arguments: the program starts as it always does
+    Open,      // /open NAME: a favourite by its name, or "1" to "10" by its place
+    Launch,    // /launch: as the tray icon's left click
+    Options,   // /options: the options window, in front
+    About,     // the About window (the tray menu's)
+    Shortcut,  // the Keyboard Shortcut window (the tray menu's)
+    Menu,      // the tray menu, where the pointer is (the hotkey's)
+    Exit,      // /exit: the running copy ends
+    Help,      // /? or /help: what the program accepts, in a message
+    Export,    // /export FILE: the ten favourites written to a registry file
+    Import,    // /import FILE: the ten favourites replaced by a registry file's
+    Reload,    // from an import to the running copy: the favourites changed (no switch)
+    Unknown,   // anything else
 };
+
+// Where a command runs: in the process its command line started, needing
+// no copy of the program, or in the running copy (handed to it, or in a
+// new copy once its start-up has ended).
+enum class RunsIn { NewProcess, RunningCopy };
+
+// What the command line and the wire know of a command: its switch, the
+// argument it takes, its verb between processes and its line in /?.
+struct CommandSyntax {
+    RequestKind kind;
+    const wchar_t* switchName;  // lower case, without "/" or "-"; none: no switch
+    const wchar_t* alias;       // a second switch, or none
+    const wchar_t* argument;    // "NAME", "FILE": the rest of the line, not empty; none: nothing after it
+    const wchar_t* verb;        // its verb on the wire; none: never handed to the running copy
+    const wchar_t* help;        // its line in /?, after the switch and the argument
+    RunsIn runsIn;
+};
+using CommandSyntaxes = std::span<const CommandSyntax>;
+
+// The row of a request's kind; none for a kind of no row.
+const CommandSyntax* SyntaxOf(CommandSyntaxes syntaxes, RequestKind kind);
 
 struct Request {
     RequestKind kind = RequestKind::None;
@@ -46,19 +74,20 @@ enum ExitCode : int {
 // which closes it.
 std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine);
 
-// The request of a list of arguments. Switches begin with "/" or "-" and
-// are taken in any letter case. /open takes the name as one argument, or
-// several joined by single blanks ("/open My Docs" names "My Docs"); /open
-// without a name, or with an empty one, is unknown, and so is any argument
-// after another switch. /export and /import take the file as /open takes
-// a name.
-Request RequestOfArguments(const std::vector<std::wstring>& arguments);
+// The request of a list of arguments, by the switches of `syntaxes`.
+// Switches begin with "/" or "-" and are taken in any letter case. One that
+// takes an argument takes it as one argument, or several joined by single
+// blanks ("/open My Docs" names "My Docs"); without one, or with an empty
+// one, the request is unknown, and so is any argument after a switch that
+// takes none.
+Request RequestOfArguments(CommandSyntaxes syntaxes, const std::vector<std::wstring>& arguments);
 
-inline Request RequestOfCommandLine(const std::wstring& commandLine) {
-    return RequestOfArguments(CommandLineArguments(commandLine));
+inline Request RequestOfCommandLine(CommandSyntaxes syntaxes, const std::wstring& commandLine) {
+    return RequestOfArguments(syntaxes, CommandLineArguments(commandLine));
 }
 
-// What the program accepts, for the message of /? and of an unknown request.
-std::wstring UsageText();
+// What the program accepts, for the message of /? and of an unknown
+// request: a line for each switch of `syntaxes`, in their order.
+std::wstring UsageText(CommandSyntaxes syntaxes);
 
 }  // namespace pk

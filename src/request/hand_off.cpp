@@ -19,13 +19,13 @@ int NoAnswer(ui::Backend& ui) {
 
 }  // namespace
 
-int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request) {
-    const std::optional<int> code = SendToRunningCopy(copies, request);
+int HandOff(platform::Copies& copies, ui::Backend& ui, CommandSyntaxes syntaxes, const Request& request) {
+    const std::optional<int> code = SendToRunningCopy(copies, syntaxes, request);
     if (!code) return NoAnswer(ui);
     return *code;
 }
 
-std::optional<int> SendToRunningCopy(platform::Copies& copies, const Request& request) {
+std::optional<int> SendToRunningCopy(platform::Copies& copies, CommandSyntaxes syntaxes, const Request& request) {
     const std::uint32_t start = copies.GetTickCount();
     // The time left of the whole bound (the tick count wraps, the difference does not).
     const auto left = [&]() -> unsigned {
@@ -47,7 +47,7 @@ std::optional<int> SendToRunningCopy(platform::Copies& copies, const Request& re
     // A token that this process's reply window has seen no other request
     // answered with: its process id and the time.
     const std::uint32_t token = copies.GetCurrentProcessId() * 0x9E3779B1u ^ start;
-    const std::string bytes = EncodeRequest({request, replyWindow, token});
+    const std::string bytes = EncodeRequest(syntaxes, {request, replyWindow, token});
     std::optional<std::uint32_t> code;
     if (copies.SendCopyData(mailbox, replyWindow, kRequestTag, bytes, left()))
         code = copies.WaitForReply(replyWindow, token, left());
@@ -57,12 +57,12 @@ std::optional<int> SendToRunningCopy(platform::Copies& copies, const Request& re
     return static_cast<int>(*code);
 }
 
-int TellUsage(ui::Backend& ui, const Request& request) {
+int TellUsage(ui::Backend& ui, CommandSyntaxes syntaxes, const Request& request) {
     if (request.kind == RequestKind::Help) {
-        ui.MessageBox(nullptr, UsageText(), kCaption, kIconInformation);
+        ui.MessageBox(nullptr, UsageText(syntaxes), kCaption, kIconInformation);
         return kExitDone;
     }
-    ui.MessageBox(nullptr, L"Pathkite does not know this request:\n\n" + request.text + L"\n\n" + UsageText(),
+    ui.MessageBox(nullptr, L"Pathkite does not know this request:\n\n" + request.text + L"\n\n" + UsageText(syntaxes),
                   kCaption, ui::kIconExclamation);
     return kExitUnknownRequest;
 }

@@ -15,20 +15,20 @@ constexpr unsigned kHandOffMilliseconds = 10000;
 // copy holds the instance mutex before its mailbox exists.
 constexpr unsigned kMailboxRetryMilliseconds = 50;
 
-// Hands the request (Open, Launch, Options, Exit or Reload) to the running copy:
+// Hands the request (of a command with a verb) to the running copy:
 // finds its mailbox, lets it take the foreground, sends the request with a
 // reply window of this process and waits for the reply. Gives the code the
 // copy replied; with no reply in time the reply window goes first (so that
 // the copy drops the request, should it still hold it), then a message says
 // so, and the code is kExitNoAnswer.
-int HandOff(platform::Copies& copies, ui::Backend& ui, const Request& request);
+int HandOff(platform::Copies& copies, ui::Backend& ui, CommandSyntaxes syntaxes, const Request& request);
 
 // The same hand-off, telling nobody: the code the copy replied, none when
 // it did not reply in time.
-std::optional<int> SendToRunningCopy(platform::Copies& copies, const Request& request);
+std::optional<int> SendToRunningCopy(platform::Copies& copies, CommandSyntaxes syntaxes, const Request& request);
 
 // The message a process shows for /? and /help, and for a request it does
 // not know, and the code it ends with; nothing is started or asked.
-int TellUsage(ui::Backend& ui, const Request& request);
+int TellUsage(ui::Backend& ui, CommandSyntaxes syntaxes, const Request& request);
 
 }  // namespace pk

@@ -7,9 +7,9 @@
 
 namespace pk {
 
-RequestInbox::RequestInbox(platform::Copies& copies, std::function<bool()> busy,
+RequestInbox::RequestInbox(platform::Copies& copies, CommandSyntaxes syntaxes, std::function<bool()> busy,
                            std::function<void(const Request&, const Reply&)> perform)
-    : copies_(copies), busy_(std::move(busy)), perform_(std::move(perform)) {}
+    : copies_(copies), syntaxes_(syntaxes), busy_(std::move(busy)), perform_(std::move(perform)) {}
 
 bool RequestInbox::Open() {
     if (open_) return true;
@@ -30,7 +30,7 @@ void RequestInbox::Wake() {
 
 bool RequestInbox::Receive(std::uint32_t tag, const std::string& bytes) {
     // Anything but a request of ours is ignored here, on purpose.
-    const auto wire = DecodeRequest(tag, bytes);
+    const auto wire = DecodeRequest(syntaxes_, tag, bytes);
     if (!wire || held_.size() >= kMaxHeld) return false;
     held_.push_back({wire->request, wire->replyWindow, wire->token});
     copies_.WakeMailbox();

@@ -38,7 +38,7 @@ public:
     };
     // `busy`: whether the program cannot do a request now (a modal prompt is
     // open, a failure is being told); `perform` does one and replies.
-    RequestInbox(platform::Copies& copies, std::function<bool()> busy,
+    RequestInbox(platform::Copies& copies, CommandSyntaxes syntaxes, std::function<bool()> busy,
                  std::function<void(const Request&, const Reply&)> perform);
 
     // Makes the mailbox, once the program can do what it is asked.
@@ -66,6 +66,7 @@ private:
     void RunHeld();
 
     platform::Copies& copies_;
+    CommandSyntaxes syntaxes_;
     std::function<bool()> busy_;
     std::function<void(const Request&, const Reply&)> perform_;
     std::deque<Waiting> held_;

@@ -8,17 +8,6 @@ namespace {
 
 constexpr wchar_t kSeparator = L'\n';
 
-const struct {
-    RequestKind kind;
-    const wchar_t* verb;
-} kVerbs[] = {
-    {RequestKind::Open, L"open"},
-    {RequestKind::Launch, L"launch"},
-    {RequestKind::Options, L"options"},
-    {RequestKind::Exit, L"exit"},
-    {RequestKind::Reload, L"favorites"},
-};
-
 std::wstring Hex(std::uint32_t value) {
     std::wstring text(8, L'0');
     for (int i = 7; i >= 0; --i, value >>= 4) text[i] = L"0123456789ABCDEF"[value & 0xF];
@@ -40,14 +29,12 @@ std::optional<std::uint32_t> FromHex(const std::wstring& text) {
 
 }  // namespace
 
-std::string EncodeRequest(const WireRequest& wire) {
-    const wchar_t* verb = nullptr;
-    for (const auto& known : kVerbs)
-        if (known.kind == wire.request.kind) verb = known.verb;
-    if (!verb) return {};
-    std::wstring text = verb;
+std::string EncodeRequest(CommandSyntaxes syntaxes, const WireRequest& wire) {
+    const CommandSyntax* syntax = SyntaxOf(syntaxes, wire.request.kind);
+    if (!syntax || !syntax->verb) return {};
+    std::wstring text = syntax->verb;
     text += kSeparator + Hex(wire.replyWindow) + kSeparator + Hex(wire.token);
-    if (wire.request.kind == RequestKind::Open) text += kSeparator + wire.request.text;
+    if (syntax->argument) text += kSeparator + wire.request.text;
     std::string bytes;
     bytes.reserve(text.size() * 2);
     for (wchar_t c : text) {
@@ -58,7 +45,7 @@ std::string EncodeRequest(const WireRequest& wire) {
     return bytes;
 }
 
-std::optional<WireRequest> DecodeRequest(std::uint32_t tag, const std::string& bytes) {
+std::optional<WireRequest> DecodeRequest(CommandSyntaxes syntaxes, std::uint32_t tag, const std::string& bytes) {
     if (tag != kRequestTag || bytes.empty() || bytes.size() % 2 || bytes.size() > platform::kMaxCopyDataBytes)
         return std::nullopt;
     std::wstring text;
@@ -82,16 +69,17 @@ std::optional<WireRequest> DecodeRequest(std::uint32_t tag, const std::string& b
         at = end == std::wstring::npos ? text.size() + 1 : end + 1;
     }
     WireRequest wire;
-    bool known = false;
-    for (const auto& verb : kVerbs)
-        if (fields[0] == verb.verb) wire.request.kind = verb.kind, known = true;
+    const CommandSyntax* known = nullptr;
+    for (const CommandSyntax& syntax : syntaxes)
+        if (syntax.verb && fields[0] == syntax.verb) known = &syntax;
     const auto window = FromHex(fields[1]);
     const auto token = FromHex(fields[2]);
     if (!known || !window || !token) return std::nullopt;
+    wire.request.kind = known->kind;
     wire.replyWindow = *window;
     wire.token = *token;
     const bool hasRest = at <= text.size();
-    if (wire.request.kind == RequestKind::Open) {
+    if (known->argument) {
         if (!hasRest || at == text.size()) return std::nullopt;
         wire.request.text = text.substr(at);
     } else if (hasRest) {

@@ -1,14 +1,11 @@
 #include "storage/favorites_transfer.h"
 
-#include "request/hand_off.h"
 #include "storage/registry_text.h"
 #include "text/number_text.h"
 
 namespace pk {
 
 namespace {
-
-const wchar_t kCaption[] = L"Pathkite";
 
 // A value as the user sees it in the menu, as the favourites' own read takes
 // it: the user's value, else the machine's, a REG_EXPAND_SZ expanded; none
@@ -110,29 +107,6 @@ std::optional<std::wstring> WriteFavoriteTexts(platform::Registry& registry, pla
 std::wstring ImportQuestion(const std::wstring& path) {
     return L"The ten favorites will be replaced by those in " + path +
            L".\n\nEvery favorite you have now is written over, free places included. Replace them?";
-}
-
-int RunTransferRequest(platform::Platform& os, const Request& request) {
-    std::optional<std::wstring> failure;
-    if (request.kind == RequestKind::Export) {
-        failure = ExportFavorites(os.registry, os.system, os.files, request.text);
-    } else {
-        const FavoritesFileRead file = LoadFavoritesFile(os.files, os.codePage, request.text);
-        if (!file.texts) {
-            failure = file.problem;
-        } else {
-            failure = WriteFavoriteTexts(os.registry, os.system, *file.texts, request.text);
-            // A running copy shows what the slots hold now, all or part.
-            if (os.instance.PreviousInstanceRunning() && !SendToRunningCopy(os.copies, {RequestKind::Reload, {}}))
-                os.ui.MessageBox(nullptr,
-                                 L"The favorites were imported, but the running Pathkite did not answer within 10 "
-                                 L"seconds: its menu shows them after Edit Favorites' Exit, or its next start.",
-                                 kCaption, ui::kIconExclamation);
-        }
-    }
-    if (!failure) return kExitDone;
-    os.ui.MessageBox(nullptr, *failure, kCaption, ui::kIconExclamation);
-    return kExitNotDone;
 }
 
 }  // namespace pk

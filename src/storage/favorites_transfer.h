@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "request/command_line.h"
 #include "storage/favorites_file.h"
 
 namespace pk {
@@ -38,12 +37,5 @@ std::optional<std::wstring> WriteFavoriteTexts(platform::Registry& registry, pla
 
 // The words of the confirmation an import asks for.
 std::wstring ImportQuestion(const std::wstring& path);
-
-// /export FILE and /import FILE, done by the new process itself, with no
-// copy of the program needed: the exit code, kExitDone or kExitNotDone (a
-// message then tells why). /import asks nothing: the switch is the
-// confirmation. An import with a copy running tells that copy to show the
-// new favourites (its tray menu, and its Edit Favorites list when open).
-int RunTransferRequest(platform::Platform& os, const Request& request);
 
 }  // namespace pk

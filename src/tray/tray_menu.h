@@ -1,22 +1,26 @@
 #pragma once
 // The tray menu: the options window's one top-level menu, hidden, opened
-// only as a pop-up from the tray icon.
+// only as a pop-up from the tray icon: the items of the program's commands,
+// a line, and the Favorites submenu.
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/toolkit.h"
 
 namespace pk {
 
 struct TrayMenu {
-    TrayMenu();
+    // A command's item: its name and caption.
+    struct Entry {
+        const wchar_t* name;
+        const wchar_t* caption;
+    };
+    explicit TrayMenu(const std::vector<Entry>& commands);
     ui::MenuItem root{L"mPopupsys", L"&Systray", /*visible=*/false};
-    ui::MenuItem launchItem{L"mnuLaunch", L"&LAUNCH!!!"};
-    ui::MenuItem optionsItem{L"mPopOptions", L"&Options"};
-    ui::MenuItem aboutItem{L"mnuAbout", L"&About"};
-    ui::MenuItem hotkeyItem{L"mnuHotkey", L"&Keyboard shortcut..."};
-    ui::MenuItem exitItem{L"mPopExit", L"E&xit"};
+    // The commands' items, in the order given.
+    std::vector<std::unique_ptr<ui::MenuItem>> commandItems;
     ui::MenuItem separator{L"mnulin", L"-", true, true, ui::MenuItem::Kind::Separator};
     ui::MenuItem favoritesMenu{L"mnuFv", L"Favorites"};
     // "mnuFav(0)" to "mnuFav(9)": blank and greyed, only the first shown.

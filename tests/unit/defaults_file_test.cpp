@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
 #include "storage/registry_text.h"
@@ -74,29 +74,29 @@ protected:
         machine.disk.SetDriveCurrentFolder(L"d:", L"D:\\Data");
     }
     void WithUserFolder() { machine.disk.AddFolder(kUserFolder); }
-    void Start() { form.Show(); }
+    void Start() { app.options.Show(); }
     void Restart() {
-        form.Unload();
-        form.Show();
+        app.options.Unload();
+        app.options.Show();
     }
     std::string File() { return machine.disk.Contents(kFile).value_or("<none>"); }
     void TearDown() override { EXPECT_EQ(machine.disk.OpenHandles(), 0) << "the defaults file was left open"; }
 
     HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(DefaultsTest, SaveWritesTheOneLineToTheUsersOwnFileAndReplacesIt) {
     Start();
-    form.singlePaneOption.UserClick();
-    form.collapseDrivesBox.UserClick();
-    form.windowStateBox.UserSelect(0);
-    form.saveDefaultButton.Click();
+    app.options.singlePaneOption.UserClick();
+    app.options.collapseDrivesBox.UserClick();
+    app.options.windowStateBox.UserSelect(0);
+    app.options.saveDefaultButton.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,1,#TRUE#,#FALSE#,\"3\"\r\n");
-    form.doublePaneOption.UserClick();
-    form.windowStateBox.UserEdit(L"Normal ");
-    form.saveDefaultButton.Click();
+    app.options.doublePaneOption.UserClick();
+    app.options.windowStateBox.UserEdit(L"Normal ");
+    app.options.saveDefaultButton.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,1,#FALSE#,#TRUE#,\"1\"\r\n");
     EXPECT_EQ(machine.disk.FileNames(),
               std::vector<std::wstring>{L"c:\\users\\user\\appdata\\roaming\\pathkite\\pathkite.dat"});
@@ -109,8 +109,8 @@ TEST_F(DefaultsTest, TheWindowStateIsSavedAsItsCodeAndRestoredAsItsText) {
         {L"Maximized", '3'}, {L"Minimized", '2'}, {L"Normal", '1'}, {L"", '1'}, {L"big", '1'}};
     Start();
     for (const auto& [text, code] : saved) {
-        form.windowStateBox.UserEdit(text);
-        form.saveDefaultButton.Click();
+        app.options.windowStateBox.UserEdit(text);
+        app.options.saveDefaultButton.Click();
         const std::string ending{'"', code, '"', '\r', '\n'};
         EXPECT_EQ(File().substr(File().size() - 5), ending) << text;
     }
@@ -120,21 +120,21 @@ TEST_F(DefaultsTest, TheWindowStateIsSavedAsItsCodeAndRestoredAsItsText) {
     for (const auto& [code, text] : restored) {
         machine.disk.Put(kFile, std::string("\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"") + code + "\"\r\n");
         Restart();
-        EXPECT_EQ(form.windowStateBox.Text(), text) << code;
+        EXPECT_EQ(app.options.windowStateBox.Text(), text) << code;
     }
 }
 
 TEST_F(DefaultsTest, ARestartRestoresEveryControl) {
     Start();
-    form.folderList.SetPath(L"C:\\WINDOWS\\system32");
-    form.onlyThisFolderBox.UserClick();
-    form.doublePaneOption.UserClick();
-    form.windowStateBox.UserSelect(1);
-    const LaunchSettings saved = form.ReadLaunchSettings();
-    form.saveDefaultButton.Click();
+    app.options.folderList.SetPath(L"C:\\WINDOWS\\system32");
+    app.options.onlyThisFolderBox.UserClick();
+    app.options.doublePaneOption.UserClick();
+    app.options.windowStateBox.UserSelect(1);
+    const LaunchSettings saved = app.options.ReadLaunchSettings();
+    app.options.saveDefaultButton.Click();
     Restart();
-    EXPECT_EQ(form.ReadLaunchSettings(), saved);
-    EXPECT_EQ(form.driveList.Drive(), L"c:");
+    EXPECT_EQ(app.options.ReadLaunchSettings(), saved);
+    EXPECT_EQ(app.options.driveList.Drive(), L"c:");
 }
 
 TEST_F(DefaultsTest, AFolderOnAnotherDriveIsRestoredAsSaved) {
@@ -144,19 +144,19 @@ TEST_F(DefaultsTest, AFolderOnAnotherDriveIsRestoredAsSaved) {
     machine.disk.AddFolder(L"D:\\Work\\Deep");
     machine.disk.Put(kFile, "\"D:\\Work\\Deep\",1,0,#TRUE#,#FALSE#,\"2\"\r\n");
     Start();
-    EXPECT_EQ(form.driveList.Drive(), L"d:");
-    EXPECT_EQ(form.folderList.Path(), L"D:\\Work\\Deep");
-    EXPECT_EQ(form.onlyThisFolderBox.Value(), 1);
-    EXPECT_EQ(form.windowStateBox.Text(), L"Minimized");
+    EXPECT_EQ(app.options.driveList.Drive(), L"d:");
+    EXPECT_EQ(app.options.folderList.Path(), L"D:\\Work\\Deep");
+    EXPECT_EQ(app.options.onlyThisFolderBox.Value(), 1);
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Minimized");
     EXPECT_TRUE(machine.ui.messages.empty());
     // Choosing the drive afterwards is the user's change: it moves the folder list.
-    form.driveList.UserSelect(0);
-    form.driveList.UserSelect(1);
-    EXPECT_EQ(form.folderList.Path(), L"D:\\Data");
+    app.options.driveList.UserSelect(0);
+    app.options.driveList.UserSelect(1);
+    EXPECT_EQ(app.options.folderList.Path(), L"D:\\Data");
     // On the drive the list already shows, the saved folder stays too.
     machine.disk.SetCurrentDrive(L"d:");
     Restart();
-    EXPECT_EQ(form.folderList.Path(), L"D:\\Work\\Deep");
+    EXPECT_EQ(app.options.folderList.Path(), L"D:\\Work\\Deep");
 }
 
 // What a start-up restores before a failure stops it.
@@ -180,20 +180,20 @@ TEST_P(DefaultsFailure, StopsAtItsStepWithTheControlsBeforeItSet) {
     machine.disk.AddFolder(L"\\\\server\\share");
     machine.registry.Set(kProgramKey, L" 2name", platform::kRegSz, L"Work");
     Start();
-    EXPECT_EQ(form.folderList.Path(), p.folder);
-    EXPECT_EQ(form.onlyThisFolderBox.Value(), p.only);
-    EXPECT_EQ(form.collapseDrivesBox.Value(), p.all);
-    EXPECT_EQ(form.singlePaneOption.Value(), p.single);
-    EXPECT_EQ(form.doublePaneOption.Value(), p.dual);
-    EXPECT_EQ(form.windowStateBox.Text(), p.state);
-    EXPECT_EQ(form.driveList.Drive(), L"c:");
+    EXPECT_EQ(app.options.folderList.Path(), p.folder);
+    EXPECT_EQ(app.options.onlyThisFolderBox.Value(), p.only);
+    EXPECT_EQ(app.options.collapseDrivesBox.Value(), p.all);
+    EXPECT_EQ(app.options.singlePaneOption.Value(), p.single);
+    EXPECT_EQ(app.options.doublePaneOption.Value(), p.dual);
+    EXPECT_EQ(app.options.windowStateBox.Text(), p.state);
+    EXPECT_EQ(app.options.driveList.Drive(), L"c:");
     EXPECT_TRUE(machine.ui.messages.empty());
     // The favourites are listed all the same; with slots free the window
     // still stays on the screen, where the user sees what started.
-    EXPECT_EQ(form.trayMenu.favoriteItems[2]->Caption(), L"Work");
-    EXPECT_TRUE(form.trayMenu.favoriteItems[2]->Visible() && form.trayMenu.favoriteItems[2]->Enabled());
-    EXPECT_TRUE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
+    EXPECT_EQ(app.trayMenu.favoriteItems[2]->Caption(), L"Work");
+    EXPECT_TRUE(app.trayMenu.favoriteItems[2]->Visible() && app.trayMenu.favoriteItems[2]->Enabled());
+    EXPECT_TRUE(app.options.IsVisible());
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Normal);
 }
 
 const wchar_t* const W = L"C:\\WINDOWS";
@@ -220,13 +220,13 @@ TEST_F(DefaultsTest, TheFileBesideTheProgramIsReadWhereTheUserHasNone) {
     const std::string machineLine = "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n";
     machine.disk.Put(kMachineFile, machineLine);
     Start();
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\system32");
-    EXPECT_EQ(form.windowStateBox.Text(), L"Maximized");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Maximized");
     // The user's own file, once saved, comes first; the machine's stays.
-    form.windowStateBox.UserEdit(L"Minimized");
-    form.saveDefaultButton.Click();
+    app.options.windowStateBox.UserEdit(L"Minimized");
+    app.options.saveDefaultButton.Click();
     Restart();
-    EXPECT_EQ(form.windowStateBox.Text(), L"Minimized");
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Minimized");
     EXPECT_EQ(machine.disk.Contents(kMachineFile), machineLine);
 }
 
@@ -267,16 +267,16 @@ TEST_F(DefaultsTest, ACopyWithoutItsPathInTheRegistryLooksInItsOwnFolder) {
             machine.registry.Remove(platform::kHKeyLocalMachine, kProgramKey, L"");
         }
         Restart();
-        EXPECT_EQ(form.folderList.Path(), c.restored ? L"C:\\WINDOWS\\system32" : L"C:\\WINDOWS") << c.what;
-        EXPECT_EQ(form.onlyThisFolderBox.Value(), c.restored ? 1 : 0) << c.what;
+        EXPECT_EQ(app.options.folderList.Path(), c.restored ? L"C:\\WINDOWS\\system32" : L"C:\\WINDOWS") << c.what;
+        EXPECT_EQ(app.options.onlyThisFolderBox.Value(), c.restored ? 1 : 0) << c.what;
     }
     // Its saves go to the user's own file and restore from there.
     machine.ui.messages.clear();
-    form.windowStateBox.UserEdit(L"Maximized");
-    form.saveDefaultButton.Click();
+    app.options.windowStateBox.UserEdit(L"Maximized");
+    app.options.saveDefaultButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty());
     Restart();
-    EXPECT_EQ(form.windowStateBox.Text(), L"Maximized");
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Maximized");
 }
 
 TEST_F(DefaultsTest, AStaleReadOnlyNewFileDoesNotStopTheSaveNorCarryOver) {
@@ -284,14 +284,14 @@ TEST_F(DefaultsTest, AStaleReadOnlyNewFileDoesNotStopTheSaveNorCarryOver) {
     WithUserFolder();
     machine.disk.Put(std::wstring(kFile) + L".new", "\"C:\\Old\"", /*readOnly=*/true);
     Start();
-    form.windowStateBox.UserEdit(L"Maximized");
-    form.saveDefaultButton.Click();
+    app.options.windowStateBox.UserEdit(L"Maximized");
+    app.options.saveDefaultButton.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"3\"\r\n");
     EXPECT_EQ(machine.disk.GetFileAttributesW(kFile) & platform::Files::kReadOnly, 0u);
     EXPECT_EQ(machine.disk.FileNames().size(), 1u);
     // And every later save works.
-    form.windowStateBox.UserEdit(L"Minimized");
-    form.saveDefaultButton.Click();
+    app.options.windowStateBox.UserEdit(L"Minimized");
+    app.options.saveDefaultButton.Click();
     EXPECT_EQ(File(), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"2\"\r\n");
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
 }
@@ -310,11 +310,11 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
     WithUserFolder();
     machine.disk.Put(kFile, old);
     Start();
-    form.windowStateBox.UserEdit(L"Minimized");
+    app.options.windowStateBox.UserEdit(L"Minimized");
     for (const Fault& f : faults) {
         machine.ui.messages.clear();
         machine.faults.FailOnce(f.call, f.error);
-        form.saveDefaultButton.Click();
+        app.options.saveDefaultButton.Click();
         EXPECT_EQ(File(), old) << f.call;
         EXPECT_EQ(machine.disk.FileNames().size(), 1u) << headless::NameOf(f.call) << ": the new file stayed behind";
         ASSERT_EQ(machine.ui.messages.size(), 1u) << f.call;
@@ -323,11 +323,11 @@ TEST_F(DefaultsTest, AFailedSaveSaysSoAndKeepsTheOldDefaultsWhole) {
     }
     // A read-only file, and a folder without the right to write.
     machine.disk.Put(kFile, old, /*readOnly=*/true);
-    form.saveDefaultButton.Click();
+    app.options.saveDefaultButton.Click();
     EXPECT_EQ(File(), old);
     machine.disk.Put(kFile, old);
     machine.disk.AddFolder(kUserFolder, /*readOnly=*/true);
-    form.saveDefaultButton.Click();
+    app.options.saveDefaultButton.Click();
     EXPECT_EQ(File(), old);
     EXPECT_EQ(machine.ui.messages.size(), 3u);
 }
@@ -337,8 +337,8 @@ TEST_F(DefaultsTest, AFailedReadLeavesNothingSetAndTheFileClosed) {
     machine.disk.Put(kFile, "\"C:\\WINDOWS\\system32\",1,1,#TRUE#,#FALSE#,\"3\"\r\n");
     machine.faults.FailOnce(headless::Call::ReadFile, headless::NotReady());
     Start();
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
-    EXPECT_EQ(form.onlyThisFolderBox.Value(), 0);
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.onlyThisFolderBox.Value(), 0);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
@@ -68,7 +68,7 @@ struct Machine {
     }
     HeadlessPlatform m;
     Program program{m.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 struct Operation {
@@ -84,68 +84,68 @@ const SlotValues kEmpty(5, L"");
 
 std::vector<Operation> Operations() {
     auto started = [](Machine& x) {
-        x.form.Show();
-        x.form.folderList.SetPath(L"C:\\WINDOWS");
-        x.form.onlyThisFolderBox.SetValue(0);
-        x.form.singlePaneOption.SetValue(false);
-        x.form.windowStateBox.SetText(L"Normal");
+        x.app.options.Show();
+        x.app.options.folderList.SetPath(L"C:\\WINDOWS");
+        x.app.options.onlyThisFolderBox.SetValue(0);
+        x.app.options.singlePaneOption.SetValue(false);
+        x.app.options.windowStateBox.SetText(L"Normal");
     };
     return {
-        {"start_up", [](Machine&) {}, [](Machine& x) { x.form.Show(); }, "", {}},
-        {"save_as_default", started, [](Machine& x) { x.form.saveDefaultButton.Click(); },
+        {"start_up", [](Machine&) {}, [](Machine& x) { x.app.options.Show(); }, "", {}},
+        {"save_as_default", started, [](Machine& x) { x.app.options.saveDefaultButton.Click(); },
          "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n", {}},
         {"save_as_default_in_utf8",
          [started](Machine& x) {
              started(x);
              x.m.disk.AddFolder(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
-             x.form.folderList.SetPath(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
+             x.app.options.folderList.SetPath(L"C:\\WINDOWS\\\u0414\u0430\u043D\u043D\u044B\u0435");
          },
-         [](Machine& x) { x.form.saveDefaultButton.Click(); },
+         [](Machine& x) { x.app.options.saveDefaultButton.Click(); },
          "\xEF\xBB\xBF\"C:\\WINDOWS\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\",0,0,#FALSE#,#FALSE#,\"1\"\r\n", {}},
         {"save_as_favorite",
          [started](Machine& x) {
              started(x);
              x.m.ui.answers = {std::wstring(L"New")};
          },
-         [](Machine& x) { x.form.saveFavoriteButton.Click(); }, "", {{3, {L"New", L"C:\\WINDOWS", L"1", L"True", L"Explore"}}}},
+         [](Machine& x) { x.app.options.saveFavoriteButton.Click(); }, "", {{3, {L"New", L"C:\\WINDOWS", L"1", L"True", L"Explore"}}}},
         {"delete",
          [started](Machine& x) {
              started(x);
-             x.form.editFavoritesButton.Click();
-             x.form.editFavorites.favoriteList.UserSelect(1);
+             x.app.options.editFavoritesButton.Click();
+             x.app.editFavorites.favoriteList.UserSelect(1);
          },
-         [](Machine& x) { x.form.editFavorites.deleteButton.Click(); }, "", {{1, kEmpty}}},
+         [](Machine& x) { x.app.editFavorites.deleteButton.Click(); }, "", {{1, kEmpty}}},
         {"edit_favorites_exit",
          [started](Machine& x) {
              started(x);
-             x.form.editFavoritesButton.Click();
+             x.app.options.editFavoritesButton.Click();
          },
-         [](Machine& x) { x.form.editFavorites.exitButton.Click(); }, "", {}},
+         [](Machine& x) { x.app.editFavorites.exitButton.Click(); }, "", {}},
         {"rename",
          [started](Machine& x) {
              started(x);
-             x.form.editFavoritesButton.Click();
-             x.form.editFavorites.favoriteList.UserSelect(0);
+             x.app.options.editFavoritesButton.Click();
+             x.app.editFavorites.favoriteList.UserSelect(0);
              x.m.ui.answers = {std::wstring(L"Renamed")};
          },
-         [](Machine& x) { x.form.editFavorites.renameButton.Click(); }, "",
+         [](Machine& x) { x.app.editFavorites.renameButton.Click(); }, "",
          {{0, {L"Renamed", L"C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS", L"1", L"False", L"Explore"}}}},
         {"move_down",
          [started](Machine& x) {
              started(x);
-             x.form.editFavoritesButton.Click();
-             x.form.editFavorites.favoriteList.UserSelect(1);
+             x.app.options.editFavoritesButton.Click();
+             x.app.editFavorites.favoriteList.UserSelect(1);
          },
-         [](Machine& x) { x.form.editFavorites.moveDownButton.Click(); }, "",
+         [](Machine& x) { x.app.editFavorites.moveDownButton.Click(); }, "",
          {{1, Machine::OldSlot(2)}, {2, Machine::OldSlot(1)}}},
-        {"open_favorite", started, [](Machine& x) { x.form.trayMenu.favoriteItems[0]->Click(); }, "", {}},
+        {"open_favorite", started, [](Machine& x) { x.app.trayMenu.favoriteItems[0]->Click(); }, "", {}},
         {"launch_by_command_line",
          [started](Machine& x) {
              started(x);
-             x.form.onlyThisFolderBox.SetValue(1);
+             x.app.options.onlyThisFolderBox.SetValue(1);
          },
-         [](Machine& x) { x.form.launchButton.Click(); }, "", {}},
-        {"launch_by_verb", started, [](Machine& x) { x.form.launchButton.Click(); }, "", {}},
+         [](Machine& x) { x.app.options.launchButton.Click(); }, "", {}},
+        {"launch_by_verb", started, [](Machine& x) { x.app.options.launchButton.Click(); }, "", {}},
     };
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/commands.h"
+#include "app/transfer.h"
+
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "request/request_wire.h"
 #include "storage/favorites.h"
@@ -147,8 +150,8 @@ class FavoritesImport : public testing::Test {
 protected:
     FavoritesImport() {
         for (int n = 0; n < 3; ++n) Name(n, L"mine " + std::to_wstring(n));
-        form.Show();
-        form.editFavoritesButton.Click();
+        app.options.Show();
+        app.options.editFavoritesButton.Click();
     }
     void Name(int slot, const std::wstring& name) {
         machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, L"name"), platform::kRegSz,
@@ -167,14 +170,14 @@ protected:
         machine.disk.Put(kFile, bytes);
         machine.ui.chosenFiles = {kFile};
         machine.ui.yesNoAnswers = {yes};
-        form.editFavorites.importButton.Click();
+        app.editFavorites.importButton.Click();
     }
     int Writes() { return machine.faults.Calls(headless::Call::RegSetValueExW); }
 
     const std::wstring kFile = L"C:\\Users\\user\\favorites.reg";
     HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(FavoritesImport, ABadFileIsRefusedNamingItsFirstBadLineAndWritesNothing) {
@@ -265,7 +268,7 @@ TEST_F(FavoritesImport, ExportAndImportThroughTheWindowGiveBackExactlyTheTen) {
     machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, L"Hotkey", platform::kRegSz, L"Ctrl+F9");
 
     machine.ui.chosenFiles = {kFile};
-    form.editFavorites.exportButton.Click();
+    app.editFavorites.exportButton.Click();
     ASSERT_EQ(machine.ui.fileDialogs.size(), 1u);
     const ui::FileDialogRequest& dialog = machine.ui.fileDialogs[0];
     EXPECT_TRUE(dialog.save);
@@ -292,16 +295,16 @@ TEST_F(FavoritesImport, ExportAndImportThroughTheWindowGiveBackExactlyTheTen) {
     EXPECT_EQ(Held(), sample);
     EXPECT_EQ(machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, L"Hotkey"), L"Ctrl+F9");
     // The list and the tray menu show them at once.
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows().size(), 10u);
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[1].text, sample[5]);
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[6].text, L"");
-    EXPECT_EQ(form.trayMenu.favoriteItems[4]->Caption(), L"Tom && Jerry");
-    EXPECT_FALSE(form.trayMenu.favoriteItems[6]->Visible());
-    EXPECT_TRUE(form.trayMenu.favoriteItems[9]->Visible());
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows().size(), 10u);
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[1].text, sample[5]);
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[6].text, L"");
+    EXPECT_EQ(app.trayMenu.favoriteItems[4]->Caption(), L"Tom && Jerry");
+    EXPECT_FALSE(app.trayMenu.favoriteItems[6]->Visible());
+    EXPECT_TRUE(app.trayMenu.favoriteItems[9]->Visible());
 
     // Cancel in the file dialog does nothing.
     machine.ui.chosenFiles = {std::nullopt};
-    form.editFavorites.importButton.Click();
+    app.editFavorites.importButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
@@ -311,7 +314,7 @@ TEST_F(FavoritesImport, AnExpandableValueIsExportedAsTheMenuShowsIt) {
     machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, L" 0path", platform::kRegExpandSz,
                          L"%SystemRoot%\\Tools" + std::wstring(1, L'\0'));
     machine.ui.chosenFiles = {kFile};
-    form.editFavorites.exportButton.Click();
+    app.editFavorites.exportButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty());
     const auto file = machine.disk.Contents(kFile);
     ASSERT_TRUE(file);
@@ -336,14 +339,14 @@ TEST_F(FavoritesImport, AWriteRefusedPartWayIsToldWithWhatTheSlotsHold) {
     EXPECT_EQ(held[0], Sample()[0]);
     EXPECT_EQ(held[15], L"<missing>");
     // The list shows what the slots hold.
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[1].text, Sample()[5]);
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[2].text, L"");
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[1].text, Sample()[5]);
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[2].text, L"");
 }
 
 TEST_F(FavoritesImport, AnExportThatCannotWriteOrReadIsTold) {
     machine.ui.chosenFiles = {kFile};
     machine.faults.FailOnce(headless::Call::WriteFile, headless::DiskFull());
-    form.editFavorites.exportButton.Click();
+    app.editFavorites.exportButton.Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_EQ(machine.ui.messages[0].text,
               L"The favorites could not be exported to " + kFile + L".\n\n" + headless::DiskFull().reason);
@@ -351,7 +354,7 @@ TEST_F(FavoritesImport, AnExportThatCannotWriteOrReadIsTold) {
 
     machine.ui.chosenFiles = {kFile};
     machine.faults.FailOnce(headless::Call::RegQueryValueExW, headless::AccessDenied());
-    form.editFavorites.exportButton.Click();
+    app.editFavorites.exportButton.Click();
     ASSERT_EQ(machine.ui.messages.size(), 2u);
     EXPECT_TRUE(Has(machine.ui.messages[1].text, L"The registry refused to read the value \" 0name\""));
     EXPECT_FALSE(machine.disk.Contents(kFile));
@@ -371,48 +374,48 @@ TEST(TransferRequests, AreReadFromTheCommandLine) {
         {L"/export", {RequestKind::Unknown, L"/export"}},
         {L"/import \"\"", {RequestKind::Unknown, L"/import "}},
     };
-    for (const auto& c : cases) EXPECT_EQ(RequestOfCommandLine(program + c.arguments), c.request) << c.arguments;
-    EXPECT_TRUE(Has(UsageText(), L"/export FILE"));
-    EXPECT_TRUE(Has(UsageText(), L"/import FILE"));
+    for (const auto& c : cases) EXPECT_EQ(RequestOfCommandLine(Syntaxes(), program + c.arguments), c.request) << c.arguments;
+    EXPECT_TRUE(Has(UsageText(Syntaxes()), L"/export FILE"));
+    EXPECT_TRUE(Has(UsageText(Syntaxes()), L"/import FILE"));
     // The running copy's word for "the favourites changed" is on the wire;
     // nothing on the command line makes it.
     const WireRequest reload{{RequestKind::Reload, L""}, 0x10, 0x20};
-    EXPECT_EQ(DecodeRequest(kRequestTag, EncodeRequest(reload)), reload);
-    EXPECT_EQ(RequestOfCommandLine(program + L"/favorites").kind, RequestKind::Unknown);
+    EXPECT_EQ(DecodeRequest(Syntaxes(), kRequestTag, EncodeRequest(Syntaxes(), reload)), reload);
+    EXPECT_EQ(RequestOfCommandLine(Syntaxes(), program + L"/favorites").kind, RequestKind::Unknown);
 }
 
 TEST_F(FavoritesImport, TheSwitchesWorkInTheirOwnProcessAndTellTheRunningCopy) {
-    // The form is the running copy; this machine is also the new process.
+    // The app is the running copy; this machine is also the new process.
     machine.instance.anotherRunning = true;
     machine.ui.messages.clear();
     const std::wstring exported = L"C:\\Users\\user\\mine.reg";
-    EXPECT_EQ(RunTransferRequest(machine.os, {RequestKind::Export, exported}), kExitDone);
+    EXPECT_EQ(RunExport(machine.os, {RequestKind::Export, exported}), kExitDone);
     // A value the user did not have is exported as the empty text.
     FavoriteTexts mine = Held();
     for (auto& text : mine)
         if (text == L"<missing>") text.clear();
     machine.disk.Put(kFile, *FormatFavoritesFile(Sample()));
-    EXPECT_EQ(RunTransferRequest(machine.os, {RequestKind::Import, kFile}), kExitDone);
+    EXPECT_EQ(RunImport(machine.os, {RequestKind::Import, kFile}), kExitDone);
     EXPECT_TRUE(machine.ui.messages.empty());
     EXPECT_TRUE(machine.ui.questions.empty());  // the switch is the confirmation
     EXPECT_EQ(Held(), Sample());
     // The running copy's menu and open list show the new ten.
-    EXPECT_EQ(form.trayMenu.favoriteItems[1]->Caption(), L"\u6587\u6863");
-    EXPECT_FALSE(form.trayMenu.favoriteItems[6]->Visible());
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[3].text, L"back\\slash\\\\");
+    EXPECT_EQ(app.trayMenu.favoriteItems[1]->Caption(), L"\u6587\u6863");
+    EXPECT_FALSE(app.trayMenu.favoriteItems[6]->Visible());
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[3].text, L"back\\slash\\\\");
 
     // Back to what was exported.
-    EXPECT_EQ(RunTransferRequest(machine.os, {RequestKind::Import, exported}), kExitDone);
+    EXPECT_EQ(RunImport(machine.os, {RequestKind::Import, exported}), kExitDone);
     EXPECT_EQ(Held(), mine);
-    EXPECT_EQ(form.trayMenu.favoriteItems[0]->Caption(), L"mine 0");
+    EXPECT_EQ(app.trayMenu.favoriteItems[0]->Caption(), L"mine 0");
 
     // A failure is told by the new process, with 1.
     machine.disk.Put(kFile, "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\Software]\r\n");
-    EXPECT_EQ(RunTransferRequest(machine.os, {RequestKind::Import, kFile}), kExitNotDone);
+    EXPECT_EQ(RunImport(machine.os, {RequestKind::Import, kFile}), kExitNotDone);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_TRUE(Has(machine.ui.messages[0].text, L"Line 2 names another key"));
-    EXPECT_EQ(RunTransferRequest(machine.os, {RequestKind::Import, L"C:\\none.reg"}), kExitNotDone);
-    EXPECT_EQ(RunTransferRequest(machine.os, {RequestKind::Export, L"Q:\\nowhere\\f.reg"}), kExitNotDone);
+    EXPECT_EQ(RunImport(machine.os, {RequestKind::Import, L"C:\\none.reg"}), kExitNotDone);
+    EXPECT_EQ(RunExport(machine.os, {RequestKind::Export, L"Q:\\nowhere\\f.reg"}), kExitNotDone);
     EXPECT_EQ(machine.ui.messages.size(), 3u);
     EXPECT_EQ(Held(), mine);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
@@ -47,23 +47,23 @@ public:  // the fault sweeps below drive it from outside
         return {Value(slot, L"name"), Value(slot, L"path"), Value(slot, L"dat"), Value(slot, L"new"),
                 Value(slot, L"state")};
     }
-    void Start() { form.Show(); }
+    void Start() { app.options.Show(); }
     void SaveAs(std::optional<std::wstring> answer) {
         machine.ui.answers = {answer};
-        form.saveFavoriteButton.Click();
+        app.options.saveFavoriteButton.Click();
     }
-    const ui::MenuItem& Item(int n) { return *form.trayMenu.favoriteItems[n]; }
+    const ui::MenuItem& Item(int n) { return *app.trayMenu.favoriteItems[n]; }
 
     HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(FavoritesTest, SavesThePlanValueByValue) {
     Start();
-    form.folderList.SetPath(L"D:\\Work");
-    form.singlePaneOption.UserClick();
-    form.windowStateBox.UserSelect(2);  // Normal
+    app.options.folderList.SetPath(L"D:\\Work");
+    app.options.singlePaneOption.UserClick();
+    app.options.windowStateBox.UserSelect(2);  // Normal
     SaveAs(L"Work");
     ASSERT_EQ(machine.ui.prompts.size(), 1u);
     EXPECT_EQ(machine.ui.prompts[0].prompt, L"Enter a name for these settings.");
@@ -74,15 +74,15 @@ TEST_F(FavoritesTest, SavesThePlanValueByValue) {
     EXPECT_TRUE(Item(0).Visible());
     EXPECT_TRUE(Item(0).Enabled());
 
-    form.doublePaneOption.UserClick();
-    form.onlyThisFolderBox.UserClick();
-    form.windowStateBox.UserSelect(1);  // Minimized
+    app.options.doublePaneOption.UserClick();
+    app.options.onlyThisFolderBox.UserClick();
+    app.options.windowStateBox.UserSelect(1);  // Minimized
     SaveAs(L"Root");
     EXPECT_EQ(Slot(1), (std::vector<std::wstring>{L"Root", L"C:\\WINDOWS\\explorer.exe /e,/root,D:\\Work", L"2", L"False",
                                                   L"Explore"}));
     // Both boxes ticked: the line ends in /select,c:\.
-    form.collapseDrivesBox.UserClick();
-    form.windowStateBox.UserSelect(0);  // Maximized
+    app.options.collapseDrivesBox.UserClick();
+    app.options.windowStateBox.UserSelect(0);  // Maximized
     SaveAs(L"Root");  // a name already used is saved again
     EXPECT_EQ(Slot(2), (std::vector<std::wstring>{L"Root", L"C:\\WINDOWS\\explorer.exe /e,/select,c:\\", L"3", L"False",
                                                   L"Explore"}));
@@ -148,7 +148,7 @@ TEST_F(FavoritesTest, ANameShowsAsTypedAndADashIsAnItem) {
     // The menu as the system builds it: the tray menu's own line is the only
     // separator; the "-" favourite is a command that can be chosen.
     std::vector<std::pair<ui::MenuEntry::Kind, std::wstring>> built;
-    for (const ui::MenuEntry& entry : ui::MenuEntries(form.trayMenu.root, &form.trayMenu.launchItem))
+    for (const ui::MenuEntry& entry : ui::MenuEntries(app.trayMenu.root, &app.MenuItemOf(RequestKind::Launch)))
         built.push_back({entry.kind, entry.item ? entry.item->Caption() : L""});
     using K = ui::MenuEntry::Kind;
     EXPECT_EQ(built, (std::vector<std::pair<K, std::wstring>>{
@@ -156,15 +156,15 @@ TEST_F(FavoritesTest, ANameShowsAsTypedAndADashIsAnItem) {
                          {K::Command, L"&Keyboard shortcut..."}, {K::Command, L"E&xit"}, {K::Separator, L"-"}, {K::SubmenuBegin, L"Favorites"},
                          {K::Command, L"R&&D"}, {K::Command, L"-"}, {K::Command, L"Tom && Jerry"},
                          {K::SubmenuEnd, L""}}));
-    machine.ui.choices = {form.trayMenu.favoriteItems[1].get()};
-    form.PopupMenu(form.trayMenu.root, &form.trayMenu.launchItem);
+    machine.ui.choices = {app.trayMenu.favoriteItems[1].get()};
+    app.options.PopupMenu(app.trayMenu.root, &app.MenuItemOf(RequestKind::Launch));
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Work");
     // Edit Favorites lists the names as they are: a list box shows "&" as it is.
-    form.editFavoritesButton.Click();
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[0].text, L"R&D");
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[1].text, L"-");
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[2].text, L"Tom & Jerry");
+    app.options.editFavoritesButton.Click();
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[0].text, L"R&D");
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[1].text, L"-");
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[2].text, L"Tom & Jerry");
 }
 
 TEST(MenuEntries, NumberTheShownCommandsAndMarkTheDefault) {
@@ -202,16 +202,16 @@ TEST_F(FavoritesTest, StepEightListsTheSlotsAndHidesTheWindowForAFreeOne) {
     WithDefaults();
     for (int n = 0; n < 10; ++n) Name(n, L"fav " + std::to_wstring(n));
     Start();
-    EXPECT_TRUE(form.IsVisible());
+    EXPECT_TRUE(app.options.IsVisible());
     for (int n = 0; n < 10; ++n) {
         EXPECT_EQ(Item(n).Caption(), L"fav " + std::to_wstring(n));
         EXPECT_TRUE(Item(n).Visible() && Item(n).Enabled());
     }
     Name(9, L"");
-    form.Unload();
-    form.Show();
-    EXPECT_FALSE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    app.options.Unload();
+    app.options.Show();
+    EXPECT_FALSE(app.options.IsVisible());
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_FALSE(Item(9).Visible());
 }
 
@@ -220,12 +220,12 @@ TEST_F(FavoritesTest, WithoutReadableDefaultsTheFavoritesAreListedAllTheSame) {
     // No defaults file, then one naming a folder that is gone.
     for (const char* line : {static_cast<const char*>(nullptr), "\"C:\\Gone\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"}) {
         if (line) machine.disk.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat", line);
-        form.Unload();
+        app.options.Unload();
         Start();
         EXPECT_EQ(Item(3).Caption(), L"used");
         EXPECT_TRUE(Item(3).Visible() && Item(3).Enabled());
-        EXPECT_TRUE(form.IsVisible());  // a slot is free, but nothing was restored
-        EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+        EXPECT_TRUE(app.options.IsVisible());  // a slot is free, but nothing was restored
+        EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
         EXPECT_EQ(machine.disk.OpenHandles(), 0);
     }
     EXPECT_TRUE(machine.ui.messages.empty());
@@ -243,10 +243,10 @@ TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
     put(2, L"C:\\WINDOWS\\explorer.exe /e,", L"1", L"true", L"Explore");
     put(3, L"C:\\WINDOWS\\explorer.exe /e,", L"1", L" True ", L"Explore");
     Start();
-    form.singlePaneOption.UserClick();
-    form.windowStateBox.UserEdit(L"Maximized");
-    const LaunchSettings shown = form.ReadLaunchSettings();
-    for (int n = 0; n < 4; ++n) form.trayMenu.favoriteItems[n]->Click();
+    app.options.singlePaneOption.UserClick();
+    app.options.windowStateBox.UserEdit(L"Maximized");
+    const LaunchSettings shown = app.options.ReadLaunchSettings();
+    for (int n = 0; n < 4; ++n) app.trayMenu.favoriteItems[n]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].operation, L"Open");
     EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Work");
@@ -255,7 +255,7 @@ TEST_F(FavoritesTest, OpensByTheStoredRouteAndLeavesTheWindowAlone) {
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work");
     EXPECT_EQ(machine.processes.started[0].showWindow, 2);
     EXPECT_EQ(machine.processes.started[1].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,");
-    EXPECT_EQ(form.ReadLaunchSettings(), shown);
+    EXPECT_EQ(app.options.ReadLaunchSettings(), shown);
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
@@ -266,7 +266,7 @@ TEST_F(FavoritesTest, AFavoriteTheShellWillNotOpenIsReported) {
         machine.registry.Set(kProgramKey, FavoriteValueName(6, suffix), platform::kRegSz, text);
     Start();
     machine.faults.FailOnce(headless::Call::ShellExecuteW, headless::PathNotFound());
-    form.trayMenu.favoriteItems[6]->Click();
+    app.trayMenu.favoriteItems[6]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\Fonts"), std::wstring::npos);
     EXPECT_NE(machine.ui.messages[0].text.find(headless::PathNotFound().reason), std::wstring::npos);
@@ -328,8 +328,8 @@ public:
     void Prepare() {
         Name(0, L"used");
         Start();
-        form.folderList.SetPath(L"D:\\Work");
-        form.singlePaneOption.UserClick();
+        app.options.folderList.SetPath(L"D:\\Work");
+        app.options.singlePaneOption.UserClick();
         machine.ui.messages.clear();
     }
 };
@@ -372,19 +372,19 @@ public:
                 machine.registry.Set(kProgramKey, FavoriteValueName(n, suffix), platform::kRegSz,
                                      L"fav " + std::to_wstring(n));
         Start();
-        form.editFavoritesButton.Click();
-        form.editFavorites.favoriteList.UserSelect(1);
+        app.options.editFavoritesButton.Click();
+        app.editFavorites.favoriteList.UserSelect(1);
         machine.ui.messages.clear();
     }
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> rows;
-        for (const auto& row : form.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
+        for (const auto& row : app.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
         return rows;
     }
 };
 
 TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
-    SweepRegistryFaults<DeleteSweep>([](DeleteSweep& x) { x.form.editFavorites.deleteButton.Click(); },
+    SweepRegistryFaults<DeleteSweep>([](DeleteSweep& x) { x.app.editFavorites.deleteButton.Click(); },
                                      [](DeleteSweep& x) {
         const std::vector<std::wstring> before(5, L"fav 1");
         const bool free = ReadFavoriteName(x.machine.registry, 1).empty();
@@ -414,8 +414,8 @@ TEST(FavoriteFaults, ADeleteThatFailsAnywhereSaysWhatStateTheSlotIsIn) {
 TEST_F(FavoritesTest, TheAboutLinksWorkingFolderIsTheDriveRootForAProgramThere) {
     machine.system.modulePath = L"C:\\pathkite.exe";
     Start();
-    form.trayMenu.aboutItem.Click();
-    form.about.webPageLink.Click();
+    app.MenuItemOf(RequestKind::About).Click();
+    app.about.webPageLink.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].directory, std::optional<std::wstring>(L"C:\\"));
 }
@@ -426,112 +426,112 @@ protected:
         WithDefaults();
         for (int n = 0; n < 4; ++n) Name(n, L"fav " + std::to_wstring(n));
         Start();
-        form.editFavoritesButton.Click();
-        ASSERT_TRUE(form.editFavorites.IsLoaded());
+        app.options.editFavoritesButton.Click();
+        ASSERT_TRUE(app.editFavorites.IsLoaded());
     }
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> rows;
-        for (const auto& row : form.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
+        for (const auto& row : app.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
         return rows;
     }
 };
 
 TEST_F(EditFavoritesTest, ListsTheTenSlotsInOrder) {
     Open();
-    EXPECT_EQ(form.editFavorites.Caption(), L"Edit Favorites");
+    EXPECT_EQ(app.editFavorites.Caption(), L"Edit Favorites");
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"fav 0", L"fav 1", L"fav 2", L"fav 3", L"", L"", L"", L"", L"",
                                                   L""}));
-    for (int n = 0; n < 10; ++n) EXPECT_EQ(form.editFavorites.favoriteList.Rows()[n].data, n);
-    EXPECT_FALSE(form.editFavorites.deleteButton.IsDefault());
-    EXPECT_FALSE(form.editFavorites.exitButton.IsDefault());
+    for (int n = 0; n < 10; ++n) EXPECT_EQ(app.editFavorites.favoriteList.Rows()[n].data, n);
+    EXPECT_FALSE(app.editFavorites.deleteButton.IsDefault());
+    EXPECT_FALSE(app.editFavorites.exitButton.IsDefault());
     // The options window stays usable beside it.
-    form.launchButton.Click();
+    app.options.launchButton.Click();
     EXPECT_EQ(machine.shell.requests.size(), 1u);
 }
 
 TEST_F(EditFavoritesTest, DeleteClearsTheRowsOwnSlot) {
     Open();
-    form.editFavorites.favoriteList.UserSelect(3);
-    form.editFavorites.deleteButton.Click();
+    app.editFavorites.favoriteList.UserSelect(3);
+    app.editFavorites.deleteButton.Click();
     EXPECT_EQ(Slot(3), (std::vector<std::wstring>(5, L"")));
     // The row of slot 4 now stands where slot 3's was.
-    form.editFavorites.favoriteList.UserSelect(3);
-    form.editFavorites.deleteButton.Click();
+    app.editFavorites.favoriteList.UserSelect(3);
+    app.editFavorites.deleteButton.Click();
     EXPECT_EQ(Slot(4), (std::vector<std::wstring>(5, L"")));
     EXPECT_EQ(Rows().size(), 8u);
     EXPECT_EQ(Value(2, L"name"), L"fav 2");
     // The menu keeps the deleted favourite until the options window reloads.
     EXPECT_TRUE(Item(3).Visible());
     // No row selected: nothing.
-    form.editFavorites.deleteButton.Click();
+    app.editFavorites.deleteButton.Click();
     EXPECT_EQ(Rows().size(), 8u);
 }
 
 TEST_F(EditFavoritesTest, ExitReloadsTheOptionsWindow) {
     Open();
-    form.editFavorites.favoriteList.UserSelect(1);
-    form.editFavorites.deleteButton.Click();
-    form.singlePaneOption.UserClick();  // not saved as default: dropped by the reload
-    const platform::Handle before = form.hWnd();
+    app.editFavorites.favoriteList.UserSelect(1);
+    app.editFavorites.deleteButton.Click();
+    app.options.singlePaneOption.UserClick();  // not saved as default: dropped by the reload
+    const platform::Handle before = app.options.hWnd();
     machine.tray.calls.clear();
-    form.editFavorites.exitButton.Click();
-    EXPECT_FALSE(form.editFavorites.IsLoaded());
-    EXPECT_TRUE(form.IsLoaded());
-    EXPECT_NE(form.hWnd(), before);
+    app.editFavorites.exitButton.Click();
+    EXPECT_FALSE(app.editFavorites.IsLoaded());
+    EXPECT_TRUE(app.options.IsLoaded());
+    EXPECT_NE(app.options.hWnd(), before);
     ASSERT_GE(machine.tray.calls.size(), 3u);
     EXPECT_EQ(machine.tray.calls[0].message, kNimDelete);
     EXPECT_EQ(machine.tray.calls[1].message, kNimAdd);
     EXPECT_EQ(machine.tray.calls[2].message, kNimSetVersion);
     EXPECT_FALSE(Item(1).Visible());
     EXPECT_TRUE(Item(2).Visible());
-    EXPECT_FALSE(form.singlePaneOption.Value());
-    EXPECT_FALSE(form.IsVisible());  // a free slot: back in the tray
+    EXPECT_FALSE(app.options.singlePaneOption.Value());
+    EXPECT_FALSE(app.options.IsVisible());  // a free slot: back in the tray
     EXPECT_FALSE(machine.ui.programEnded);
 }
 
 TEST_F(EditFavoritesTest, ThePromptIsModalToEveryWindowOfTheProgram) {
     Open();
-    form.trayMenu.optionsItem.Click();  // the options window on the screen, beside the others
-    form.trayMenu.aboutItem.Click();
-    const platform::Handle options = form.hWnd();
+    app.MenuItemOf(RequestKind::Options).Click();  // the options window on the screen, beside the others
+    app.MenuItemOf(RequestKind::About).Click();
+    const platform::Handle options = app.options.hWnd();
     machine.ui.answers = {std::wstring(L"Work")};
     bool exitRan = true, deleteRan = true;
     machine.ui.whilePromptOpen = [&] {
-        exitRan = machine.ui.UserClick(form.editFavorites.exitButton);
-        form.editFavorites.favoriteList.UserSelect(0);
-        deleteRan = machine.ui.UserClick(form.editFavorites.deleteButton);
+        exitRan = machine.ui.UserClick(app.editFavorites.exitButton);
+        app.editFavorites.favoriteList.UserSelect(0);
+        deleteRan = machine.ui.UserClick(app.editFavorites.deleteButton);
         // The tray icon takes no click either: its Exit would end the
         // program under the prompt.
-        machine.ui.choices = {&form.trayMenu.exitItem};
-        machine.tray.Click(form, true);
-        machine.tray.Click(form, false);
+        machine.ui.choices = {&app.MenuItemOf(RequestKind::Exit)};
+        machine.tray.Click(app.options, true);
+        machine.tray.Click(app.options, false);
     };
-    ASSERT_TRUE(machine.ui.UserClick(form.saveFavoriteButton));
+    ASSERT_TRUE(machine.ui.UserClick(app.options.saveFavoriteButton));
     ASSERT_EQ(machine.ui.prompts.size(), 1u);
     EXPECT_EQ(machine.ui.prompts[0].disabled,
-              (std::set<platform::Handle>{options, form.editFavorites.hWnd(), form.about.hWnd()}));
+              (std::set<platform::Handle>{options, app.editFavorites.hWnd(), app.about.hWnd()}));
     EXPECT_FALSE(exitRan);
     EXPECT_FALSE(deleteRan);
     EXPECT_TRUE(machine.ui.popups.empty());
     EXPECT_TRUE(machine.shell.requests.empty());
     machine.ui.choices.clear();
-    EXPECT_EQ(form.hWnd(), options);
-    EXPECT_TRUE(form.editFavorites.IsLoaded());
+    EXPECT_EQ(app.options.hWnd(), options);
+    EXPECT_TRUE(app.editFavorites.IsLoaded());
     EXPECT_EQ(Value(0, L"name"), L"fav 0");
     EXPECT_EQ(Slot(4), (std::vector<std::wstring>{L"Work", L"C:\\WINDOWS", L"1", L"True", L"Explore"}));
     EXPECT_EQ(Item(4).Caption(), L"Work");
     // Once it is closed, every window takes input again.
     EXPECT_TRUE(machine.ui.disabled.empty());
-    form.editFavorites.favoriteList.UserSelect(0);
-    EXPECT_TRUE(machine.ui.UserClick(form.editFavorites.deleteButton));
+    app.editFavorites.favoriteList.UserSelect(0);
+    EXPECT_TRUE(machine.ui.UserClick(app.editFavorites.deleteButton));
     EXPECT_EQ(Value(0, L"name"), L"");
 }
 
 TEST_F(EditFavoritesTest, AFailedDeleteSaysSoAndKeepsTheRow) {
     Open();
     machine.faults.FailOnce(headless::Call::RegSetValueExW, headless::AccessDenied());
-    form.editFavorites.favoriteList.UserSelect(0);
-    form.editFavorites.deleteButton.Click();
+    app.editFavorites.favoriteList.UserSelect(0);
+    app.editFavorites.deleteButton.Click();
     EXPECT_EQ(Rows().size(), 10u);
     EXPECT_EQ(Value(0, L"name"), L"fav 0");
     ASSERT_EQ(machine.ui.messages.size(), 1u);
@@ -557,17 +557,17 @@ public:
     }
     std::vector<std::wstring> Rows() {
         std::vector<std::wstring> rows;
-        for (const auto& row : form.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
+        for (const auto& row : app.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
         return rows;
     }
 };
 
 TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
     Start();
-    form.folderList.SetPath(L"C:\\WINDOWS\\system32");
-    form.singlePaneOption.UserClick();
-    form.windowStateBox.UserSelect(0);  // Maximized
-    form.saveDefaultButton.Click();
+    app.options.folderList.SetPath(L"C:\\WINDOWS\\system32");
+    app.options.singlePaneOption.UserClick();
+    app.options.windowStateBox.UserSelect(0);  // Maximized
+    app.options.saveDefaultButton.Click();
     SaveAs(L"Work");
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
     EXPECT_EQ(machine.disk.Contents(L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\pathkite.dat"),
@@ -576,18 +576,18 @@ TEST_F(StandardUserTest, SavesDeletesAndARestartWorkWithTheUsersOwnData) {
     EXPECT_TRUE(machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, L" 0name").has_value());
     EXPECT_FALSE(machine.registry.Get(kProgramKey, L" 0name").has_value());
 
-    form.Unload();
-    form.Show();
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\system32");
-    EXPECT_EQ(form.windowStateBox.Text(), L"Maximized");
+    app.options.Unload();
+    app.options.Show();
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Maximized");
     EXPECT_EQ(Item(0).Caption(), L"Work");
     EXPECT_TRUE(Item(0).Enabled());
 
-    form.editFavoritesButton.Click();
-    form.editFavorites.favoriteList.UserSelect(0);
-    form.editFavorites.deleteButton.Click();
+    app.options.editFavoritesButton.Click();
+    app.editFavorites.favoriteList.UserSelect(0);
+    app.editFavorites.deleteButton.Click();
     EXPECT_EQ(Rows().size(), 9u);
-    form.editFavorites.exitButton.Click();
+    app.editFavorites.exitButton.Click();
     EXPECT_FALSE(Item(0).Enabled());
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
 }
@@ -599,14 +599,14 @@ TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing)
     PutUserSlot(1, std::vector<std::wstring>(5, std::wstring(1, L'\0')));  // cleared by this user
     PutUserSlot(2, {L"Mine", L"C:\\WINDOWS", L"3", L"True", L"Explore"});
     Start();
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\Fonts");
-    EXPECT_EQ(form.onlyThisFolderBox.Value(), 1);
-    EXPECT_EQ(form.windowStateBox.Text(), L"Minimized");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS\\Fonts");
+    EXPECT_EQ(app.options.onlyThisFolderBox.Value(), 1);
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Minimized");
     EXPECT_EQ(Item(0).Caption(), L"Everyone");
     EXPECT_FALSE(Item(1).Visible());
     EXPECT_EQ(Item(2).Caption(), L"Mine");
     // The machine's favourite opens with the machine's values.
-    form.trayMenu.favoriteItems[0]->Click();
+    app.trayMenu.favoriteItems[0]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS\\Fonts");
     EXPECT_EQ(machine.shell.requests[0].showCommand, 2);
@@ -615,10 +615,10 @@ TEST_F(StandardUserTest, WhatIsPutThereForEveryUserIsReadWhereTheUserHasNothing)
     SaveAs(L"Next");
     EXPECT_EQ(Item(1).Caption(), L"Next");
     // Deleting the machine's favourite hides it for this user only.
-    form.editFavoritesButton.Click();
+    app.options.editFavoritesButton.Click();
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Everyone", L"Next", L"Mine", L"", L"", L"", L"", L"", L"", L""}));
-    form.editFavorites.favoriteList.UserSelect(0);
-    form.editFavorites.deleteButton.Click();
+    app.editFavorites.favoriteList.UserSelect(0);
+    app.editFavorites.deleteButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
     EXPECT_EQ(ReadFavoriteName(machine.registry, 0), L"");
     EXPECT_EQ(machine.registry.GetText(kProgramKey, L" 0name"), L"Everyone");
@@ -640,23 +640,23 @@ TEST(FavoriteSlots, AUserValueOfAnotherTypeHidesTheMachinesAndTheSlotIsFree) {
 
 TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     Start();
-    form.trayMenu.aboutItem.Click();
-    const platform::Handle about = form.about.hWnd();
-    form.trayMenu.aboutItem.Click();
-    EXPECT_EQ(form.about.hWnd(), about);
-    EXPECT_TRUE(form.about.IsVisible());
-    EXPECT_EQ(form.about.Caption(), L"Pathkite");
-    EXPECT_EQ(form.about.webPageLink.Caption(), kProductWebPage);
-    EXPECT_EQ(form.about.webPageLink.TextColor(), std::optional<std::uint32_t>(0x00FF0000));
+    app.MenuItemOf(RequestKind::About).Click();
+    const platform::Handle about = app.about.hWnd();
+    app.MenuItemOf(RequestKind::About).Click();
+    EXPECT_EQ(app.about.hWnd(), about);
+    EXPECT_TRUE(app.about.IsVisible());
+    EXPECT_EQ(app.about.Caption(), L"Pathkite");
+    EXPECT_EQ(app.about.webPageLink.Caption(), kProductWebPage);
+    EXPECT_EQ(app.about.webPageLink.TextColor(), std::optional<std::uint32_t>(0x00FF0000));
     // The link alone is underlined; the name is in Comic Sans MS, 12 points, regular.
-    EXPECT_TRUE(form.about.webPageLink.ShownFont().underline);
-    for (const ui::Control* c : form.about.Controls()) {
-        if (c == &form.about.webPageLink) continue;
+    EXPECT_TRUE(app.about.webPageLink.ShownFont().underline);
+    for (const ui::Control* c : app.about.Controls()) {
+        if (c == &app.about.webPageLink) continue;
         EXPECT_FALSE(c->ShownFont().underline) << testing::PrintToString(c->Name());
     }
-    EXPECT_EQ(form.about.productName.ShownFont(), (ui::FontStyle{L"Comic Sans MS", 12, 400, false}));
+    EXPECT_EQ(app.about.productName.ShownFont(), (ui::FontStyle{L"Comic Sans MS", 12, 400, false}));
 
-    form.about.webPageLink.Click();
+    app.about.webPageLink.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     const auto& r = machine.shell.requests[0];
     EXPECT_EQ(r.owner, about);
@@ -665,10 +665,10 @@ TEST_F(FavoritesTest, TheAboutWindowIsOneAndItsLinkOpensThePage) {
     EXPECT_EQ(r.parameters, std::optional<std::wstring>(L""));
     EXPECT_EQ(r.directory, std::optional<std::wstring>(L"C:\\Program Files\\Pathkite"));
     EXPECT_EQ(r.showCommand, 1);
-    EXPECT_TRUE(form.about.IsVisible());
+    EXPECT_TRUE(app.about.IsVisible());
 
-    form.about.okButton.Click();
-    EXPECT_FALSE(form.about.IsLoaded());
+    app.about.okButton.Click();
+    EXPECT_FALSE(app.about.IsLoaded());
     EXPECT_FALSE(machine.ui.programEnded);  // the options window still runs
 }
 

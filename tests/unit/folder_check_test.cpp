@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "launch/folder_check.h"
 #include "platform/headless/headless.h"
 #include "storage/favorites.h"
@@ -131,14 +131,14 @@ struct LaunchFolders : testing::Test {
     // Opens the folder in the folder list, lets `spoil` change the disk, and
     // launches it by the route.
     void Launch(const std::wstring& folder, Route route) {
-        form.Show();
-        ASSERT_TRUE(form.folderList.SetPath(folder));
-        if (route == Route::CommandLine || route == Route::FavoriteCommandLine) form.onlyThisFolderBox.UserClick();
-        const LaunchPlan plan = BuildLaunchPlan(form.ReadLaunchSettings(), program.WinDir);
+        app.options.Show();
+        ASSERT_TRUE(app.options.folderList.SetPath(folder));
+        if (route == Route::CommandLine || route == Route::FavoriteCommandLine) app.options.onlyThisFolderBox.UserClick();
+        const LaunchPlan plan = BuildLaunchPlan(app.options.ReadLaunchSettings(), program.WinDir);
         ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 0, FavoriteFromPlan(L"Fav", plan)).has_value());
         if (spoil) spoil();
         if (route == Route::Shell || route == Route::CommandLine)
-            form.launchButton.Click();
+            app.options.launchButton.Click();
         else
             OpenSlot(machine, 0) ? void(reported = true) : void();
     }
@@ -146,7 +146,7 @@ struct LaunchFolders : testing::Test {
     bool reported = false;
     HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
@@ -221,18 +221,18 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
 }
 
 TEST_F(LaunchFolders, ALaunchThatNamesNoFolderChecksNothingAndAFavoriteIsToldOnce) {
-    form.Show();
+    app.options.Show();
     // "/select,c:\" names no folder: the one in the list is not looked at.
     machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
-    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS\\Work"));
+    ASSERT_TRUE(app.options.folderList.SetPath(L"C:\\WINDOWS\\Work"));
     machine.disk.RemoveFolder(L"C:\\WINDOWS\\Work");
-    form.collapseDrivesBox.UserClick();
-    form.launchButton.Click();
+    app.options.collapseDrivesBox.UserClick();
+    app.options.launchButton.Click();
     EXPECT_EQ(machine.processes.started.size(), 1u);
     EXPECT_TRUE(machine.disk.asked.empty());
     // A favourite from the tray menu whose folder is gone: one message.
     ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 3, {L"Gone", L"D:\\Gone", L"1", pk::Route::ShellVerb, L"Open"}).has_value());
-    form.trayMenu.favoriteItems[3]->Click();
+    app.trayMenu.favoriteItems[3]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"D:\\Gone"), std::wstring::npos);
     EXPECT_NE(machine.ui.messages[0].text.find(L"It does not exist."), std::wstring::npos);
@@ -242,15 +242,15 @@ TEST_F(LaunchFolders, ALaunchThatNamesNoFolderChecksNothingAndAFavoriteIsToldOnc
 // The files, the folder lists and the look at a launch's folder are one
 // disk: a folder the program makes is listed and can be launched at once.
 TEST_F(LaunchFolders, WhatTheProgramMakesOnTheDiskIsThereForEveryReader) {
-    form.Show();
+    app.options.Show();
     platform::SystemError error;
     ASSERT_TRUE(machine.disk.CreateDirectoryW(L"C:\\WINDOWS\\Made", error));
-    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS"));
+    ASSERT_TRUE(app.options.folderList.SetPath(L"C:\\WINDOWS"));
     bool listed = false;
-    for (const auto& entry : form.folderList.Entries()) listed = listed || entry.fullPath == L"C:\\WINDOWS\\Made";
+    for (const auto& entry : app.options.folderList.Entries()) listed = listed || entry.fullPath == L"C:\\WINDOWS\\Made";
     EXPECT_TRUE(listed);
-    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS\\Made"));
-    form.launchButton.Click();
+    ASSERT_TRUE(app.options.folderList.SetPath(L"C:\\WINDOWS\\Made"));
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS\\Made");
 }

@@ -6,7 +6,7 @@
 #include <cwctype>
 #include <set>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "hotkey/hotkey_text.h"
 #include "platform/headless/headless.h"
 #include "storage/hotkey_value.h"
@@ -69,7 +69,7 @@ TEST(HotkeyText, TheEmptyTextIsNoHotkeyAndOtherTextsAreUnreadable) {
 
 class HotkeyTest : public testing::Test {
 protected:
-    void Start() { form.Show(); }
+    void Start() { app.options.Show(); }
     void Store(const std::wstring& text) {
         machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, kHotkeyValue, platform::kRegSz, text);
     }
@@ -79,7 +79,7 @@ protected:
         return text;
     }
     // The user presses keys, wherever the keyboard is.
-    bool Press(unsigned modifiers, unsigned key) { return machine.hotkeys.Press({&form}, modifiers, key); }
+    bool Press(unsigned modifiers, unsigned key) { return machine.hotkeys.Press({&app.options}, modifiers, key); }
     using Keys = headless::HeadlessHotkeys::Keys;
     std::vector<Keys> Registered() const {
         std::vector<Keys> keys;
@@ -92,45 +92,45 @@ protected:
 
     HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(HotkeyTest, TheDefaultKeyOpensTheMenuAtThePointerWithTheKeyboardInIt) {
     Start();
     ASSERT_EQ(machine.hotkeys.registered.size(), 1u);
-    EXPECT_EQ(machine.hotkeys.registered[0].window, form.hWnd());
+    EXPECT_EQ(machine.hotkeys.registered[0].window, app.options.hWnd());
     EXPECT_EQ(machine.hotkeys.registered[0].keys, (Keys{kModControl | kModShift | kModNoRepeat, kVkF11}));
     EXPECT_TRUE(machine.ui.messages.empty());
-    form.minimizeButton.Click();  // in the tray: the key still works
+    app.options.minimizeButton.Click();  // in the tray: the key still works
     machine.tray.foreground.clear();
     ASSERT_TRUE(Press(kModControl | kModShift, kVkF11));
     ASSERT_EQ(machine.ui.popups.size(), 1u);
-    EXPECT_EQ(machine.ui.popups[0].menu, &form.trayMenu.root);
-    EXPECT_EQ(machine.ui.popups[0].defaultItem, &form.trayMenu.launchItem);
+    EXPECT_EQ(machine.ui.popups[0].menu, &app.trayMenu.root);
+    EXPECT_EQ(machine.ui.popups[0].defaultItem, &app.MenuItemOf(RequestKind::Launch));
     EXPECT_EQ(machine.ui.popups[0].at, std::nullopt);
-    EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{form.hWnd()});
+    EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{app.options.hWnd()});
     // The menu's items work as from the icon.
-    machine.ui.choices = {&form.trayMenu.optionsItem};
+    machine.ui.choices = {&app.MenuItemOf(RequestKind::Options)};
     ASSERT_TRUE(Press(kModControl | kModShift, kVkF11));
-    EXPECT_TRUE(form.IsVisible());
+    EXPECT_TRUE(app.options.IsVisible());
     // Another id on the window is not the hotkey.
-    form.SystemHotkey(kGlobalHotkeyId + 1);
+    app.options.SystemHotkey(kGlobalHotkeyId + 1);
     EXPECT_EQ(machine.ui.popups.size(), 2u);
     // Gone with the window.
-    form.Unload();
+    app.options.Unload();
     EXPECT_TRUE(machine.hotkeys.registered.empty());
 }
 
 TEST_F(HotkeyTest, ThePressIsIgnoredWhileThePromptIsOpenAndWhileTheMenuIsOpen) {
     Start();
     machine.ui.whilePromptOpen = [&] { EXPECT_TRUE(Press(kModControl | kModShift, kVkF11)); };
-    form.saveFavoriteButton.Click();
+    app.options.saveFavoriteButton.Click();
     ASSERT_EQ(machine.ui.prompts.size(), 1u);
     EXPECT_TRUE(machine.ui.popups.empty());
     // A second press while the menu is open opens no second one, and the
     // first still takes its choice.
     machine.ui.whileMenuOpen = [&] { EXPECT_TRUE(Press(kModControl | kModShift, kVkF11)); };
-    machine.ui.choices = {&form.trayMenu.launchItem};
+    machine.ui.choices = {&app.MenuItemOf(RequestKind::Launch)};
     ASSERT_TRUE(Press(kModControl | kModShift, kVkF11));
     EXPECT_EQ(machine.ui.popups.size(), 1u);
     EXPECT_EQ(machine.shell.requests.size(), 1u);
@@ -140,9 +140,9 @@ TEST_F(HotkeyTest, AStoredKeyIsUsedAndTheEmptyTextIsNone) {
     Store(L"alt+shift+home");
     Start();
     EXPECT_EQ(Registered(), (std::vector<Keys>{{kModAlt | kModShift | kModNoRepeat, 0x24}}));
-    form.Unload();
+    app.options.Unload();
     Store(L"");
-    form.Show();
+    app.options.Show();
     EXPECT_TRUE(machine.hotkeys.registered.empty());
     EXPECT_TRUE(machine.ui.messages.empty());
 }
@@ -162,22 +162,22 @@ TEST_F(HotkeyTest, AKeyThatCannotBeHadIsToldOnceAndTheProgramRunsOn) {
     for (const auto& c : cases) {
         HeadlessPlatform m;
         Program p{m.os};
-        OptionsWindow w{p};
+        App w{p};
         m.registry.Set(platform::kHKeyCurrentUser, kUserKey, kHotkeyValue, platform::kRegSz, c.stored);
         if (c.heldElsewhere) m.hotkeys.heldElsewhere.insert({kModControl | kModShift, kVkF11});
-        w.Show();
+        w.options.Show();
         ASSERT_EQ(m.ui.messages.size(), 1u) << testing::PrintToString(std::wstring(c.stored));
         EXPECT_NE(m.ui.messages[0].text.find(c.stored), std::wstring::npos)
             << testing::PrintToString(m.ui.messages[0].text);
         EXPECT_NE(m.ui.messages[0].text.find(c.says), std::wstring::npos);
         EXPECT_EQ(m.ui.messages[0].style, ui::kIconExclamation);
         EXPECT_TRUE(m.hotkeys.registered.empty());
-        EXPECT_TRUE(w.IsVisible());
-        m.tray.Click(w, /*right=*/true);
+        EXPECT_TRUE(w.options.IsVisible());
+        m.tray.Click(w.options, /*right=*/true);
         EXPECT_EQ(m.ui.popups.size(), 1u);
         // Not told again when the window loads anew.
-        w.Unload();
-        w.Show();
+        w.options.Unload();
+        w.options.Show();
         EXPECT_EQ(m.ui.messages.size(), 1u);
     }
 }
@@ -194,11 +194,11 @@ class ShortcutWindowTest : public HotkeyTest {
 protected:
     void Open() {
         Start();
-        machine.ui.choices = {&form.trayMenu.hotkeyItem};
-        form.PopupMenu(form.trayMenu.root, &form.trayMenu.launchItem);
+        machine.ui.choices = {&app.MenuItemOf(RequestKind::Shortcut)};
+        app.options.PopupMenu(app.trayMenu.root, &app.MenuItemOf(RequestKind::Launch));
         ASSERT_TRUE(window.IsVisible());
     }
-    KeyboardShortcutWindow& window = form.keyboardShortcut;
+    KeyboardShortcutWindow& window = app.keyboardShortcut;
 };
 
 TEST_F(ShortcutWindowTest, ItOpensOnTheKeyWithTheFocusInItsField) {
@@ -217,7 +217,7 @@ TEST_F(ShortcutWindowTest, ItOpensOnTheKeyWithTheFocusInItsField) {
     EXPECT_EQ(order, (std::vector<std::wstring>{L"Hotkey1", L"winCheck", L"Command1", L"Command2"}));
     // Every item of the tray menu has an access key of its own.
     std::set<wchar_t> keys;
-    for (const ui::MenuItem* item : form.trayMenu.root.Items()) {
+    for (const ui::MenuItem* item : app.trayMenu.root.Items()) {
         const std::size_t amp = item->Caption().find(L'&');
         if (amp == std::wstring::npos) continue;
         EXPECT_TRUE(keys.insert(static_cast<wchar_t>(std::towlower(item->Caption()[amp + 1]))).second)
@@ -240,10 +240,10 @@ TEST_F(ShortcutWindowTest, OkTakesTheNewKeyAtOnceAndKeepsItForTheNextStart) {
     EXPECT_EQ(machine.ui.popups.size(), 2u);
 
     // The next start registers it.
-    form.Unload();
+    app.options.Unload();
     Program next{machine.os};
-    OptionsWindow again{next};
-    again.Show();
+    App again{next};
+    again.options.Show();
     EXPECT_EQ(Registered(), (std::vector<Keys>{{kModControl | kModShift | kModWin | kModNoRepeat, kVkF8}}));
 }
 
@@ -258,7 +258,7 @@ TEST_F(ShortcutWindowTest, CancelAndEscapeChangeNothing) {
         EXPECT_FALSE(window.IsLoaded());
         EXPECT_EQ(Stored(), std::nullopt);
         EXPECT_EQ(Registered(), (std::vector<Keys>{{kModControl | kModShift | kModNoRepeat, kVkF11}}));
-        form.Unload();
+        app.options.Unload();
     }
 }
 
@@ -271,7 +271,7 @@ TEST_F(ShortcutWindowTest, AnEmptyFieldIsNoHotkey) {
     EXPECT_EQ(Stored(), std::wstring(L""));
     EXPECT_TRUE(machine.hotkeys.registered.empty());
     // Opened again, it is empty; a key given then works at once.
-    form.trayMenu.hotkeyItem.Click();
+    app.MenuItemOf(RequestKind::Shortcut).Click();
     EXPECT_EQ(window.keyBox.Key(), 0u);
     window.keyBox.UserSetKey(0, kVkF8);
     window.okButton.Click();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "platform/long_path.h"
 
@@ -41,15 +41,15 @@ TEST(LongPath, TheListingPatternTakesTheExtendedFormFromMaxPathOn) {
 
 class LongFolders : public testing::Test {
 protected:
-    LongFolders() { form.Show(); }
+    LongFolders() { app.options.Show(); }
     std::vector<std::wstring> Names() const {
         std::vector<std::wstring> names;
-        for (const auto& entry : form.folderList.Entries()) names.push_back(entry.name);
+        for (const auto& entry : app.options.folderList.Entries()) names.push_back(entry.name);
         return names;
     }
     headless::HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 // The disk refuses a long pattern without the prefix, as Windows does.
@@ -58,20 +58,20 @@ TEST_F(LongFolders, AFolderOf300CharactersIsListedAndOpenedFromItsParentsRow) {
     ASSERT_GE(deep.size(), 300u);
     machine.disk.AddFolder(deep + L"\\inside");
     const std::wstring parent = deep.substr(0, deep.find_last_of(L'\\'));
-    ASSERT_TRUE(form.folderList.SetPath(parent));
-    const auto& rows = form.folderList.Entries();
+    ASSERT_TRUE(app.options.folderList.SetPath(parent));
+    const auto& rows = app.options.folderList.Entries();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().fullPath, deep);
-    form.folderList.UserOpen(static_cast<int>(rows.size()) - 1);
-    EXPECT_EQ(form.folderList.Path(), deep);
+    app.options.folderList.UserOpen(static_cast<int>(rows.size()) - 1);
+    EXPECT_EQ(app.options.folderList.Path(), deep);
     EXPECT_TRUE(machine.ui.messages.empty());
     const auto names = Names();
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names.front(), L"C:\\");
     EXPECT_EQ(names[1], L"long");
     EXPECT_EQ(names.back(), L"inside");
-    EXPECT_EQ(form.folderList.Entries().back().fullPath, deep + L"\\inside");
-    for (const auto& entry : form.folderList.Entries()) {
+    EXPECT_EQ(app.options.folderList.Entries().back().fullPath, deep + L"\\inside");
+    for (const auto& entry : app.options.folderList.Entries()) {
         EXPECT_EQ(entry.name.find(L'?'), std::wstring::npos) << testing::PrintToString(entry.name);
         EXPECT_FALSE(platform::IsExtendedPath(entry.fullPath)) << testing::PrintToString(entry.fullPath);
     }
@@ -92,8 +92,8 @@ TEST_F(LongFolders, AFolderGivenWithThePrefixIsShownWithout) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.given));
         machine.disk.AddFolder(c.folder + L"\\inside");
-        ASSERT_TRUE(form.folderList.SetPath(c.given));
-        EXPECT_EQ(form.folderList.Path(), c.folder);
+        ASSERT_TRUE(app.options.folderList.SetPath(c.given));
+        EXPECT_EQ(app.options.folderList.Path(), c.folder);
         const auto names = Names();
         ASSERT_GE(names.size(), 2u);
         EXPECT_EQ(names.front(), c.root);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 
 namespace pk {
@@ -15,12 +15,12 @@ using platform::kNimDelete;
 class LostWindow : public testing::Test {
 protected:
     LostWindow() {
-        form.Show();
+        app.options.Show();
         EXPECT_FALSE(machine.hotkeys.registered.empty());
     }
     void ExpectEndedCleanly() {
         EXPECT_TRUE(machine.lifetime.ended);
-        EXPECT_FALSE(form.IsLoaded());
+        EXPECT_FALSE(app.options.IsLoaded());
         ASSERT_FALSE(machine.tray.calls.empty());
         EXPECT_EQ(machine.tray.calls.back().message, kNimDelete);
         EXPECT_EQ(machine.tray.calls.back().data.hWnd, machine.tray.calls.front().data.hWnd);
@@ -28,7 +28,7 @@ protected:
     }
     headless::HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(LostWindow, TheOptionsWindowDestroyedByTheSystemEndsTheProgram) {
@@ -48,37 +48,37 @@ TEST_F(LostWindow, TheOptionsWindowDestroyedByTheSystemEndsTheProgram) {
         SCOPED_TRACE(c.what);
         machine.tray.calls.clear();
         machine.lifetime.ended = false;
-        form.Show();
+        app.options.Show();
         if (c.inTray) {
-            form.minimizeButton.Click();
-            ASSERT_FALSE(form.IsVisible());
+            app.options.minimizeButton.Click();
+            ASSERT_FALSE(app.options.IsVisible());
         }
-        if (c.aboutOpen) form.about.Show();
+        if (c.aboutOpen) app.about.Show();
         EXPECT_TRUE(headless::EndsProgram([&] {
             if (c.desktopGone)
                 machine.ui.SystemDesktopGone();
             else
-                form.SystemDestroyed();
+                app.options.SystemDestroyed();
         }));
         ExpectEndedCleanly();
-        form.about.Unload();
+        app.about.Unload();
     }
 }
 
 // Another window lost alone is only unloaded; the program's own unload of
 // the options window is no loss.
 TEST_F(LostWindow, OnlyTheOptionsWindowsLossEndsTheProgram) {
-    form.about.Show();
-    EXPECT_FALSE(headless::EndsProgram([&] { form.about.SystemDestroyed(); }));
-    EXPECT_FALSE(form.about.IsLoaded());
-    EXPECT_TRUE(form.IsLoaded());
+    app.about.Show();
+    EXPECT_FALSE(headless::EndsProgram([&] { app.about.SystemDestroyed(); }));
+    EXPECT_FALSE(app.about.IsLoaded());
+    EXPECT_TRUE(app.options.IsLoaded());
     EXPECT_NE(machine.tray.calls.back().message, kNimDelete);
 
-    EXPECT_FALSE(headless::EndsProgram([&] { form.Unload(); }));
+    EXPECT_FALSE(headless::EndsProgram([&] { app.options.Unload(); }));
     EXPECT_FALSE(machine.lifetime.ended);
     EXPECT_TRUE(machine.ui.programEnded);
     // Lost once unloaded, it is nothing more.
-    EXPECT_FALSE(headless::EndsProgram([&] { form.SystemDestroyed(); }));
+    EXPECT_FALSE(headless::EndsProgram([&] { app.options.SystemDestroyed(); }));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/commands.h"
+
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "request/hand_off.h"
 #include "storage/favorites.h"
@@ -53,32 +55,32 @@ public:
     // Slots 0 to 3 of the user's own, and Edit Favorites open.
     void OpenEditFavorites() {
         for (int n = 0; n < 4; ++n) Put(platform::kHKeyCurrentUser, n, Fav(n));
-        form.Show();
-        form.editFavoritesButton.Click();
-        ASSERT_TRUE(form.editFavorites.IsLoaded());
+        app.options.Show();
+        app.options.editFavoritesButton.Click();
+        ASSERT_TRUE(app.editFavorites.IsLoaded());
         machine.ui.messages.clear();
     }
     Values Rows() {
         Values rows;
-        for (const auto& row : form.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
+        for (const auto& row : app.editFavorites.favoriteList.Rows()) rows.push_back(row.text);
         return rows;
     }
-    ui::ListBox& List() { return form.editFavorites.favoriteList; }
+    ui::ListBox& List() { return app.editFavorites.favoriteList; }
     void Rename(int row, std::optional<std::wstring> answer) {
         List().UserSelect(row);
         machine.ui.answers = {std::move(answer)};
-        form.editFavorites.renameButton.Click();
+        app.editFavorites.renameButton.Click();
     }
     std::vector<std::wstring> MenuCaptions() {
         std::vector<std::wstring> captions;
-        for (const auto& item : form.trayMenu.favoriteItems)
+        for (const auto& item : app.trayMenu.favoriteItems)
             if (item->Visible()) captions.push_back(item->Caption());
         return captions;
     }
 
     HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 // ---- Rename ---------------------------------------------------------------------
@@ -101,9 +103,9 @@ TEST_F(ManageTest, RenameAsksWithTheNameAndWritesOnlyTheName) {
     EXPECT_EQ(Rows()[4], L" Tom & Jerry ");
     EXPECT_EQ(List().ListIndex(), 4);
     // The menu shows it once Exit has loaded the options window anew.
-    form.editFavorites.exitButton.Click();
+    app.editFavorites.exitButton.Click();
     EXPECT_EQ(MenuCaptions(), (Values{L"fav 0", L"fav 1", L"fav 2", L"fav 3", L" Tom && Jerry "}));
-    form.trayMenu.favoriteItems[4]->Click();
+    app.trayMenu.favoriteItems[4]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Two");
 }
@@ -118,7 +120,7 @@ TEST_F(ManageTest, RenameChangesNothingOnCancelAnEmptyNameNoRowOrAFreeRow) {
     EXPECT_EQ(machine.ui.prompts.size(), 2u);
     // No row chosen: no prompt.
     List().UserSelect(-1);
-    form.editFavorites.renameButton.Click();
+    app.editFavorites.renameButton.Click();
     EXPECT_EQ(machine.ui.prompts.size(), 2u);
     EXPECT_TRUE(machine.ui.messages.empty());
     // A free place: nothing to rename, and it says so.
@@ -154,35 +156,35 @@ TEST_F(ManageTest, ARenameTheRegistryRefusesOrOfAFavoriteDeletedMeanwhileIsTold)
 TEST_F(ManageTest, MovesSwapTheFiveValuesAndTheSelectionFollows) {
     OpenEditFavorites();
     List().UserSelect(1);
-    form.editFavorites.moveDownButton.Click();
+    app.editFavorites.moveDownButton.Click();
     EXPECT_EQ(Slot(1), Fav(2));
     EXPECT_EQ(Slot(2), Fav(1));
     EXPECT_EQ(Rows(), (Values{L"fav 0", L"fav 2", L"fav 1", L"fav 3", L"", L"", L"", L"", L"", L""}));
     EXPECT_EQ(List().ListIndex(), 2);
     // Up twice: to the top, where Up does nothing more.
-    for (int n = 0; n < 3; ++n) form.editFavorites.moveUpButton.Click();
+    for (int n = 0; n < 3; ++n) app.editFavorites.moveUpButton.Click();
     EXPECT_EQ(List().ListIndex(), 0);
     EXPECT_EQ(Slot(0), Fav(1));
     EXPECT_EQ(Slot(1), Fav(0));
     EXPECT_EQ(Slot(2), Fav(2));
     // An empty slot moves like any other: fav 3 into place 5.
     List().UserSelect(3);
-    form.editFavorites.moveDownButton.Click();
+    app.editFavorites.moveDownButton.Click();
     EXPECT_EQ(Slot(3), Values(5, L""));
     EXPECT_EQ(Slot(4), Fav(3));
     // At the last row Down does nothing; with no row, neither does either.
     List().UserSelect(9);
-    form.editFavorites.moveDownButton.Click();
+    app.editFavorites.moveDownButton.Click();
     EXPECT_EQ(List().ListIndex(), 9);
     List().UserSelect(-1);
-    form.editFavorites.moveUpButton.Click();
-    form.editFavorites.moveDownButton.Click();
+    app.editFavorites.moveUpButton.Click();
+    app.editFavorites.moveDownButton.Click();
     EXPECT_EQ(Rows(), (Values{L"fav 1", L"fav 0", L"fav 2", L"", L"fav 3", L"", L"", L"", L"", L""}));
     EXPECT_TRUE(machine.ui.messages.empty());
     // Exit: the menu in the new order, each item starting its own values.
-    form.editFavorites.exitButton.Click();
+    app.editFavorites.exitButton.Click();
     EXPECT_EQ(MenuCaptions(), (Values{L"fav 1", L"fav 0", L"fav 2", L"fav 3"}));
-    form.trayMenu.favoriteItems[4]->Click();
+    app.trayMenu.favoriteItems[4]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"D:\\Three");
     EXPECT_EQ(machine.shell.requests[0].operation, L"Open");
@@ -200,10 +202,10 @@ TEST_F(ManageTest, AMoveTakesWhatTheUserSeesAndKeepsEachValuesType) {
                               std::string("\1\0\0\0", 4));
     const auto path = machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, L" 1path");
     const auto dat = machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, L" 1dat");
-    form.Show();
-    form.editFavoritesButton.Click();
+    app.options.Show();
+    app.options.editFavoritesButton.Click();
     List().UserSelect(1);
-    form.editFavorites.moveUpButton.Click();
+    app.editFavorites.moveUpButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty());
     const auto moved = [&](const wchar_t* name) { return machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, name); };
     ASSERT_TRUE(moved(L" 0path") && moved(L" 0dat"));
@@ -219,9 +221,9 @@ TEST_F(ManageTest, AMoveTakesWhatTheUserSeesAndKeepsEachValuesType) {
 TEST_F(ManageTest, AfterADeleteAMoveTakesTheNeighbouringRowsSlot) {
     OpenEditFavorites();
     List().UserSelect(1);
-    form.editFavorites.deleteButton.Click();  // slot 1's row goes
+    app.editFavorites.deleteButton.Click();  // slot 1's row goes
     List().UserSelect(1);                     // slot 2's
-    form.editFavorites.moveUpButton.Click();
+    app.editFavorites.moveUpButton.Click();
     EXPECT_EQ(Slot(0), Fav(2));
     EXPECT_EQ(Slot(2), Fav(0));
     EXPECT_EQ(Slot(1), Values(5, L""));
@@ -235,7 +237,7 @@ class SwapSweep : public ManageTest {
 public:
     void TestBody() override {}
     void Prepare() { OpenEditFavorites(); List().UserSelect(1); }
-    void Act() { form.editFavorites.moveDownButton.Click(); }
+    void Act() { app.editFavorites.moveDownButton.Click(); }
 };
 
 TEST(SwapFaults, ASwapThatFailsAnywhereLosesNothingUntoldAndSaysWhatEachPlaceHolds) {
@@ -316,22 +318,22 @@ TEST_F(ManageTest, AnExpandableValueIsExpandedFromTheEnvironment) {
         platform::kRegExpandSz);
     Put(platform::kHKeyLocalMachine, 2, {L"Unknown", L"%NOWHERE%\\Documents", L"1", L"True", L"Open"},
         platform::kRegExpandSz);
-    form.Show();
+    app.options.Show();
     EXPECT_EQ(MenuCaptions(), (Values{L"Blue team's documents", L"Root", L"Unknown"}));
-    form.trayMenu.favoriteItems[0]->Click();
+    app.trayMenu.favoriteItems[0]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"C:\\Users\\user\\Documents");
-    form.trayMenu.favoriteItems[1]->Click();
+    app.trayMenu.favoriteItems[1]->Click();
     ASSERT_EQ(machine.processes.started.size(), 1u);
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,C:\\Users\\user\\Documents");
     EXPECT_EQ(machine.processes.started[0].showWindow, 3);
     // A name the environment lacks stays as written: its folder is not there, which is told.
     EXPECT_TRUE(machine.ui.messages.empty());
-    form.trayMenu.favoriteItems[2]->Click();
+    app.trayMenu.favoriteItems[2]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_TRUE(Has(machine.ui.messages[0].text, L"%NOWHERE%\\Documents"));
     // The list shows the names as the menu does, and /open finds them so.
-    form.editFavoritesButton.Click();
+    app.options.editFavoritesButton.Click();
     EXPECT_EQ(Rows()[0], L"Blue team's documents");
     EXPECT_EQ(FirstFreeSlot(machine.registry), 3);
 }
@@ -370,19 +372,19 @@ TEST_F(ManageTest, AFavoriteThatCannotStartIsToldNamingItAndWhatIsWrong) {
         SCOPED_TRACE(c.what);
         HeadlessPlatform m;
         Program p{m.os};
-        OptionsWindow window{p};
+        App window{p};
         const Values broken{L"Broken", L"D:\\Two", L"1", L"True", L"Open"};
         for (int i = 0; i < 5; ++i)
             m.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(2, kSuffixes[i]), platform::kRegSz, broken[i]);
         m.disk.AddDrive(L"d:", L"DATA");
         m.disk.AddFolder(L"D:\\Two");
         c.spoil(m);
-        window.Show();
+        window.options.Show();
         // From the tray menu, and by /open from another process: the same words.
         window.trayMenu.favoriteItems[2]->Click();
         ASSERT_EQ(m.ui.messages.size(), 1u);
         EXPECT_EQ(m.ui.messages[0].text, L"The favorite \"Broken\" cannot be started: " + c.told + L"\n\nNothing was started.");
-        EXPECT_EQ(HandOff(m.copies, m.ui, {RequestKind::Open, L"broken"}), kExitNotDone);
+        EXPECT_EQ(HandOff(m.copies, m.ui, Syntaxes(), {RequestKind::Open, L"broken"}), kExitNotDone);
         ASSERT_EQ(m.ui.messages.size(), 2u);
         EXPECT_EQ(m.ui.messages[1].text, m.ui.messages[0].text);
         EXPECT_TRUE(m.shell.requests.empty());
@@ -392,9 +394,9 @@ TEST_F(ManageTest, AFavoriteThatCannotStartIsToldNamingItAndWhatIsWrong) {
 
 TEST_F(ManageTest, AFavoriteDeletedAfterTheMenuWasMadeIsTold) {
     Put(platform::kHKeyCurrentUser, 0, Fav(0));
-    form.Show();
+    app.options.Show();
     ClearFavoriteSlot(machine.registry, 0);  // by another copy
-    form.trayMenu.favoriteItems[0]->Click();
+    app.trayMenu.favoriteItems[0]->Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_TRUE(Has(machine.ui.messages[0].text, L"no longer stored"));
     EXPECT_TRUE(machine.shell.requests.empty());
@@ -404,21 +406,21 @@ TEST_F(ManageTest, AFavoriteDeletedAfterTheMenuWasMadeIsTold) {
 
 TEST_F(ManageTest, TheLastFreeSlotTakenWhileThePromptIsOpenStopsTheSave) {
     for (int n = 0; n < 9; ++n) Put(platform::kHKeyCurrentUser, n, {L"used", L"D:\\Zero", L"1", L"True", L"Open"});
-    form.Show();
+    app.options.Show();
     // Another copy of the program saves into slot 9 meanwhile.
     machine.ui.whilePromptOpen = [&] {
         Put(platform::kHKeyCurrentUser, 9, {L"theirs", L"D:\\One", L"2", L"True", L"Open"});
     };
     machine.ui.answers = {std::wstring(L"Mine")};
     const int writes = machine.faults.Calls(headless::Call::RegSetValueExW);
-    form.saveFavoriteButton.Click();
+    app.options.saveFavoriteButton.Click();
     ASSERT_EQ(machine.ui.prompts.size(), 1u);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_TRUE(Has(machine.ui.messages[0].text, L"All ten favorites are in use"));
     EXPECT_EQ(machine.faults.Calls(headless::Call::RegSetValueExW), writes);
     EXPECT_EQ(Slot(9), (Values{L"theirs", L"D:\\One", L"2", L"True", L"Open"}));
     EXPECT_FALSE(machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, L" /name"));
-    EXPECT_FALSE(form.trayMenu.favoriteItems[9]->Visible());
+    EXPECT_FALSE(app.trayMenu.favoriteItems[9]->Visible());
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <cwctype>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
@@ -26,13 +26,13 @@ protected:
     }
     void Open(const std::wstring& folder) {
         machine.disk.AddFolder(folder);
-        form.Show();
-        ASSERT_TRUE(form.folderList.SetPath(folder));
-        ASSERT_EQ(form.folderList.Path(), folder);
+        app.options.Show();
+        ASSERT_TRUE(app.options.folderList.SetPath(folder));
+        ASSERT_EQ(app.options.folderList.Path(), folder);
     }
     headless::HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 // Names the ANSI code page cannot express. The last is one it would turn
@@ -75,12 +75,12 @@ TEST_P(AnyScript, IsLaunchedByBothRoutesExactly) {
     const std::wstring folder = GetParam().folder;
     ASSERT_NE(machine.codePage.FromAnsi(machine.codePage.ToAnsi(folder)), folder) << "the code page holds it";
     Open(folder);
-    form.launchButton.Click();
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].operation, L"Explore");
     EXPECT_EQ(machine.shell.requests[0].file, folder);
-    form.onlyThisFolderBox.UserClick();
-    form.launchButton.Click();
+    app.options.onlyThisFolderBox.UserClick();
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.processes.started.size(), 1u);
     EXPECT_EQ(machine.processes.started[0].applicationName, L"C:\\WINDOWS\\explorer.exe");
     EXPECT_EQ(machine.processes.started[0].commandLine,
@@ -91,19 +91,19 @@ TEST_P(AnyScript, IsLaunchedByBothRoutesExactly) {
 TEST_P(AnyScript, IsSavedAsTheDefaultInUtf8AndRestored) {
     const std::wstring folder = GetParam().folder;
     Open(folder);
-    form.singlePaneOption.UserClick();
-    form.windowStateBox.UserSelect(0);
-    form.saveDefaultButton.Click();
+    app.options.singlePaneOption.UserClick();
+    app.options.windowStateBox.UserSelect(0);
+    app.options.saveDefaultButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
     const std::wstring line = L"\"" + folder + L"\",0,0,#TRUE#,#FALSE#,\"3\"\r\n";
     EXPECT_EQ(machine.disk.Contents(kUserFile), std::string("\xEF\xBB\xBF") + ToUtf8(line));
-    form.Unload();
-    form.Show();
-    EXPECT_EQ(form.folderList.Path(), folder);
-    EXPECT_EQ(form.driveList.Drive(), (std::wstring{static_cast<wchar_t>(std::towlower(folder[0])), L':'}));
-    EXPECT_TRUE(form.singlePaneOption.Value());
-    EXPECT_EQ(form.windowStateBox.Text(), L"Maximized");
-    form.launchButton.Click();
+    app.options.Unload();
+    app.options.Show();
+    EXPECT_EQ(app.options.folderList.Path(), folder);
+    EXPECT_EQ(app.options.driveList.Drive(), (std::wstring{static_cast<wchar_t>(std::towlower(folder[0])), L':'}));
+    EXPECT_TRUE(app.options.singlePaneOption.Value());
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Maximized");
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, folder);
 }
@@ -113,27 +113,27 @@ TEST_P(AnyScript, IsSavedAsAFavoriteAndOpenedByIt) {
     const std::wstring name = L"\u2605 " + folder.substr(3);  // a name in the same script
     Open(folder);
     machine.ui.answers = {name, name};
-    form.saveFavoriteButton.Click();
-    form.onlyThisFolderBox.UserClick();
-    form.saveFavoriteButton.Click();
+    app.options.saveFavoriteButton.Click();
+    app.options.onlyThisFolderBox.UserClick();
+    app.options.saveFavoriteButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages[0].text);
     // Stored as Windows keeps any REG_SZ: UTF-16, with its NUL.
     EXPECT_EQ(machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, L" 0path"), folder + L'\0');
     EXPECT_EQ(machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, L" 0name"), name + L'\0');
     const std::wstring line = L"C:\\WINDOWS\\explorer.exe /e,/root," + ExplorerField(folder);
     EXPECT_EQ(machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, L" 1path"), line + L'\0');
-    form.Unload();
-    form.Show();
-    EXPECT_EQ(form.trayMenu.favoriteItems[0]->Caption(), name);
-    EXPECT_EQ(form.trayMenu.favoriteItems[1]->Caption(), name);
-    form.trayMenu.favoriteItems[0]->Click();
-    form.trayMenu.favoriteItems[1]->Click();
+    app.options.Unload();
+    app.options.Show();
+    EXPECT_EQ(app.trayMenu.favoriteItems[0]->Caption(), name);
+    EXPECT_EQ(app.trayMenu.favoriteItems[1]->Caption(), name);
+    app.trayMenu.favoriteItems[0]->Click();
+    app.trayMenu.favoriteItems[1]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, folder);
     ASSERT_EQ(machine.processes.started.size(), 1u);
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/root," + ExplorerField(folder));
-    form.editFavoritesButton.Click();
-    EXPECT_EQ(form.editFavorites.favoriteList.Rows()[0].text, name);
+    app.options.editFavoritesButton.Click();
+    EXPECT_EQ(app.editFavorites.favoriteList.Rows()[0].text, name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AnyScript, testing::ValuesIn(kNames),
@@ -142,36 +142,36 @@ INSTANTIATE_TEST_SUITE_P(Names, AnyScript, testing::ValuesIn(kNames),
 TEST_F(OddFolders, AFolderTheCodePageHoldsStillWritesTheOldBytes) {
     const std::wstring folder = L"C:\\Caf\u00E9 \u00E0 deux";
     Open(folder);
-    form.saveDefaultButton.Click();
+    app.options.saveDefaultButton.Click();
     EXPECT_EQ(machine.disk.Contents(kUserFile), "\"C:\\Caf\xE9 \xE0 deux\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
-    form.Unload();
-    form.Show();
-    EXPECT_EQ(form.folderList.Path(), folder);
+    app.options.Unload();
+    app.options.Show();
+    EXPECT_EQ(app.options.folderList.Path(), folder);
 }
 
 TEST_F(OddFolders, AMarkedFileWithBytesThatAreNotUtf8FailsTheRestoreAtItsStep) {
     machine.disk.Put(kFile, "\xEF\xBB\xBF\"C:\\WINDOWS\\system32\",1,0,#TRUE#,#FALSE#,\"3\"\r\n");
-    form.Show();
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\system32");
-    EXPECT_EQ(form.onlyThisFolderBox.Value(), 1);
-    EXPECT_EQ(form.windowStateBox.Text(), L"Maximized");
+    app.options.Show();
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS\\system32");
+    EXPECT_EQ(app.options.onlyThisFolderBox.Value(), 1);
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Maximized");
     const std::pair<const char*, std::string> broken[] = {
         {"folder", "\xEF\xBB\xBF\"C:\\\xC3\",1,0,#TRUE#,#FALSE#,\"3\"\r\n"},
         {"folder, a surrogate pair as two", "\xEF\xBB\xBF\"C:\\\xED\xA0\xBD\xED\xB8\x80\",1,0,#TRUE#,#FALSE#,\"3\"\r\n"},
         {"window state", "\xEF\xBB\xBF\"C:\\WINDOWS\\Fonts\",0,1,#FALSE#,#TRUE#,\"\xFF\"\r\n"},
     };
     for (const auto& [what, bytes] : broken) {
-        form.Unload();
+        app.options.Unload();
         machine.disk.Put(kFile, bytes);
-        form.Show();
+        app.options.Show();
         SCOPED_TRACE(what);
         if (std::string(what) == "window state") {
-            EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\Fonts");
-            EXPECT_EQ(form.collapseDrivesBox.Value(), 1);
-            EXPECT_EQ(form.windowStateBox.Text(), L"");
+            EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS\\Fonts");
+            EXPECT_EQ(app.options.collapseDrivesBox.Value(), 1);
+            EXPECT_EQ(app.options.windowStateBox.Text(), L"");
         } else {
-            EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
-            EXPECT_EQ(form.onlyThisFolderBox.Value(), 0);
+            EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
+            EXPECT_EQ(app.options.onlyThisFolderBox.Value(), 0);
         }
         EXPECT_EQ(machine.disk.OpenHandles(), 0);
     }
@@ -181,13 +181,13 @@ TEST_F(OddFolders, ADoubleByteNameTheCodePageHoldsGoesThroughWhole) {
     machine.codePage.doubleByte = true;
     const std::wstring folder = L"C:\\\u4E01\u4E02";
     Open(folder);
-    form.saveDefaultButton.Click();
+    app.options.saveDefaultButton.Click();
     ASSERT_TRUE(machine.disk.Contents(kUserFile).has_value());
     EXPECT_EQ(machine.disk.Contents(kUserFile)->size(), std::string("\"C:\\\",0,0,#FALSE#,#FALSE#,\"1\"\r\n").size() + 4);
-    form.Unload();
-    form.Show();
-    EXPECT_EQ(form.folderList.Path(), folder);
-    form.launchButton.Click();
+    app.options.Unload();
+    app.options.Show();
+    EXPECT_EQ(app.options.folderList.Path(), folder);
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, folder);
 }
@@ -199,14 +199,14 @@ TEST_F(OddFolders, OddNamesAreRestoredAsTheyWereSaved) {
                                       std::wstring(L"C:\\it's #TRUE#"), longFolder}) {
         SCOPED_TRACE(testing::PrintToString(folder));
         Open(folder);
-        form.windowStateBox.UserSelect(0);
-        form.saveDefaultButton.Click();
+        app.options.windowStateBox.UserSelect(0);
+        app.options.saveDefaultButton.Click();
         EXPECT_TRUE(machine.ui.messages.empty());
-        form.Unload();
-        form.Show();
-        EXPECT_EQ(form.folderList.Path(), folder);
-        EXPECT_EQ(form.windowStateBox.Text(), L"Maximized");
-        form.Unload();
+        app.options.Unload();
+        app.options.Show();
+        EXPECT_EQ(app.options.folderList.Path(), folder);
+        EXPECT_EQ(app.options.windowStateBox.Text(), L"Maximized");
+        app.options.Unload();
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(OddFolders, AFolderWithAQuoteIsNotSavedAsTheDefault) {
     // Windows does not allow the name; a file system below it might.
     machine.disk.Put(kFile, "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     Open(L"C:\\say \"hi\"");
-    form.saveDefaultButton.Click();
+    app.options.saveDefaultButton.Click();
     EXPECT_EQ(machine.disk.Contents(kFile), "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"double quote"), std::wstring::npos);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 
 namespace pk {
@@ -17,11 +17,11 @@ protected:
         machine.disk.SetDriveCurrentFolder(L"d:", L"D:\\Data");
         machine.disk.AddDrive(L"e:", L"", /*ready=*/false);
     }
-    void Start() { form.Show(); }
+    void Start() { app.options.Show(); }
 
     HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(OptionsWindowTest, FirstStartShowsTheWindowOnTheWindowsDirectoryWithNothingChosen) {
@@ -29,29 +29,29 @@ TEST_F(OptionsWindowTest, FirstStartShowsTheWindowOnTheWindowsDirectoryWithNothi
     EXPECT_EQ(program.WinDir, L"C:\\WINDOWS");
     // No defaults to restore; the favourites are looked at all the same, and
     // the window stays on the screen although every slot is free.
-    EXPECT_TRUE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
-    EXPECT_EQ(form.driveList.Drive(), L"c:");
-    EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", L"e:"}));
-    EXPECT_FALSE(form.singlePaneOption.Value());
-    EXPECT_FALSE(form.doublePaneOption.Value());
-    EXPECT_EQ(form.onlyThisFolderBox.Value(), 0);
-    EXPECT_EQ(form.collapseDrivesBox.Value(), 0);
-    EXPECT_EQ(form.windowStateBox.Text(), L"");
-    EXPECT_EQ(form.windowStateBox.Items(), (std::vector<std::wstring>{L"Maximized", L"Minimized", L"Normal"}));
+    EXPECT_TRUE(app.options.IsVisible());
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Normal);
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.driveList.Drive(), L"c:");
+    EXPECT_EQ(app.options.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", L"e:"}));
+    EXPECT_FALSE(app.options.singlePaneOption.Value());
+    EXPECT_FALSE(app.options.doublePaneOption.Value());
+    EXPECT_EQ(app.options.onlyThisFolderBox.Value(), 0);
+    EXPECT_EQ(app.options.collapseDrivesBox.Value(), 0);
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"");
+    EXPECT_EQ(app.options.windowStateBox.Items(), (std::vector<std::wstring>{L"Maximized", L"Minimized", L"Normal"}));
     // Drawn at once, with the focus on "Exit".
     EXPECT_EQ(machine.ui.refreshed.size(), 1u);
-    EXPECT_EQ(machine.ui.focus[form.hWnd()], &form.exitButton);
+    EXPECT_EQ(machine.ui.focus[app.options.hWnd()], &app.options.exitButton);
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
 TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
-    EXPECT_EQ(form.Caption(), L"Pathkite Options");
-    EXPECT_EQ(form.ClientWidth(), 4860);
-    EXPECT_EQ(form.ClientHeight(), 4770);
+    EXPECT_EQ(app.options.Caption(), L"Pathkite Options");
+    EXPECT_EQ(app.options.ClientWidth(), 4860);
+    EXPECT_EQ(app.options.ClientHeight(), 4770);
     std::vector<std::wstring> order;
-    for (const ui::Control* c : form.TabOrder())
+    for (const ui::Control* c : app.options.TabOrder())
         if (c->TakesFocus()) order.push_back(c->Name());
     EXPECT_EQ(order, (std::vector<std::wstring>{L"Command1", L"applyCmd", L"Drive1", L"Dir1", L"onlyCheck",
                                                  L"launchCmd", L"singleOpt", L"doubleOpt", L"allCheck",
@@ -59,18 +59,18 @@ TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
     // The two option buttons make one group for the arrow keys; the control
     // after them starts the next.
     std::vector<std::wstring> groupStarts;
-    for (const ui::Control* c : form.TabOrder())
+    for (const ui::Control* c : app.options.TabOrder())
         if (c->TakesFocus() && c->StartsGroup()) groupStarts.push_back(c->Name());
     EXPECT_EQ(groupStarts, (std::vector<std::wstring>{L"Command1", L"applyCmd", L"Drive1", L"Dir1", L"onlyCheck",
                                                        L"launchCmd", L"singleOpt", L"allCheck", L"Command2",
                                                        L"maxCombo", L"savFavCmd", L"Command3"}));
-    EXPECT_EQ(form.launchButton.Font()->weight, 700);
-    EXPECT_EQ(form.launchButton.Font()->face, L"MS Sans Serif");
-    EXPECT_FALSE(form.exitButton.Font().has_value());
-    EXPECT_EQ(form.Font().points, 8.25);
-    EXPECT_TRUE(form.minimizeButton.IsDefault());
-    EXPECT_FALSE(form.launchButton.IsDefault());
-    const ui::Bounds b = form.folderList.GetBounds();
+    EXPECT_EQ(app.options.launchButton.Font()->weight, 700);
+    EXPECT_EQ(app.options.launchButton.Font()->face, L"MS Sans Serif");
+    EXPECT_FALSE(app.options.exitButton.Font().has_value());
+    EXPECT_EQ(app.options.Font().points, 8.25);
+    EXPECT_TRUE(app.options.minimizeButton.IsDefault());
+    EXPECT_FALSE(app.options.launchButton.IsDefault());
+    const ui::Bounds b = app.options.folderList.GetBounds();
     EXPECT_EQ((std::vector<int>{b.left, b.top, b.width, b.height}), (std::vector<int>{2520, 480, 1935, 1440}));
 }
 
@@ -81,15 +81,15 @@ TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
 TEST_F(OptionsWindowTest, TheListsHaveNamesOfTheirOwnForAScreenReader) {
     Start();
     EXPECT_EQ(machine.ui.accessibleNames, (std::map<const ui::Control*, std::wstring>{
-                                              {&form.driveList, L"Explore from this Directory:"},
-                                              {&form.folderList, L"Folders"},
-                                              {&form.windowStateBox, L"Window State:"},
+                                              {&app.options.driveList, L"Explore from this Directory:"},
+                                              {&app.options.folderList, L"Folders"},
+                                              {&app.options.windowStateBox, L"Window State:"},
                                           }));
 }
 
 TEST_F(OptionsWindowTest, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
     Start();
-    form.launchButton.Click();
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     const auto& r = machine.shell.requests[0];
     EXPECT_EQ(r.owner, 0u);
@@ -104,10 +104,10 @@ TEST_F(OptionsWindowTest, LaunchNowUntouchedExploresTheWindowsDirectoryNormally)
 TEST_F(OptionsWindowTest, LaunchNowByTheShellPassesTheWindowState) {
     const std::pair<int, int> cases[] = {{0, 3}, {1, 2}, {2, 1}};  // Maximized, Minimized, Normal
     Start();
-    form.singlePaneOption.UserClick();
+    app.options.singlePaneOption.UserClick();
     for (const auto& [item, show] : cases) {
-        form.windowStateBox.UserSelect(item);
-        form.launchButton.Click();
+        app.options.windowStateBox.UserSelect(item);
+        app.options.launchButton.Click();
         ASSERT_FALSE(machine.shell.requests.empty());
         EXPECT_EQ(machine.shell.requests.back().operation, L"Open");
         EXPECT_EQ(machine.shell.requests.back().showCommand, show) << item;
@@ -117,84 +117,84 @@ TEST_F(OptionsWindowTest, LaunchNowByTheShellPassesTheWindowState) {
 
 TEST_F(OptionsWindowTest, LaunchNowReadsTheControlsAsTheyStand) {
     Start();
-    form.singlePaneOption.UserClick();
-    form.onlyThisFolderBox.UserClick();
-    form.windowStateBox.UserSelect(0);  // "Maximized"
-    form.launchButton.Click();
-    form.collapseDrivesBox.UserClick();
-    form.doublePaneOption.UserClick();
-    form.windowStateBox.UserEdit(L"Minimized");
-    form.launchButton.Click();
+    app.options.singlePaneOption.UserClick();
+    app.options.onlyThisFolderBox.UserClick();
+    app.options.windowStateBox.UserSelect(0);  // "Maximized"
+    app.options.launchButton.Click();
+    app.options.collapseDrivesBox.UserClick();
+    app.options.doublePaneOption.UserClick();
+    app.options.windowStateBox.UserEdit(L"Minimized");
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.processes.started.size(), 2u);
     EXPECT_EQ(machine.processes.started[0].applicationName, L"C:\\WINDOWS\\explorer.exe");
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,C:\\WINDOWS");
     EXPECT_EQ(machine.processes.started[0].showWindow, 3);
     EXPECT_EQ(machine.processes.started[1].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/select,c:\\");
     EXPECT_EQ(machine.processes.started[1].showWindow, 2);
-    EXPECT_FALSE(form.singlePaneOption.Value());
-    EXPECT_EQ(form.ReadLaunchSettings().OnlyThisFolder, 1);
+    EXPECT_FALSE(app.options.singlePaneOption.Value());
+    EXPECT_EQ(app.options.ReadLaunchSettings().OnlyThisFolder, 1);
 }
 
 TEST_F(OptionsWindowTest, OnlyAnOpenedFolderIsThePath) {
     Start();
-    const auto& entries = form.folderList.Entries();
+    const auto& entries = app.options.folderList.Entries();
     // C:\, WINDOWS, then its subfolders.
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].name, L"C:\\");
     EXPECT_EQ(entries[1].name, L"WINDOWS");
     EXPECT_EQ(entries[2].fullPath, L"C:\\WINDOWS\\Fonts");
     EXPECT_EQ(entries[3].fullPath, L"C:\\WINDOWS\\system32");
-    form.folderList.UserHighlight(3);
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
-    form.folderList.UserOpen(3);
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\system32");
-    form.folderList.UserOpen(0);
-    EXPECT_EQ(form.folderList.Path(), L"C:\\");
-    form.launchButton.Click();
+    app.options.folderList.UserHighlight(3);
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
+    app.options.folderList.UserOpen(3);
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS\\system32");
+    app.options.folderList.UserOpen(0);
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\");
+    app.options.launchButton.Click();
     EXPECT_EQ(machine.shell.requests.back().file, L"C:\\");
 }
 
 TEST_F(OptionsWindowTest, AFolderThatCannotBeOpenedIsToldLikeEveryOtherMessage) {
     Start();
     machine.disk.RemoveFolder(L"C:\\WINDOWS\\system32");
-    form.folderList.UserOpen(3);
+    app.options.folderList.UserOpen(3);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_EQ(machine.ui.messages[0].caption, L"Pathkite");
     EXPECT_NE(machine.ui.messages[0].text.find(L"C:\\WINDOWS\\system32 cannot be opened"), std::wstring::npos);
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
 }
 
 TEST_F(OptionsWindowTest, ChoosingADriveMovesTheFolderListToItsCurrentFolder) {
     Start();
-    form.driveList.UserSelect(1);
-    EXPECT_EQ(form.driveList.Drive(), L"d:");
-    EXPECT_EQ(form.folderList.Path(), L"D:\\Data");
-    form.launchButton.Click();
+    app.options.driveList.UserSelect(1);
+    EXPECT_EQ(app.options.driveList.Drive(), L"d:");
+    EXPECT_EQ(app.options.folderList.Path(), L"D:\\Data");
+    app.options.launchButton.Click();
     EXPECT_EQ(machine.shell.requests.back().file, L"D:\\Data");
 }
 
 TEST_F(OptionsWindowTest, ADriveNotReadySaysSoAndGoesBackToTheFoldersDrive) {
     Start();
-    form.driveList.UserSelect(1);  // d:, D:\Data
-    form.driveList.UserSelect(2);  // e:, not ready
+    app.options.driveList.UserSelect(1);  // d:, D:\Data
+    app.options.driveList.UserSelect(2);  // e:, not ready
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_NE(machine.ui.messages[0].text.find(L"Drive E: is not ready."), std::wstring::npos);
     EXPECT_NE(machine.ui.messages[0].text.find(headless::NotReady().reason), std::wstring::npos);
-    EXPECT_EQ(form.driveList.Drive(), L"d:");
-    EXPECT_EQ(form.folderList.Path(), L"D:\\Data");
+    EXPECT_EQ(app.options.driveList.Drive(), L"d:");
+    EXPECT_EQ(app.options.folderList.Path(), L"D:\\Data");
 }
 
 TEST_F(OptionsWindowTest, TheFolderListStartsOnTheWindowsDirectoryWhateverTheCurrentDrive) {
     machine.disk.SetCurrentDrive(L"d:");
     Start();
-    EXPECT_EQ(form.driveList.Drive(), L"d:");
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.driveList.Drive(), L"d:");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
 }
 
 TEST_F(OptionsWindowTest, ASecondInstanceEndsAtOnceShowingNothing) {
     machine.instance.anotherRunning = true;
     EXPECT_TRUE(headless::EndsProgram([&] { Start(); }));
-    EXPECT_FALSE(form.IsVisible());
+    EXPECT_FALSE(app.options.IsVisible());
     EXPECT_TRUE(program.WinDir.empty());
     EXPECT_TRUE(machine.ui.refreshed.empty());
     EXPECT_TRUE(machine.tray.calls.empty());
@@ -202,24 +202,24 @@ TEST_F(OptionsWindowTest, ASecondInstanceEndsAtOnceShowingNothing) {
 
 TEST_F(OptionsWindowTest, ACommandLineThatCannotStartIsReportedAndTheProgramRunsOn) {
     Start();
-    form.onlyThisFolderBox.UserClick();
+    app.options.onlyThisFolderBox.UserClick();
     machine.faults.FailOnce(headless::Call::CreateProcessW, headless::FileNotFound());
-    form.launchButton.Click();
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     const std::wstring& text = machine.ui.messages[0].text;
     EXPECT_NE(text.find(L"C:\\WINDOWS\\explorer.exe /e,/root,C:\\WINDOWS"), std::wstring::npos);
     EXPECT_NE(text.find(headless::FileNotFound().reason), std::wstring::npos);
     EXPECT_FALSE(machine.lifetime.ended);
-    form.launchButton.Click();
+    app.options.launchButton.Click();
     EXPECT_EQ(machine.processes.started.size(), 1u);
 }
 
 TEST_F(OptionsWindowTest, AFolderTheShellWillNotOpenIsReported) {
     Start();
-    ASSERT_TRUE(form.folderList.SetPath(L"D:\\Work"));
+    ASSERT_TRUE(app.options.folderList.SetPath(L"D:\\Work"));
     // Launch Now, and the tray menu's launch, on the shell-verb route.
-    const std::function<void()> launches[] = {[&] { form.launchButton.Click(); },
-                                              [&] { form.trayMenu.launchItem.Click(); }};
+    const std::function<void()> launches[] = {[&] { app.options.launchButton.Click(); },
+                                              [&] { app.MenuItemOf(RequestKind::Launch).Click(); }};
     for (const auto& launch : launches) {
         machine.ui.messages.clear();
         machine.faults.FailOnce(headless::Call::ShellExecuteW, headless::FileNotFound());
@@ -232,36 +232,36 @@ TEST_F(OptionsWindowTest, AFolderTheShellWillNotOpenIsReported) {
         EXPECT_EQ(machine.ui.messages[0].style, ui::kIconExclamation);
     }
     EXPECT_TRUE(machine.shell.requests.empty());
-    form.launchButton.Click();
+    app.options.launchButton.Click();
     EXPECT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.ui.messages.size(), 1u);
 }
 
 TEST_F(OptionsWindowTest, TheButtonsMinimizeAndEnd) {
     Start();
-    form.trayMenu.optionsItem.Click();  // back from the tray
-    ASSERT_TRUE(form.IsVisible());
-    form.minimizeButton.Click();
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
-    EXPECT_FALSE(form.IsVisible());
+    app.MenuItemOf(RequestKind::Options).Click();  // back from the tray
+    ASSERT_TRUE(app.options.IsVisible());
+    app.options.minimizeButton.Click();
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_FALSE(app.options.IsVisible());
     EXPECT_FALSE(machine.lifetime.ended);
-    form.editFavoritesButton.Click();
-    EXPECT_TRUE(form.editFavorites.IsVisible());
+    app.options.editFavoritesButton.Click();
+    EXPECT_TRUE(app.editFavorites.IsVisible());
     // Exit ends the program with the Edit Favorites window open too.
-    EXPECT_TRUE(headless::EndsProgram([&] { form.exitButton.Click(); }));
-    EXPECT_TRUE(form.IsLoaded());  // no unload step runs
+    EXPECT_TRUE(headless::EndsProgram([&] { app.options.exitButton.Click(); }));
+    EXPECT_TRUE(app.options.IsLoaded());  // no unload step runs
 }
 
 TEST_F(OptionsWindowTest, ClosingTheLastWindowEndsTheProgram) {
     Start();
-    form.SystemClose();
-    EXPECT_FALSE(form.IsLoaded());
+    app.options.SystemClose();
+    EXPECT_FALSE(app.options.IsLoaded());
     EXPECT_TRUE(machine.ui.programEnded);
     // Loaded anew, it starts from the initial state again.
-    form.singlePaneOption.UserClick();
-    form.Show();
-    EXPECT_FALSE(form.singlePaneOption.Value());
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    app.options.singlePaneOption.UserClick();
+    app.options.Show();
+    EXPECT_FALSE(app.options.singlePaneOption.Value());
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
 }
 
 // On Windows an automatic option button that takes the keyboard focus
@@ -270,18 +270,18 @@ TEST_F(OptionsWindowTest, ClosingTheLastWindowEndsTheProgram) {
 // and what is saved without the user choosing anything.
 TEST_F(OptionsWindowTest, TheFocusPassingThroughTheOptionButtonsChoosesNothing) {
     Start();
-    for (int n = 0; n < 30; ++n) machine.ui.PressTab(form, /*backwards=*/n >= 15);
-    EXPECT_FALSE(form.singlePaneOption.Value());
-    EXPECT_FALSE(form.doublePaneOption.Value());
-    form.launchButton.Click();
+    for (int n = 0; n < 30; ++n) machine.ui.PressTab(app.options, /*backwards=*/n >= 15);
+    EXPECT_FALSE(app.options.singlePaneOption.Value());
+    EXPECT_FALSE(app.options.doublePaneOption.Value());
+    app.options.launchButton.Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].operation, L"Explore");
 
     // A choice the user made stays through the focus going by.
-    form.singlePaneOption.UserClick();
-    for (int n = 0; n < 15; ++n) machine.ui.PressTab(form);
-    EXPECT_TRUE(form.singlePaneOption.Value());
-    EXPECT_FALSE(form.doublePaneOption.Value());
+    app.options.singlePaneOption.UserClick();
+    for (int n = 0; n < 15; ++n) machine.ui.PressTab(app.options);
+    EXPECT_TRUE(app.options.singlePaneOption.Value());
+    EXPECT_FALSE(app.options.doublePaneOption.Value());
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/commands.h"
+
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "request/command_line.h"
 #include "request/favorite_lookup.h"
@@ -83,7 +85,7 @@ TEST(CommandLine, GivesTheRequest) {
         {L"\"\"", {RequestKind::Unknown, L""}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RequestOfCommandLine(kProgram + L" " + c.arguments), c.request) << c.arguments;
+        EXPECT_EQ(RequestOfCommandLine(Syntaxes(), kProgram + L" " + c.arguments), c.request) << c.arguments;
 }
 
 // ---- the wire ------------------------------------------------------------------
@@ -102,19 +104,19 @@ TEST(RequestWire, CarriesEachRequestExactly) {
                                   std::wstring(260, L'x'), L"two\nlines", L"\xD83D\xDE00 \"q\" \\"};
     for (const auto& name : names) {
         const WireRequest open{{RequestKind::Open, name}, 0x00A1B2C3, 0xDEADBEEF};
-        EXPECT_EQ(DecodeRequest(kRequestTag, EncodeRequest(open)), open);
+        EXPECT_EQ(DecodeRequest(Syntaxes(), kRequestTag, EncodeRequest(Syntaxes(), open)), open);
     }
     for (RequestKind kind : {RequestKind::Launch, RequestKind::Options, RequestKind::Exit}) {
         const WireRequest other{{kind, L""}, 0xFFFFFFFF, 0};
-        EXPECT_EQ(DecodeRequest(kRequestTag, EncodeRequest(other)), other);
+        EXPECT_EQ(DecodeRequest(Syntaxes(), kRequestTag, EncodeRequest(Syntaxes(), other)), other);
     }
-    EXPECT_EQ(EncodeRequest({{RequestKind::Open, L"A"}, 0x10, 0x20}), Utf16(L"open\n00000010\n00000020\nA"));
-    EXPECT_EQ(EncodeRequest({{RequestKind::Help, L""}, 1, 2}), "");
+    EXPECT_EQ(EncodeRequest(Syntaxes(), {{RequestKind::Open, L"A"}, 0x10, 0x20}), Utf16(L"open\n00000010\n00000020\nA"));
+    EXPECT_EQ(EncodeRequest(Syntaxes(), {{RequestKind::Help, L""}, 1, 2}), "");
 }
 
 TEST(RequestWire, IgnoresAnythingElse) {
     const std::string good = Utf16(L"open\n00000010\n00000020\nWork");
-    ASSERT_TRUE(DecodeRequest(kRequestTag, good));
+    ASSERT_TRUE(DecodeRequest(Syntaxes(), kRequestTag, good));
     const struct {
         const char* what;
         std::uint32_t tag;
@@ -140,7 +142,7 @@ TEST(RequestWire, IgnoresAnythingElse) {
         {"more after the token", kRequestTag, Utf16(L"exit\n00000010\n00000020\n")},
         {"a blank for a separator", kRequestTag, Utf16(L"exit 00000010 00000020")},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeRequest(c.tag, c.bytes), std::nullopt) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(DecodeRequest(Syntaxes(), c.tag, c.bytes), std::nullopt) << c.what;
 }
 
 // ---- the favourite a name means ------------------------------------------------
@@ -191,7 +193,7 @@ protected:
         Put(0, L"Work", L"C:\\WINDOWS\\explorer.exe /n,/root,D:\\Work");
         Put(1, L"\u0420\u0430\u0431\u043E\u0442\u0430", L"C:\\WINDOWS\\explorer.exe /e,D:\\Work");  // Работа
         Put(2, L"Broken", L"");
-        form.Show();
+        app.options.Show();
     }
     void Put(int slot, const std::wstring& name, const std::wstring& path) {
         const auto set = [&](const wchar_t* suffix, const std::wstring& text) {
@@ -204,13 +206,13 @@ protected:
         set(L"new", L"False");
         set(L"state", L"Open");
     }
-    int HandOff(const Request& request) { return pk::HandOff(machine.copies, machine.ui, request); }
+    int HandOff(const Request& request) { return pk::HandOff(machine.copies, machine.ui, Syntaxes(), request); }
     // A request sent as a new process sends it, without waiting for the
     // answer: its reply window.
     platform::Handle Send(const Request& request, std::uint32_t token) {
         const platform::Handle reply = machine.copies.CreateReplyWindow();
         EXPECT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
-                                                EncodeRequest({request, reply, token}), 1000));
+                                                EncodeRequest(Syntaxes(), {request, reply, token}), 1000));
         return reply;
     }
     std::vector<std::wstring> Started() const {
@@ -221,7 +223,7 @@ protected:
 
     headless::HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(Requests, AFavouriteByNameOrPlaceStartsAndAnswersDone) {
@@ -261,22 +263,22 @@ TEST_F(Requests, WhatCannotStartAnswersOneBeforeTheCopyTellsWhy) {
 }
 
 TEST_F(Requests, LaunchOptionsAndExitDoWhatTheTrayDoes) {
-    form.folderList.SetPath(L"D:\\Work");
+    app.options.folderList.SetPath(L"D:\\Work");
     EXPECT_EQ(HandOff({RequestKind::Launch, L""}), kExitDone);
     EXPECT_EQ(machine.shell.requests.size() + machine.processes.started.size(), 1u);
 
-    form.SetWindowState(ui::WindowState::Minimized);
-    ASSERT_FALSE(form.IsVisible());
+    app.options.SetWindowState(ui::WindowState::Minimized);
+    ASSERT_FALSE(app.options.IsVisible());
     machine.tray.foreground.clear();
     EXPECT_EQ(HandOff({RequestKind::Options, L""}), kExitDone);
-    EXPECT_TRUE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
-    EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{form.hWnd()});
+    EXPECT_TRUE(app.options.IsVisible());
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Normal);
+    EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{app.options.hWnd()});
 
     EXPECT_EQ(HandOff({RequestKind::Exit, L""}), kExitDone);
     EXPECT_TRUE(machine.copies.copyEnded);
     EXPECT_TRUE(machine.lifetime.ended);
-    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_FALSE(app.options.IsLoaded());
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
@@ -289,7 +291,7 @@ TEST_F(Requests, ARequestWhileThePromptIsOpenIsDoneWhenItCloses) {
         EXPECT_TRUE(machine.copies.replies.empty());
     };
     machine.ui.answers = {std::nullopt};
-    form.saveFavoriteButton.Click();
+    app.options.saveFavoriteButton.Click();
     machine.copies.Pump();
     EXPECT_EQ(Started(), std::vector<std::wstring>{L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work"});
     ASSERT_EQ(machine.copies.replies.size(), 1u);
@@ -299,15 +301,15 @@ TEST_F(Requests, ARequestWhileThePromptIsOpenIsDoneWhenItCloses) {
 }
 
 TEST_F(Requests, ARequestWhileRenamesPromptIsOpenIsDoneWhenItCloses) {
-    form.editFavoritesButton.Click();
-    form.editFavorites.favoriteList.UserSelect(0);
+    app.options.editFavoritesButton.Click();
+    app.editFavorites.favoriteList.UserSelect(0);
     machine.ui.whilePromptOpen = [&] {
         Send({RequestKind::Open, L"Work"}, 5);
         machine.copies.Pump();
         EXPECT_TRUE(Started().empty());
     };
     machine.ui.answers = {std::wstring(L"Home")};
-    form.editFavorites.renameButton.Click();
+    app.editFavorites.renameButton.Click();
     machine.copies.Pump();
     // Sent while the name was still "Work": done as it was asked when it came.
     ASSERT_EQ(machine.copies.replies.size(), 1u);
@@ -323,7 +325,7 @@ TEST_F(Requests, ASenderThatGaveUpWhileThePromptWasOpenLeavesNothingToDo) {
     const std::uint32_t start = machine.copies.now;
     machine.ui.whilePromptOpen = [&] { code = HandOff({RequestKind::Open, L"Work"}); };
     machine.ui.answers = {std::nullopt};
-    form.saveFavoriteButton.Click();
+    app.options.saveFavoriteButton.Click();
     EXPECT_EQ(code, kExitNoAnswer);
     EXPECT_GE(machine.copies.now - start, kHandOffMilliseconds);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
@@ -352,16 +354,16 @@ TEST_F(Requests, HeldRequestsAreBoundedAndWhatIsNotARequestIsRefused) {
         for (std::uint32_t n = 0; n < RequestInbox::kMaxHeld; ++n) Send({RequestKind::Open, L"Work"}, n);
         const platform::Handle reply = machine.copies.CreateReplyWindow();
         EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
-                                                 EncodeRequest({{RequestKind::Launch, L""}, reply, 99}), 1000));
+                                                 EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 99}), 1000));
     };
     machine.ui.answers = {std::nullopt};
-    form.saveFavoriteButton.Click();
+    app.options.saveFavoriteButton.Click();
     machine.copies.Pump();
     EXPECT_EQ(Started().size(), RequestInbox::kMaxHeld);
 
     const platform::Handle reply = machine.copies.CreateReplyWindow();
     EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, 0x1234,
-                                             EncodeRequest({{RequestKind::Exit, L""}, reply, 1}), 1000));
+                                             EncodeRequest(Syntaxes(), {{RequestKind::Exit, L""}, reply, 1}), 1000));
     EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag, "odd", 1000));
     machine.copies.Pump();
     EXPECT_FALSE(machine.lifetime.ended);
@@ -373,7 +375,7 @@ TEST_F(Requests, AnAnswerGoesOnlyToAReplyWindow) {
     // message is posted there.
     const platform::Handle other = machine.copies.mailbox;
     ASSERT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, other, kRequestTag,
-                                            EncodeRequest({{RequestKind::Open, L"Work"}, other, 7}), 1000));
+                                            EncodeRequest(Syntaxes(), {{RequestKind::Open, L"Work"}, other, 7}), 1000));
     machine.copies.Pump();
     EXPECT_EQ(Started().size(), 1u);
     EXPECT_TRUE(machine.copies.replies.empty());
@@ -400,18 +402,18 @@ TEST_F(Requests, TheSenderLooksAgainForAMailboxNotYetMadeAndGivesUpAtTheBound) {
 }
 
 TEST_F(Requests, ARequestOfTheProgramsOwnCommandLineIsDoneAfterTheStartUp) {
-    form.DoRequest({RequestKind::Open, L"Work"});
+    app.DoRequest({RequestKind::Open, L"Work"});
     EXPECT_TRUE(Started().empty());  // from the message loop
     machine.copies.Pump();
     EXPECT_EQ(Started(), std::vector<std::wstring>{L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work"});
     EXPECT_TRUE(machine.copies.replies.empty());
-    EXPECT_TRUE(form.IsLoaded());
+    EXPECT_TRUE(app.options.IsLoaded());
 }
 
 TEST(TellUsage, HelpIsDoneAndAnUnknownRequestIsTwo) {
     headless::HeadlessUi ui;
-    EXPECT_EQ(TellUsage(ui, {RequestKind::Help, L""}), kExitDone);
-    EXPECT_EQ(TellUsage(ui, {RequestKind::Unknown, L"/start now"}), kExitUnknownRequest);
+    EXPECT_EQ(TellUsage(ui, Syntaxes(), {RequestKind::Help, L""}), kExitDone);
+    EXPECT_EQ(TellUsage(ui, Syntaxes(), {RequestKind::Unknown, L"/start now"}), kExitUnknownRequest);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[0].text.find(L"/open NAME"), std::wstring::npos);
     EXPECT_NE(ui.messages[1].text.find(L"/start now"), std::wstring::npos);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 
 namespace pk {
@@ -43,12 +43,12 @@ TEST(Scaling, EveryWindowIsItsTwipSizeAtEveryDpi) {
         headless::HeadlessPlatform screen;
         screen.ui.dpi = d.dpi;
         Program program{screen.os};
-        OptionsWindow options{program};
-        options.Show();
+        App options{program};
+        options.options.Show();
         options.editFavorites.Show();
         options.about.Show();
         const std::pair<ui::Window*, const int*> windows[] = {
-            {&options, d.options}, {&options.editFavorites, d.editFavorites}, {&options.about, d.about}};
+            {&options.options, d.options}, {&options.editFavorites, d.editFavorites}, {&options.about, d.about}};
         for (const auto& [window, size] : windows) {
             SCOPED_TRACE(window->Caption());
             EXPECT_EQ(window->Dpi(), d.dpi);

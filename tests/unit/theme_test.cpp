@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 
 namespace pk {
@@ -57,9 +57,9 @@ TEST(Theme, EachBuildAndChoiceMakesExactlyItsCalls) {
         if (c.choice == Choice::Dark || c.choice == Choice::HighContrast) SetFlag(machine, L"AppsUseLightTheme", 0);
         machine.theme.highContrast = c.choice == Choice::HighContrast;
         Program program{machine.os};
-        OptionsWindow window{program};
-        window.Show();
-        ASSERT_EQ(window.hWnd(), kOptionsWindow);
+        App app{program};
+        app.options.Show();
+        ASSERT_EQ(app.options.hWnd(), kOptionsWindow);
         EXPECT_EQ(machine.theme.calls, c.calls);
         const bool isDark = !c.calls.empty();
         EXPECT_EQ(machine.ui.GetLook(), (ui::Look{isDark, isDark}));
@@ -69,11 +69,11 @@ TEST(Theme, EachBuildAndChoiceMakesExactlyItsCalls) {
 class ThemeTest : public testing::Test {
 protected:
     // The program started on Windows 10 2004, with the choices set so far.
-    OptionsWindow& Start() {
+    App& Start() {
         machine.theme.build = 19041;
-        OptionsWindow& window = form.emplace(program);
-        window.Show();
-        return window;
+        App& started = app.emplace(program);
+        started.options.Show();
+        return started;
     }
     // The user chose other colours: Windows tells every top-level window.
     void ColorsChanged() { machine.ui.SystemColorSetChanged(); }
@@ -85,7 +85,7 @@ protected:
 
     HeadlessPlatform machine;
     Program program{machine.os};
-    std::optional<OptionsWindow> form;
+    std::optional<App> app;
 };
 
 TEST_F(ThemeTest, AChangeWhileRunningTakesEffectAtOnceInEveryOpenWindow) {
@@ -116,7 +116,7 @@ TEST_F(ThemeTest, AChangeWhileRunningTakesEffectAtOnceInEveryOpenWindow) {
 
 TEST_F(ThemeTest, TheTrayIconFollowsTheTaskbarNotTheApps) {
     SetFlag(machine, L"AppsUseLightTheme", 1);
-    OptionsWindow& window = Start();
+    OptionsWindow& window = Start().options;
     // No value: the taskbar is dark, as Windows' own default has it.
     EXPECT_EQ(TrayIconShown(), window.hWnd() + kTrayIconForDarkTaskbar);
     SetFlag(machine, L"SystemUsesLightTheme", 1);
@@ -167,11 +167,11 @@ TEST_F(ThemeTest, ACallThatFailsLeavesItsPartLightAndNothingElseChanges) {
         other.theme.failing.insert(failing);
         SetFlag(other, L"AppsUseLightTheme", 0);
         Program otherProgram{other.os};
-        OptionsWindow otherWindow{otherProgram};
-        otherWindow.Show();
+        App otherApp{otherProgram};
+        otherApp.options.Show();
         EXPECT_EQ(other.theme.calls.size(), 3u);
         EXPECT_TRUE(other.ui.GetLook().dark);
-        EXPECT_TRUE(otherWindow.IsVisible());
+        EXPECT_TRUE(otherApp.options.IsVisible());
         EXPECT_TRUE(other.ui.messages.empty());
     }
 }

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "storage/favorites.h"
 #include "storage/registry_text.h"
@@ -52,18 +52,18 @@ TEST(TrayAction, EachEventAsksForOneThingInEitherVersion) {
 
 class TrayTest : public testing::Test {
 protected:
-    void Start() { form.Show(); }
+    void Start() { app.options.Show(); }
     // What the shell sends for a click on the icon, the left or the right button.
-    void LeftClick() { machine.tray.Click(form, false); }
-    void RightClick() { machine.tray.Click(form, true); }
+    void LeftClick() { machine.tray.Click(app.options, false); }
+    void RightClick() { machine.tray.Click(app.options, true); }
     bool TimerRuns() const {
-        auto it = machine.ui.timers.find(form.hWnd());
+        auto it = machine.ui.timers.find(app.options.hWnd());
         return it != machine.ui.timers.end() && !it->second.empty();
     }
     void Tick() {
         for (auto& [window, timers] : std::map(machine.ui.timers))
             for (auto& [id, ms] : timers)
-                if (window == form.hWnd()) form.SystemTimer(id);
+                if (window == app.options.hWnd()) app.options.SystemTimer(id);
     }
     // The messages of the calls into the shell so far.
     std::vector<std::uint32_t> Messages() const {
@@ -74,62 +74,62 @@ protected:
     using Calls = std::vector<std::uint32_t>;
     HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
     Start();
     // Added, then asked for today's notifications.
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion}));
-    EXPECT_EQ(machine.tray.calls[0].data.hWnd, form.hWnd());
-    EXPECT_EQ(machine.tray.calls[0].data.hIcon, form.hIcon());
+    EXPECT_EQ(machine.tray.calls[0].data.hWnd, app.options.hWnd());
+    EXPECT_EQ(machine.tray.calls[0].data.hIcon, app.options.hIcon());
     EXPECT_EQ(machine.tray.calls[1].data.uVersion, 4u);
     EXPECT_EQ(machine.tray.calls[1].data.uID, 1u);
-    EXPECT_EQ(machine.tray.calls[1].data.hWnd, form.hWnd());
-    const platform::Handle first = form.hWnd();
-    form.Unload();
+    EXPECT_EQ(machine.tray.calls[1].data.hWnd, app.options.hWnd());
+    const platform::Handle first = app.options.hWnd();
+    app.options.Unload();
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimDelete}));
     EXPECT_EQ(machine.tray.calls[2].data, machine.tray.calls[0].data);
     // Loaded anew, it adds the icon again with its new handle.
-    form.Show();
+    app.options.Show();
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimDelete, kNimAdd, kNimSetVersion}));
     EXPECT_NE(machine.tray.calls[3].data.hWnd, first);
-    EXPECT_EQ(machine.tray.calls[3].data.hWnd, form.hWnd());
+    EXPECT_EQ(machine.tray.calls[3].data.hWnd, app.options.hWnd());
 }
 
 TEST_F(TrayTest, AShellThatRefusesTheIconChangesNothing) {
     machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     Start();
-    EXPECT_TRUE(form.IsVisible());
+    EXPECT_TRUE(app.options.IsVisible());
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
 TEST_F(TrayTest, ALeftReleaseLaunchesAndARightReleaseOpensTheMenu) {
     Start();
-    form.minimizeButton.Click();  // hidden in the tray: the icon still works
-    ASSERT_FALSE(form.IsVisible());
+    app.options.minimizeButton.Click();  // hidden in the tray: the icon still works
+    ASSERT_FALSE(app.options.IsVisible());
     LeftClick();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS");
 
     RightClick();
     ASSERT_EQ(machine.ui.popups.size(), 1u);
-    EXPECT_EQ(machine.ui.popups[0].menu, &form.trayMenu.root);
-    EXPECT_EQ(machine.ui.popups[0].defaultItem, &form.trayMenu.launchItem);
-    EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{form.hWnd()});
-    EXPECT_FALSE(form.IsVisible());  // closing the menu changes nothing
+    EXPECT_EQ(machine.ui.popups[0].menu, &app.trayMenu.root);
+    EXPECT_EQ(machine.ui.popups[0].defaultItem, &app.MenuItemOf(RequestKind::Launch));
+    EXPECT_EQ(machine.tray.foreground, std::vector<platform::Handle>{app.options.hWnd()});
+    EXPECT_FALSE(app.options.IsVisible());  // closing the menu changes nothing
 
     // Presses, double clicks, moves over the icon or over the client area: nothing.
     // In version 4 the button releases alone are nothing either: NIN_SELECT
     // and WM_CONTEXTMENU follow them.
-    for (std::uint32_t number : {512u, 513u, 514u, 515u, 516u, 517u, 518u, 300u, 0u}) form.SystemTrayNotify(number);
+    for (std::uint32_t number : {512u, 513u, 514u, 515u, 516u, 517u, 518u, 300u, 0u}) app.options.SystemTrayNotify(number);
     EXPECT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.ui.popups.size(), 1u);
 }
 
 TEST_F(TrayTest, TheMenuStartsFromItsDeclaredStates) {
     Start();
-    const TrayMenu& m = form.trayMenu;
+    const TrayMenu& m = app.trayMenu;
     EXPECT_FALSE(m.root.Visible());
     std::vector<std::wstring> captions;
     for (const ui::MenuItem* item : m.root.Items()) {
@@ -148,37 +148,37 @@ TEST_F(TrayTest, TheMenuStartsFromItsDeclaredStates) {
         EXPECT_FALSE(m.favoriteItems[n]->Enabled());
     }
     // A load starts from them again.
-    form.trayMenu.favoriteItems[3]->SetVisible(true);
-    form.trayMenu.favoriteItems[3]->SetCaption(L"Work");
-    form.Unload();
-    form.Show();
+    app.trayMenu.favoriteItems[3]->SetVisible(true);
+    app.trayMenu.favoriteItems[3]->SetCaption(L"Work");
+    app.options.Unload();
+    app.options.Show();
     EXPECT_FALSE(m.favoriteItems[3]->Visible());
     EXPECT_EQ(m.favoriteItems[3]->Caption(), L"");
 }
 
 TEST_F(TrayTest, MinimizedMeansHiddenAndOptionsBringsItBackUnchanged) {
     Start();
-    form.singlePaneOption.UserClick();
-    form.windowStateBox.UserEdit(L"Minimized");
-    form.minimizeButton.Click();
-    EXPECT_FALSE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
-    machine.ui.choices = {&form.trayMenu.optionsItem};
+    app.options.singlePaneOption.UserClick();
+    app.options.windowStateBox.UserEdit(L"Minimized");
+    app.options.minimizeButton.Click();
+    EXPECT_FALSE(app.options.IsVisible());
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Minimized);
+    machine.ui.choices = {&app.MenuItemOf(RequestKind::Options)};
     RightClick();
-    EXPECT_TRUE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
-    EXPECT_EQ(machine.tray.foreground.back(), form.hWnd());
-    EXPECT_TRUE(form.singlePaneOption.Value());
-    EXPECT_EQ(form.windowStateBox.Text(), L"Minimized");
+    EXPECT_TRUE(app.options.IsVisible());
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Normal);
+    EXPECT_EQ(machine.tray.foreground.back(), app.options.hWnd());
+    EXPECT_TRUE(app.options.singlePaneOption.Value());
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Minimized");
     // The user minimizing it from the title bar hides it too.
-    form.SystemStateChanged(ui::WindowState::Minimized);
-    EXPECT_FALSE(form.IsVisible());
+    app.options.SystemStateChanged(ui::WindowState::Minimized);
+    EXPECT_FALSE(app.options.IsVisible());
 }
 
 TEST_F(TrayTest, TheMenusLaunchIsLaunchNow) {
     Start();
-    form.onlyThisFolderBox.UserClick();
-    machine.ui.choices = {&form.trayMenu.launchItem};
+    app.options.onlyThisFolderBox.UserClick();
+    machine.ui.choices = {&app.MenuItemOf(RequestKind::Launch)};
     RightClick();
     ASSERT_EQ(machine.processes.started.size(), 1u);
     EXPECT_EQ(machine.processes.started[0].commandLine, L"\"C:\\WINDOWS\\explorer.exe\" /e,/root,C:\\WINDOWS");
@@ -193,18 +193,18 @@ TEST_F(TrayTest, WhileALaunchsMessageIsOpenNoLaunchStartsAndTheNextOneAfterItChe
     ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 0, {L"Home", L"C:\\WINDOWS", L"1", Route::ShellVerb, L"Open"})
                      .has_value());
     Start();
-    ASSERT_TRUE(form.folderList.SetPath(L"C:\\WINDOWS\\Work"));
+    ASSERT_TRUE(app.options.folderList.SetPath(L"C:\\WINDOWS\\Work"));
     machine.disk.RemoveFolder(L"C:\\WINDOWS\\Work");
     std::size_t askedWhileOpen = 0;
     bool launchNowTookTheClick = true;
     machine.ui.whileMessageOpen = [&] {
         const std::size_t asked = machine.disk.asked.size();
         LeftClick();
-        machine.ui.choices = {&form.trayMenu.launchItem};
+        machine.ui.choices = {&app.MenuItemOf(RequestKind::Launch)};
         RightClick();
-        machine.ui.choices = {form.trayMenu.favoriteItems[0].get()};
+        machine.ui.choices = {app.trayMenu.favoriteItems[0].get()};
         RightClick();
-        launchNowTookTheClick = machine.ui.UserClick(form.launchButton);
+        launchNowTookTheClick = machine.ui.UserClick(app.options.launchButton);
         askedWhileOpen = machine.disk.asked.size() - asked;
     };
     LeftClick();
@@ -221,7 +221,7 @@ TEST_F(TrayTest, WhileALaunchsMessageIsOpenNoLaunchStartsAndTheNextOneAfterItChe
     EXPECT_EQ(machine.ui.messages[1].text, machine.ui.messages[0].text);
     EXPECT_TRUE(machine.shell.requests.empty());
     // The favourite's folder is there: it starts, now that nothing is open.
-    form.trayMenu.favoriteItems[0]->Click();
+    app.trayMenu.favoriteItems[0]->Click();
     ASSERT_EQ(machine.shell.requests.size(), 1u);
     EXPECT_EQ(machine.shell.requests[0].file, L"C:\\WINDOWS");
 }
@@ -229,25 +229,25 @@ TEST_F(TrayTest, WhileALaunchsMessageIsOpenNoLaunchStartsAndTheNextOneAfterItChe
 TEST_F(TrayTest, TheWaysOfEnding) {
     Start();
     // The tray menu's Exit: the icon goes, then the program ends.
-    machine.ui.choices = {&form.trayMenu.exitItem};
+    machine.ui.choices = {&app.MenuItemOf(RequestKind::Exit)};
     EXPECT_TRUE(headless::EndsProgram([&] { RightClick(); }));
     EXPECT_EQ(machine.tray.calls.back().message, kNimDelete);
-    EXPECT_FALSE(form.IsLoaded());
+    EXPECT_FALSE(app.options.IsLoaded());
 }
 
 TEST_F(TrayTest, ExitAndTheCloseBoxBothRemoveTheIcon) {
     Start();
     // "Exit" ends at once, but takes its icon along: left behind, it would
     // stay in the notification area until the pointer passed over it.
-    EXPECT_TRUE(headless::EndsProgram([&] { form.exitButton.Click(); }));
+    EXPECT_TRUE(headless::EndsProgram([&] { app.options.exitButton.Click(); }));
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimDelete}));
     EXPECT_EQ(machine.tray.calls[2].data, machine.tray.calls[0].data);
 
     HeadlessPlatform other;
     Program program2{other.os};
-    OptionsWindow second{program2};
-    second.Show();
-    second.SystemClose();
+    App second{program2};
+    second.options.Show();
+    second.options.SystemClose();
     EXPECT_EQ(other.tray.calls.back().message, kNimDelete);
     EXPECT_TRUE(other.ui.programEnded);
 }
@@ -257,19 +257,19 @@ TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) 
     Start();
     ASSERT_TRUE(TimerRuns());
     // Minimized without an icon, the window stays on the taskbar.
-    form.minimizeButton.Click();
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
-    EXPECT_TRUE(form.IsVisible());
+    app.options.minimizeButton.Click();
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_TRUE(app.options.IsVisible());
     Tick();
-    EXPECT_TRUE(form.IsVisible());
+    EXPECT_TRUE(app.options.IsVisible());
     // The notification area answers at last: the icon, and then the tray.
     machine.faults.Clear();
     Tick();
     ASSERT_GE(machine.tray.calls.size(), 2u);
     EXPECT_EQ(machine.tray.calls[0].message, kNimAdd);
-    EXPECT_EQ(machine.tray.calls[0].data.hWnd, form.hWnd());
+    EXPECT_EQ(machine.tray.calls[0].data.hWnd, app.options.hWnd());
     EXPECT_EQ(machine.tray.calls[1].message, kNimSetVersion);
-    EXPECT_FALSE(form.IsVisible());
+    EXPECT_FALSE(app.options.IsVisible());
     EXPECT_FALSE(TimerRuns());
     const auto calls = machine.tray.calls.size();
     Tick();
@@ -279,7 +279,7 @@ TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) 
 TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
     machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     Start();
-    form.minimizeButton.Click();
+    app.options.minimizeButton.Click();
     int ticks = 0;
     while (TimerRuns() && ticks < 1000) {
         Tick();
@@ -288,14 +288,14 @@ TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
     EXPECT_FALSE(TimerRuns());
     EXPECT_GT(ticks, 10);
     EXPECT_LT(ticks, 1000);
-    EXPECT_TRUE(form.IsVisible());
+    EXPECT_TRUE(app.options.IsVisible());
     // A new taskbar asks again.
     machine.faults.Clear();
-    form.SystemTaskbarCreated();
+    app.options.SystemTaskbarCreated();
     ASSERT_GE(machine.tray.calls.size(), 2u);
     EXPECT_EQ(machine.tray.calls[0].message, kNimAdd);
     EXPECT_EQ(machine.tray.calls[1].message, kNimSetVersion);
-    EXPECT_FALSE(form.IsVisible());
+    EXPECT_FALSE(app.options.IsVisible());
 }
 
 TEST_F(TrayTest, AnIconTheShellAddedWithoutSayingSoCounts) {
@@ -305,18 +305,18 @@ TEST_F(TrayTest, AnIconTheShellAddedWithoutSayingSoCounts) {
     Start();
     ASSERT_EQ(Messages(), (Calls{kNimModify, kNimSetVersion}));
     EXPECT_FALSE(TimerRuns());
-    form.minimizeButton.Click();
-    EXPECT_FALSE(form.IsVisible());
+    app.options.minimizeButton.Click();
+    EXPECT_FALSE(app.options.IsVisible());
 }
 
 TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
     Start();
-    form.minimizeButton.Click();
-    ASSERT_FALSE(form.IsVisible());
+    app.options.minimizeButton.Click();
+    ASSERT_FALSE(app.options.IsVisible());
     machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
-    form.SystemTaskbarCreated();
-    EXPECT_TRUE(form.IsVisible());
-    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+    app.options.SystemTaskbarCreated();
+    EXPECT_TRUE(app.options.IsVisible());
+    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Minimized);
     EXPECT_TRUE(TimerRuns());
 }
 
@@ -332,19 +332,19 @@ TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
         HeadlessPlatform screen;
         screen.ui.dpi = d.dpi;
         Program atDpi{screen.os};
-        OptionsWindow window{atDpi};
-        window.Show();
-        EXPECT_EQ(window.Dpi(), d.dpi);
-        EXPECT_EQ(screen.ui.Pixels(window.ClientWidth()), d.width);
-        const int height = screen.ui.Pixels(window.ClientHeight());
+        App window{atDpi};
+        window.options.Show();
+        EXPECT_EQ(window.options.Dpi(), d.dpi);
+        EXPECT_EQ(screen.ui.Pixels(window.options.ClientWidth()), d.width);
+        const int height = screen.ui.Pixels(window.options.ClientHeight());
         for (int x = 0; x < d.width; ++x)
-            for (int y : {0, height / 2, height - 1}) window.SystemMouseMove(0, 0, x, y);
+            for (int y : {0, height / 2, height - 1}) window.options.SystemMouseMove(0, 0, x, y);
         EXPECT_TRUE(screen.shell.requests.empty());
         EXPECT_TRUE(screen.processes.started.empty());
         EXPECT_TRUE(screen.ui.popups.empty());
-        screen.tray.Click(window, false);
+        screen.tray.Click(window.options, false);
         EXPECT_EQ(screen.shell.requests.size(), 1u);
-        screen.tray.Click(window, true);
+        screen.tray.Click(window.options, true);
         EXPECT_EQ(screen.ui.popups.size(), 1u);
     }
 }
@@ -359,7 +359,7 @@ TEST_F(TrayTest, ARefusedForegroundOpensTheMenuAllTheSame) {
 
 TEST_F(TrayTest, ANewTaskbarGetsTheIconAgain) {
     Start();
-    form.SystemTaskbarCreated();
+    app.options.SystemTaskbarCreated();
     // Added again, and asked for version 4 again: a new taskbar knows
     // nothing of the old one's.
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion, kNimAdd, kNimSetVersion}));
@@ -383,8 +383,8 @@ std::vector<platform::NotifyIconData> Balloons(const HeadlessPlatform& machine) 
 TEST_F(TrayTest, TheFirstTimeTheWindowGoesToTheTrayTheIconSaysWhereItWent) {
     Start();
     EXPECT_TRUE(Balloons(machine).empty());
-    form.minimizeButton.Click();
-    ASSERT_FALSE(form.IsVisible());
+    app.options.minimizeButton.Click();
+    ASSERT_FALSE(app.options.IsVisible());
     auto balloons = Balloons(machine);
     ASSERT_EQ(balloons.size(), 1u);
     EXPECT_EQ(machine.tray.calls.back().message, kNimModify);
@@ -399,13 +399,13 @@ TEST_F(TrayTest, TheFirstTimeTheWindowGoesToTheTrayTheIconSaysWhereItWent) {
 
     // Never again: not on the next hide, nor after the icon is added anew,
     // nor in the next start.
-    machine.ui.choices = {&form.trayMenu.optionsItem};
+    machine.ui.choices = {&app.MenuItemOf(RequestKind::Options)};
     RightClick();
-    form.minimizeButton.Click();
-    form.SystemTaskbarCreated();
-    form.Unload();
+    app.options.minimizeButton.Click();
+    app.options.SystemTaskbarCreated();
+    app.options.Unload();
     Start();
-    form.minimizeButton.Click();
+    app.options.minimizeButton.Click();
     EXPECT_EQ(Balloons(machine).size(), 1u);
     // The record the later calls carry holds no balloon.
     for (const auto& call : machine.tray.calls) {
@@ -419,7 +419,7 @@ TEST_F(TrayTest, AStartThatGoesToTheTrayIsAFirstTimeToo) {
     machine.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
     machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
     Start();
-    EXPECT_FALSE(form.IsVisible());
+    EXPECT_FALSE(app.options.IsVisible());
     EXPECT_EQ(Balloons(machine).size(), 1u);
 }
 
@@ -429,21 +429,21 @@ TEST_F(TrayTest, ABalloonThatCannotBeShownOrRememberedChangesNothingElse) {
     machine.registry.SetBytes(platform::kHKeyCurrentUser, kUserKey, L"TrayHintShown", 4, std::string("\1\0\0\0", 4));
     Start();
     machine.faults.FailOnce(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
-    form.minimizeButton.Click();
-    EXPECT_FALSE(form.IsVisible());
+    app.options.minimizeButton.Click();
+    EXPECT_FALSE(app.options.IsVisible());
     EXPECT_TRUE(Balloons(machine).empty());
     EXPECT_TRUE(machine.ui.messages.empty());
     LeftClick();
     EXPECT_EQ(machine.shell.requests.size(), 1u);
-    machine.ui.choices = {&form.trayMenu.optionsItem};
+    machine.ui.choices = {&app.MenuItemOf(RequestKind::Options)};
     RightClick();
     // The user's key refuses the write: shown all the same, once in this run.
     machine.faults.FailAlways(headless::Call::RegSetValueExW, headless::AccessDenied());
-    form.minimizeButton.Click();
+    app.options.minimizeButton.Click();
     EXPECT_EQ(Balloons(machine).size(), 1u);
-    machine.ui.choices = {&form.trayMenu.optionsItem};
+    machine.ui.choices = {&app.MenuItemOf(RequestKind::Options)};
     RightClick();
-    form.minimizeButton.Click();
+    app.options.minimizeButton.Click();
     EXPECT_EQ(Balloons(machine).size(), 1u);
     EXPECT_TRUE(machine.ui.messages.empty());
 }
@@ -457,20 +457,20 @@ TEST_F(TrayTest, TheIconFromTheMouseAndTheKeyboard) {
         HeadlessPlatform screen;
         screen.tray.takesVersion4 = version4;
         Program p{screen.os};
-        OptionsWindow window{p};
-        window.Show();
-        screen.tray.Click(window, false, {700, 1000});
+        App window{p};
+        window.options.Show();
+        screen.tray.Click(window.options, false, {700, 1000});
         EXPECT_EQ(screen.shell.requests.size(), 1u);
-        screen.tray.Click(window, true, {700, 1000});
+        screen.tray.Click(window.options, true, {700, 1000});
         ASSERT_EQ(screen.ui.popups.size(), 1u);
         if (version4) {
             EXPECT_EQ(screen.ui.popups[0].at, (ui::ScreenPoint{700, 1000}));
-            screen.tray.PressEnter(window);
+            screen.tray.PressEnter(window.options);
             EXPECT_EQ(screen.shell.requests.size(), 2u);
-            screen.tray.PressMenuKey(window, {1250, 1010});
+            screen.tray.PressMenuKey(window.options, {1250, 1010});
             ASSERT_EQ(screen.ui.popups.size(), 2u);
             EXPECT_EQ(screen.ui.popups[1].at, (ui::ScreenPoint{1250, 1010}));
-            EXPECT_EQ(screen.ui.popups[1].defaultItem, &window.trayMenu.launchItem);
+            EXPECT_EQ(screen.ui.popups[1].defaultItem, &window.MenuItemOf(RequestKind::Launch));
         } else {
             EXPECT_EQ(screen.ui.popups[0].at, std::nullopt);  // at the pointer
         }

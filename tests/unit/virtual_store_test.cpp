@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "storage/defaults_file.h"
 #include "storage/registry_text.h"
@@ -34,7 +34,7 @@ protected:
     void TearDown() override { EXPECT_EQ(machine.disk.OpenHandles(), 0) << "a defaults file was left open"; }
     headless::HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST(VirtualStorePath, IsTheFileBesideTheProgramUnderLocalAppDataWithoutItsDrive) {
@@ -86,9 +86,9 @@ TEST_F(VirtualStore, TheUsersOwnFileWinsThenTheVirtualizedCopyThenTheFileBesideT
         if (c.beside) machine.disk.Put(kBeside, kBesideLine);
         if (c.virtualized == Case::File) machine.disk.Put(kVirtualStore, kVirtualLine);
         if (c.virtualized == Case::Folder) machine.disk.AddFolder(kVirtualStore);
-        form.Unload();
-        form.Show();
-        EXPECT_EQ(form.folderList.Path(), c.restored);
+        app.options.Unload();
+        app.options.Show();
+        EXPECT_EQ(app.options.folderList.Path(), c.restored);
     }
 }
 
@@ -97,12 +97,12 @@ TEST_F(VirtualStore, TheUsersOwnFileWinsThenTheVirtualizedCopyThenTheFileBesideT
 TEST_F(VirtualStore, IsRestoredWholeAndNeverWritten) {
     machine.disk.Put(kVirtualStore, kVirtualLine);
     machine.disk.Put(kBeside, kBesideLine);
-    form.Show();
-    EXPECT_EQ(form.folderList.Path(), L"D:\\Virtual");
-    EXPECT_EQ(form.onlyThisFolderBox.Value(), 1);
-    EXPECT_EQ(form.windowStateBox.Text(), L"Minimized");
-    form.windowStateBox.UserEdit(L"Maximized");
-    form.saveDefaultButton.Click();
+    app.options.Show();
+    EXPECT_EQ(app.options.folderList.Path(), L"D:\\Virtual");
+    EXPECT_EQ(app.options.onlyThisFolderBox.Value(), 1);
+    EXPECT_EQ(app.options.windowStateBox.Text(), L"Minimized");
+    app.options.windowStateBox.UserEdit(L"Maximized");
+    app.options.saveDefaultButton.Click();
     EXPECT_TRUE(machine.ui.messages.empty());
     EXPECT_EQ(machine.disk.Contents(kVirtualStore), kVirtualLine);
     EXPECT_EQ(machine.disk.Contents(kBeside), kBesideLine);

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
+
 #include <algorithm>
 #include <map>
 
-#include "app/options_window.h"
+#include "app/app.h"
 #include "launch/waits.h"
 #include "platform/headless/headless.h"
 #include "request/request_wire.h"
@@ -30,7 +32,7 @@ protected:
         machine.disk.AddFolder(kSlow);
         machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
     }
-    void Start() { form.Show(); }
+    void Start() { app.options.Show(); }
     // The share stops answering: every question about it is held.
     void Hang() { machine.disk.unanswering = {kSlow, L"E:\\"}; }
     // It answers again, and the questions held come back late.
@@ -39,7 +41,7 @@ protected:
         machine.workers.AnswerAll();
     }
     std::map<unsigned, unsigned> Timers() const {
-        auto it = machine.ui.timers.find(form.hWnd());
+        auto it = machine.ui.timers.find(app.options.hWnd());
         return it == machine.ui.timers.end() ? std::map<unsigned, unsigned>{} : it->second;
     }
     // The clock passes: each running timer of the options window that is
@@ -50,37 +52,37 @@ protected:
             if (period <= milliseconds) due.push_back({period, id});
         std::sort(due.begin(), due.end());
         for (const auto& [period, id] : due)
-            if (Timers().count(id)) form.SystemTimer(id);
+            if (Timers().count(id)) app.options.SystemTimer(id);
     }
     int RowOf(const std::wstring& folder) const {
-        const auto& entries = form.folderList.Entries();
+        const auto& entries = app.options.folderList.Entries();
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].fullPath == folder) return static_cast<int>(i);
         return -1;
     }
     std::vector<std::wstring> Rows() const {
         std::vector<std::wstring> rows;
-        for (const auto& entry : form.folderList.Entries()) rows.push_back(entry.name);
+        for (const auto& entry : app.options.folderList.Entries()) rows.push_back(entry.name);
         return rows;
     }
-    bool Working() const { return machine.ui.working.count(form.hWnd()) > 0; }
+    bool Working() const { return machine.ui.working.count(app.options.hWnd()) > 0; }
     std::size_t Launches() const { return machine.processes.started.size() + machine.shell.requests.size(); }
-    void RightClickIcon() { machine.tray.Click(form, true); }
+    void RightClickIcon() { machine.tray.Click(app.options, true); }
 
     headless::HeadlessPlatform machine;
     Program program{machine.os};
-    OptionsWindow form{program};
+    App app{program};
 };
 
 TEST_F(Waits, AFolderThatDoesNotAnswerSaysItWaitsKeepsTheTrayAnsweringAndIsGivenUpAfterTwoSeconds) {
     Start();
     Hang();
     const auto before = Rows();
-    form.folderList.UserOpen(RowOf(kSlow));
+    app.options.folderList.UserOpen(RowOf(kSlow));
     // The row says it waits, the pointer shows the program at work, and the
     // list stays on the folder it showed.
-    EXPECT_EQ(form.folderList.Entries()[RowOf(kSlow)].name, std::wstring(L"Slow") + kWaitingNote);
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.folderList.Entries()[RowOf(kSlow)].name, std::wstring(L"Slow") + kWaitingNote);
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
     EXPECT_TRUE(Working());
     EXPECT_EQ(Timers().size(), 1u);
     // The tray menu opens meanwhile.
@@ -98,7 +100,7 @@ TEST_F(Waits, AFolderThatDoesNotAnswerSaysItWaitsKeepsTheTrayAnsweringAndIsGiven
 
     // Its answer, come late, is dropped.
     AnswerLate();
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(machine.ui.messages.size(), 1u);
 }
@@ -106,34 +108,34 @@ TEST_F(Waits, AFolderThatDoesNotAnswerSaysItWaitsKeepsTheTrayAnsweringAndIsGiven
 TEST_F(Waits, AnAnswerWithinTheBoundOpensTheFolderAndOneNoLongerWantedIsDropped) {
     Start();
     Hang();
-    form.folderList.UserOpen(RowOf(kSlow));
+    app.options.folderList.UserOpen(RowOf(kSlow));
     AnswerLate();
-    EXPECT_EQ(form.folderList.Path(), kSlow);
+    EXPECT_EQ(app.options.folderList.Path(), kSlow);
     EXPECT_FALSE(Working());
     EXPECT_TRUE(Timers().empty());
 
     // While one folder waits the user opens another, which answers: the
     // first one's answer no longer counts.
-    form.folderList.UserOpen(RowOf(L"C:\\WINDOWS"));
+    app.options.folderList.UserOpen(RowOf(L"C:\\WINDOWS"));
     Hang();
-    form.folderList.UserOpen(RowOf(kSlow));
-    form.folderList.UserOpen(RowOf(L"C:\\WINDOWS\\Work"));
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\Work");
+    app.options.folderList.UserOpen(RowOf(kSlow));
+    app.options.folderList.UserOpen(RowOf(L"C:\\WINDOWS\\Work"));
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS\\Work");
     EXPECT_FALSE(Working());
     AnswerLate();
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS\\Work");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS\\Work");
     // Both still out: the answer of the one given up comes first.
     Hang();
-    form.folderList.UserOpen(RowOf(L"C:\\WINDOWS"));
-    form.folderList.UserOpen(RowOf(kSlow));
-    form.driveList.UserSelect(1);
+    app.options.folderList.UserOpen(RowOf(L"C:\\WINDOWS"));
+    app.options.folderList.UserOpen(RowOf(kSlow));
+    app.options.driveList.UserSelect(1);
     ASSERT_EQ(machine.workers.HeldCount(), 2u);
     machine.disk.unanswering.clear();
     machine.workers.Answer(0);
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
     EXPECT_TRUE(Working());
     machine.workers.Answer(0);
-    EXPECT_EQ(form.folderList.Path(), L"E:\\");
+    EXPECT_EQ(app.options.folderList.Path(), L"E:\\");
     EXPECT_FALSE(Working());
     EXPECT_TRUE(machine.ui.messages.empty());
 }
@@ -141,63 +143,63 @@ TEST_F(Waits, AnAnswerWithinTheBoundOpensTheFolderAndOneNoLongerWantedIsDropped)
 TEST_F(Waits, ADriveChosenThatDoesNotAnswerIsToldAndTheListsGoBack) {
     Start();
     Hang();
-    form.driveList.UserSelect(1);
-    EXPECT_EQ(form.folderList.Entries().back().name, std::wstring(L"E:\\") + kWaitingNote);
+    app.options.driveList.UserSelect(1);
+    EXPECT_EQ(app.options.folderList.Entries().back().name, std::wstring(L"E:\\") + kWaitingNote);
     EXPECT_TRUE(Working());
     Pass(kAnswerMilliseconds);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_EQ(machine.ui.messages[0].text,
               L"Drive E: is not ready.\n\nIts drive or network share did not answer within 2 seconds.");
-    EXPECT_EQ(form.driveList.Drive(), L"c:");
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.driveList.Drive(), L"c:");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
     EXPECT_EQ(RowOf(L"E:\\"), -1);
     AnswerLate();
-    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
 }
 
 TEST_F(Waits, TheDrivesAreListedAtOnceAndEachLabelAsItComes) {
     Hang();
     Start();
-    EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e:"}));
+    EXPECT_EQ(app.options.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e:"}));
     AnswerLate();
-    EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [SLOW]"}));
+    EXPECT_EQ(app.options.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [SLOW]"}));
     // A label asked before the list was made again is dropped: the list
     // keeps the label its own question read.
-    form.Unload();
+    app.options.Unload();
     Hang();
-    form.Show();
+    app.options.Show();
     ASSERT_EQ(machine.workers.HeldCount(), 1u);
-    form.Unload();
+    app.options.Unload();
     machine.disk.unanswering.clear();
     machine.disk.AddDrive(L"e:", L"OTHER");
-    form.Show();
+    app.options.Show();
     machine.disk.AddDrive(L"e:", L"STALE");
     machine.workers.AnswerAll();
-    EXPECT_EQ(form.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [OTHER]"}));
+    EXPECT_EQ(app.options.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [OTHER]"}));
 }
 
 TEST_F(Waits, ALaunchWaitsWithAWindowOfItsOwnAndStartsExplorerWhenTheFolderAnswers) {
     Start();
-    ASSERT_TRUE(form.folderList.SetPath(kSlow));
+    ASSERT_TRUE(app.options.folderList.SetPath(kSlow));
     Hang();
-    form.launchButton.Click();
+    app.options.launchButton.Click();
     EXPECT_EQ(Launches(), 0u);
-    EXPECT_FALSE(form.launchWait.IsLoaded());
+    EXPECT_FALSE(app.launchWait.IsLoaded());
     Pass(kAnswerMilliseconds);
     // Not refused at two seconds: the waiting window names the folder.
-    ASSERT_TRUE(form.launchWait.IsVisible());
-    EXPECT_NE(form.launchWait.waitLabel.Caption().find(kSlow), std::wstring::npos);
+    ASSERT_TRUE(app.launchWait.IsVisible());
+    EXPECT_NE(app.launchWait.waitLabel.Caption().find(kSlow), std::wstring::npos);
     EXPECT_TRUE(machine.ui.messages.empty());
     RightClickIcon();
     EXPECT_EQ(machine.ui.popups.size(), 1u);
     // A second launch of the same folder starts nothing new.
-    form.launchButton.Click();
-    machine.tray.Click(form, false);
+    app.options.launchButton.Click();
+    machine.tray.Click(app.options, false);
     EXPECT_EQ(machine.workers.HeldCount(), 1u);
 
     AnswerLate();
     EXPECT_EQ(Launches(), 1u);
-    EXPECT_FALSE(form.launchWait.IsLoaded());
+    EXPECT_FALSE(app.launchWait.IsLoaded());
     EXPECT_TRUE(Timers().empty());
     EXPECT_TRUE(machine.ui.messages.empty());
 }
@@ -213,15 +215,15 @@ TEST_F(Waits, ALaunchCancelledStartsNothingThenOrLater) {
         {"the close box", [](LaunchWaitWindow& w, headless::HeadlessUi&) { w.SystemClose(); }},
     };
     Start();
-    ASSERT_TRUE(form.folderList.SetPath(kSlow));
+    ASSERT_TRUE(app.options.folderList.SetPath(kSlow));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         Hang();
-        form.launchButton.Click();
+        app.options.launchButton.Click();
         Pass(kAnswerMilliseconds);
-        ASSERT_TRUE(form.launchWait.IsLoaded());
-        c.cancel(form.launchWait, machine.ui);
-        EXPECT_FALSE(form.launchWait.IsLoaded());
+        ASSERT_TRUE(app.launchWait.IsLoaded());
+        c.cancel(app.launchWait, machine.ui);
+        EXPECT_FALSE(app.launchWait.IsLoaded());
         EXPECT_TRUE(Timers().empty());
         AnswerLate();
         EXPECT_EQ(Launches(), 0u);
@@ -231,11 +233,11 @@ TEST_F(Waits, ALaunchCancelledStartsNothingThenOrLater) {
 
 TEST_F(Waits, AFolderThatNeverAnswersIsToldOnceAfterThirtySeconds) {
     Start();
-    ASSERT_TRUE(form.folderList.SetPath(kSlow));
+    ASSERT_TRUE(app.options.folderList.SetPath(kSlow));
     Hang();
-    form.launchButton.Click();
+    app.options.launchButton.Click();
     Pass(kLaunchWaitMilliseconds);
-    EXPECT_FALSE(form.launchWait.IsLoaded());
+    EXPECT_FALSE(app.launchWait.IsLoaded());
     EXPECT_TRUE(Timers().empty());
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_EQ(machine.ui.messages[0].text,
@@ -248,7 +250,7 @@ TEST_F(Waits, AFolderThatNeverAnswersIsToldOnceAfterThirtySeconds) {
 
 TEST_F(Waits, ARequestIsAnsweredWhenItsLaunchIsDoneAndNotDoneForASenderThatGaveUp) {
     Start();
-    ASSERT_TRUE(form.folderList.SetPath(kSlow));
+    ASSERT_TRUE(app.options.folderList.SetPath(kSlow));
     for (const bool senderWaits : {true, false}) {
         SCOPED_TRACE(senderWaits ? "the sender waits" : "the sender gave up");
         machine.copies.replies.clear();
@@ -256,7 +258,7 @@ TEST_F(Waits, ARequestIsAnsweredWhenItsLaunchIsDoneAndNotDoneForASenderThatGaveU
         Hang();
         const platform::Handle reply = machine.copies.CreateReplyWindow();
         ASSERT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
-                                                EncodeRequest({{RequestKind::Launch, L""}, reply, 7}), 1000));
+                                                EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 7}), 1000));
         machine.copies.Pump();
         EXPECT_TRUE(machine.copies.replies.empty());
         if (!senderWaits) machine.copies.DestroyWindow(reply);
@@ -287,7 +289,7 @@ TEST_F(Waits, ARestoreWaitsTwoSecondsForTheSavedFolderThenGoesOnAsAFailedOne) {
                 Hang();
                 Start();
                 // The window is up and the start-up waits; requests wait with it.
-                EXPECT_TRUE(form.IsVisible());
+                EXPECT_TRUE(app.options.IsVisible());
                 EXPECT_EQ(machine.copies.mailbox, 0u);
                 if (answers)
                     AnswerLate();
@@ -297,15 +299,15 @@ TEST_F(Waits, ARestoreWaitsTwoSecondsForTheSavedFolderThenGoesOnAsAFailedOne) {
                 EXPECT_TRUE(machine.ui.messages.empty());
                 if (answers) {
                     // Restored: with favourite places free, the start goes to the tray.
-                    EXPECT_EQ(form.folderList.Path(), L"E:\\Films");
-                    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Minimized);
+                    EXPECT_EQ(app.options.folderList.Path(), L"E:\\Films");
+                    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Minimized);
                 } else {
-                    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
-                    EXPECT_EQ(form.GetWindowState(), ui::WindowState::Normal);
-                    EXPECT_TRUE(form.IsVisible());
-                    EXPECT_EQ(form.onlyThisFolderBox.Value(), 0);
+                    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
+                    EXPECT_EQ(app.options.GetWindowState(), ui::WindowState::Normal);
+                    EXPECT_TRUE(app.options.IsVisible());
+                    EXPECT_EQ(app.options.onlyThisFolderBox.Value(), 0);
                     AnswerLate();
-                    EXPECT_EQ(form.folderList.Path(), L"C:\\WINDOWS");
+                    EXPECT_EQ(app.options.folderList.Path(), L"C:\\WINDOWS");
                 }
                 EXPECT_EQ(machine.disk.OpenHandles(), 0);
             }

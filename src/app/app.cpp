@@ -1,0 +1,433 @@
+#include "app/app.h"
+
+#include "app/timers.h"
+#include "platform/ui/warning.h"
+#include "request/favorite_lookup.h"
+#include "storage/defaults_file.h"
+#include "storage/favorites.h"
+#include "storage/hotkey_value.h"
+
+namespace pk {
+
+namespace {
+
+const wchar_t kTrayHint[] =
+    L"Pathkite keeps running here, in the notification area. Click its icon to launch Explorer; "
+    L"right-click it for the menu.";
+
+// The tray menu's items: the commands that have one, in the table's order.
+std::vector<TrayMenu::Entry> MenuEntries() {
+    std::vector<TrayMenu::Entry> entries;
+    for (const Command& command : Commands())
+        if (command.menuName) entries.push_back({command.menuName, command.menuCaption});
+    return entries;
+}
+
+// A reply's two sides as a launch's party takes them: told whether
+// Explorer started, and asked whether the sender still waits.
+std::function<void(bool started)> ToldBy(const RequestInbox::Reply& reply) {
+    return [reply](bool started) { reply(started ? kExitDone : kExitNotDone); };
+}
+std::function<bool()> WantedBy(const RequestInbox::Reply& reply) {
+    return [reply] { return reply.SenderWaits(); };
+}
+
+}  // namespace
+
+App::App(Program& program)
+    : options(program),
+      trayMenu(MenuEntries()),
+      editFavorites(program, options),
+      about(program),
+      keyboardShortcut(program, hotkey_),
+      launchWait(program),
+      program_(program),
+      trayIcon_(program.os.tray, program.trayIconData, options, kIconRetryTimer),
+      trayHint_(program.os.registry),
+      hotkey_(program.os.hotkeys, program.os.system),
+      theme_(program.os.theme, program.os.registry, program.os.ui),
+      launchWaiting_(program, options, launchWait, kLaunchWindowTimer, kLaunchGiveUpTimer),
+      requests_(program.os.copies, Syntaxes(), [this] { return RequestsWait(); },
+                [this](const Request& request, const RequestInbox::Reply& reply) { Perform(request, reply); }) {
+    options.SetTrayIconResource(theme_.TrayIconResource());
+    theme_.OnTaskbarChanged = [this] {
+        options.SetTrayIconResource(theme_.TrayIconResource());
+        trayIcon_.ChangeIcon();
+    };
+
+    options.OnLoad = [this] { StartUp(); };
+    options.launchButton.OnClick = [this] { Perform(RequestKind::Launch); };
+    options.exitButton.OnClick = [this] { ExitNow(); };
+    options.saveFavoriteButton.OnClick = [this] { SaveAsFavorite(); };
+    options.editFavoritesButton.OnClick = [this] { editFavorites.Show(); };
+    launchWaiting_.OnFailed = [this](const StartFailure& failure) {
+        TellLaunchFailure([&] { ReportStartFailure(failure); });
+    };
+    // Requests held while a launch waited are done now.
+    launchWaiting_.OnEnded = [this] { requests_.Wake(); };
+
+    options.AddMenu(trayMenu.root);
+    options.OnResize = [this] {
+        // Minimized means hidden: the window lives on in the tray. Without
+        // its icon it stays minimized on the taskbar, where it can be reached.
+        if (options.GetWindowState() == ui::WindowState::Minimized && trayIcon_.Shown()) GoToTray();
+    };
+    // Minimized while the icon was missing: now it can go to the tray.
+    trayIcon_.OnShown = [this] {
+        if (options.GetWindowState() == ui::WindowState::Minimized) GoToTray();
+    };
+    // Hidden in a tray that lost its icon: back on the taskbar, minimized.
+    trayIcon_.OnMissing = [this] {
+        if (options.GetWindowState() == ui::WindowState::Minimized && !options.IsVisible()) options.Show();
+    };
+    options.OnUnload = [this] {
+        trayIcon_.Remove();
+        hotkey_.Stop();
+    };
+    // Destroyed without the program's asking, or gone with its desktop: the
+    // program ends, as from the tray's Exit. Left running, it would hold the
+    // single-instance lock with no window and no icon to reach it by, and
+    // every new start would end at once.
+    options.OnLost = [this] { ExitFromTray(); };
+    options.OnTrayNotify = [this](std::uint32_t event, int x, int y) { TrayNotified(event, x, y); };
+    // The notification area was made anew: the icon has to be added again,
+    // or a hidden window could no longer be reached at all.
+    options.OnTaskbarCreated = [this] { trayIcon_.Keep(); };
+    options.OnTimer = [this](unsigned id) {
+        trayIcon_.Tick(id);
+        options.Tick(id);
+        launchWaiting_.Tick(id);
+    };
+    // The menu's items and the hotkey do the commands of their rows.
+    for (const Command& command : Commands())
+        if (command.menuName) MenuItemOf(command.syntax.kind).OnClick = [this, &command] { Perform(command.syntax.kind); };
+    options.OnHotkey = [this](int id) {
+        if (!hotkey_.Pressed(options, id)) return;
+        for (const Command& command : Commands())
+            if (command.onHotkey) Perform(command.syntax.kind);
+    };
+    for (int n = 0; n < kFavoriteSlots; ++n) trayMenu.favoriteItems[n]->OnClick = [this, n] { OpenFavorite(n); };
+    // Requests that came while Rename's prompt was open are done once its
+    // handler has ended.
+    editFavorites.OnPromptClosed = [this] { requests_.Wake(); };
+    editFavorites.OnFavoritesReplaced = [this] { RebuildFavoritesMenu(); };
+}
+
+ui::MenuItem& App::MenuItemOf(RequestKind kind) {
+    std::size_t index = 0;
+    for (const Command& command : Commands()) {
+        if (!command.menuName) continue;
+        if (command.syntax.kind == kind) break;
+        ++index;
+    }
+    return *trayMenu.commandItems.at(index);
+}
+
+// ---- the start-up ----
+
+void App::StartUp() {
+    auto& os = program_.os;
+    startedUp_ = false;
+    // 1. One instance only: a second one ends at once, showing nothing.
+    if (os.instance.PreviousInstanceRunning()) {
+        os.lifetime.EndNow();
+        return;
+    }
+    // 2, 3. The Windows directory, and the folder list on it.
+    options.OpenWindowsDirectory();
+    // 4. Drawn before the slower steps that follow.
+    options.Show();
+    options.Refresh();
+    // 5. The tray icon.
+    trayIcon_.Add();
+    // 6. From here on a failure ends its step quietly.
+    // 7. The defaults. A failure leaves the controls it had not reached as
+    // they were, and is told to nobody. The saved folder is read off the
+    // window's thread: the start-up goes on when it answers, or after two
+    // seconds as a failed restore.
+    options.RestoreDefaults([this](bool restored) { EndStartUp(restored); });
+}
+
+void App::EndStartUp(bool restored) {
+    // 8. The favourites menu, whatever step 7 did: favourites do not hang on
+    // the defaults. Only a start that restored its defaults goes to the
+    // tray: a first start, or one whose defaults could not be read, keeps
+    // the window on the screen, where the user sees what started.
+    FillFavoritesMenu(restored);
+    // 9. Closes the defaults file if a failure left it open.
+    CloseDefaultsFile(program_.os.files, program_.defaultsFile);
+    // 10. The global hotkey, once the window and its icon are up: a key
+    // that cannot be had is told, and the program runs on without it.
+    hotkey_.Start(options, ReadHotkeyText(program_.os.registry));
+    // 11. Requests from new processes: the program can do them now, and
+    // those that came during the start-up are done.
+    startedUp_ = true;
+    requests_.Open();
+    requests_.Wake();
+}
+
+void App::FillFavoritesMenu(bool toTrayWhenFree) {
+    for (int n = 0; n < kFavoriteSlots; ++n) {
+        const std::wstring name = ReadFavoriteName(program_.os.registry, program_.os.system, n);
+        if (name.empty()) {
+            // A free slot sends the window to the tray.
+            if (toTrayWhenFree) options.SetWindowState(ui::WindowState::Minimized);
+            continue;
+        }
+        ShowFavoriteItem(n, name);
+    }
+}
+
+void App::RebuildFavoritesMenu() {
+    for (auto& item : trayMenu.favoriteItems) item->Reset();
+    FillFavoritesMenu(false);
+}
+
+void App::ShowFavoriteItem(int slot, const std::wstring& name) {
+    ui::MenuItem& item = *trayMenu.favoriteItems[slot];
+    // The name as typed: an "&" in it is shown, not taken for an access key.
+    item.SetCaption(ui::MenuCaptionOf(name));
+    item.SetVisible(true);
+    item.SetEnabled(true);
+}
+
+// ---- the commands' handlers ----
+
+void App::Perform(const Request& request, const RequestInbox::Reply& reply) {
+    const Command* command = CommandOf(request.kind);
+    if (!command || !command->perform) {
+        reply(kExitUnknownRequest);
+        return;
+    }
+    (this->*command->perform)(request, reply);
+}
+
+void App::LaunchCommand(const Request&, const RequestInbox::Reply& reply) {
+    // The sender hears when the launch's outcome is known, which may be
+    // after its folder answered; a launch whose sender gave up waiting is
+    // no longer wanted.
+    StartPlan(BuildLaunchPlan(options.ReadLaunchSettings(), program_.WinDir), ToldBy(reply), WantedBy(reply));
+}
+
+void App::OpenCommand(const Request& request, const RequestInbox::Reply& reply) {
+    std::vector<std::wstring> names;
+    for (int n = 0; n < kFavoriteSlots; ++n)
+        names.push_back(ReadFavoriteName(program_.os.registry, program_.os.system, n));
+    const int slot = FavoriteSlotNamed(program_.os.copies, names, request.text);
+    // The sender hears the outcome before the message, which may stay open
+    // as long as the user likes.
+    if (slot < 0) {
+        reply(kExitNotDone);
+        ui::Warn(options, L"There is no favorite named \"" + request.text + L"\".");
+        return;
+    }
+    // Told as a choice in the menu tells it; the answer may come once the
+    // launch's folder has answered, and only while the sender waits.
+    StartFavorite(slot, names[slot], ToldBy(reply), WantedBy(reply));
+}
+
+void App::OptionsCommand(const Request&, const RequestInbox::Reply& reply) {
+    ShowOptions();
+    reply(kExitDone);
+}
+
+void App::AboutCommand(const Request&, const RequestInbox::Reply& reply) {
+    about.Show();
+    reply(kExitDone);
+}
+
+void App::ShortcutCommand(const Request&, const RequestInbox::Reply& reply) {
+    keyboardShortcut.Show();
+    program_.os.tray.SetForegroundWindow(keyboardShortcut.hWnd());
+    reply(kExitDone);
+}
+
+void App::MenuCommand(const Request&, const RequestInbox::Reply& reply) {
+    // Where the pointer is.
+    OpenTrayMenu(std::nullopt);
+    reply(kExitDone);
+}
+
+void App::ExitCommand(const Request&, const RequestInbox::Reply& reply) {
+    // The sender hears first: nothing runs after the end.
+    reply(kExitDone);
+    ExitFromTray();
+}
+
+void App::ReloadCommand(const Request&, const RequestInbox::Reply& reply) {
+    // Another process imported favourites.
+    RebuildFavoritesMenu();
+    editFavorites.Refill();
+    reply(kExitDone);
+}
+
+// ---- favourites ----
+
+void App::SaveAsFavorite() {
+    const LaunchSettings settings = options.ReadLaunchSettings();
+    const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
+    // With all ten slots used there is no place for it: said before asking.
+    if (FirstFreeSlot(program_.os.registry) == kNoFreeSlot) {
+        ReportNoFreeSlot();
+        return;
+    }
+    // Cancel saves nothing; so does an empty name, which would only mark the
+    // slot free. Any other answer is used as it is.
+    const auto answer = options.InputBox(L"Enter a name for these settings.", L"Save to Favorites", L"");
+    // Requests that came while the prompt was open are done once this
+    // handler has ended.
+    requests_.Wake();
+    if (!answer || answer->empty()) return;
+    const std::wstring& name = *answer;
+    const int slot = FirstFreeSlot(program_.os.registry);
+    if (slot == kNoFreeSlot) {
+        ReportNoFreeSlot();
+        return;
+    }
+    if (slot == kSlotsUnreadable) {
+        ui::Warn(options, L"The favorite \"" + name +
+                              L"\" could not be saved: the registry could not be read to find a free "
+                              L"slot. Nothing was written.");
+        return;
+    }
+    if (const auto failure = WriteFavoriteSlot(program_.os.registry, slot, FavoriteFromPlan(name, plan))) {
+        ui::Warn(options, SaveFailureText(program_.os.system, name, *failure));
+        return;
+    }
+    ShowFavoriteItem(slot, name);
+}
+
+void App::ReportNoFreeSlot() {
+    ui::Warn(options,
+             L"All ten favorites are in use, so this one cannot be saved. Delete one in "
+             L"\"Edit Favorites\" to make room for it.");
+}
+
+void App::OpenFavorite(int slot) {
+    const std::wstring name = ReadFavoriteName(program_.os.registry, program_.os.system, slot);
+    if (name.empty()) {
+        // Deleted since the menu was made (by another copy of the program),
+        // or a registry that refuses the read.
+        const bool unreadable = ReadFavoriteValue(program_.os.registry, slot, L"name").outcome == RegTextRead::Refused;
+        TellLaunchFailure([this, unreadable] {
+            ui::Warn(options, unreadable ? L"This favorite could not be read from the registry. Nothing was started."
+                                         : L"This favorite is no longer stored: it was deleted after the menu "
+                                           L"was made. Nothing was started.");
+        });
+        return;
+    }
+    StartFavorite(slot, name, nullptr);
+}
+
+void App::StartFavorite(int slot, const std::wstring& name, const std::function<void(bool started)>& started,
+                        const std::function<bool()>& wanted) {
+    const FavoritePlanRead read = ReadFavoritePlan(program_.os.registry, program_.os.system, slot);
+    if (read.plan) {
+        StartPlan(*read.plan, started, wanted);
+        return;
+    }
+    if (started) started(false);
+    TellLaunchFailure([&] { ui::Warn(options, BrokenFavoriteText(name, read.problem)); });
+}
+
+// ---- launches ----
+
+void App::StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started,
+                    const std::function<bool()>& wanted) {
+    // The message box's own loop still hands the tray icon's clicks and
+    // menu to this window: until the message about a launch is closed, no
+    // launch starts, nor looks at its folder, nor is told again.
+    if (launchFailureOpen_) {
+        if (started) started(false);
+        return;
+    }
+    launchWaiting_.Start(plan, {started, wanted});
+}
+
+void App::ReportStartFailure(const StartFailure& failure) {
+    if (failure.folder) {
+        ui::Warn(options, L"Explorer was not started, because this folder cannot be opened:\n\n" + *failure.folder +
+                              L"\n\n" + failure.reason);
+        return;
+    }
+    const wchar_t* what = failure.route == Route::ShellVerb
+                              ? L"Explorer could not be started on this folder:\n\n"
+                              : L"Explorer could not be started with this command line:\n\n";
+    ui::Warn(options, what + failure.target + L"\n\n" + failure.reason);
+}
+
+void App::TellLaunchFailure(const std::function<void()>& tell) {
+    // One at a time: while one is told, another launch is not told again.
+    if (launchFailureOpen_) return;
+    launchFailureOpen_ = true;
+    struct Closed {
+        App& app;
+        ~Closed() {
+            app.launchFailureOpen_ = false;
+            // Requests held while the message was open are done now.
+            app.requests_.Wake();
+        }
+    } closed{*this};
+    tell();
+}
+
+// ---- the tray and the program's end ----
+
+void App::TrayNotified(std::uint32_t event, int x, int y) {
+    // The name prompt is modal to the whole program, its tray icon included:
+    // the tray's Exit would end the program under it.
+    if (options.GetBackend().PromptOpen()) return;
+    switch (trayIcon_.ActionOf(event)) {
+        case TrayAction::Launch:
+            Perform(RequestKind::Launch);
+            break;
+        case TrayAction::Menu:
+            // Version 4 names the point: the click's, or the icon's for the
+            // menu key, where the pointer may be anywhere.
+            OpenTrayMenu(trayIcon_.Version4() ? std::optional<ui::ScreenPoint>(ui::ScreenPoint{x, y}) : std::nullopt);
+            break;
+        case TrayAction::None:
+            break;
+    }
+}
+
+void App::GoToTray() {
+    options.Hide();
+    // The first time for this user, the icon says where the window went.
+    trayHint_.ShowOnce([this] { return trayIcon_.ShowBalloon(ui::kMessageCaption, kTrayHint); });
+}
+
+void App::OpenTrayMenu(const std::optional<ui::ScreenPoint>& at) {
+    // In the foreground first, so that the keyboard is in the menu and the
+    // menu closes when the user clicks elsewhere.
+    program_.os.tray.SetForegroundWindow(options.hWnd());
+    options.PopupMenu(trayMenu.root, &MenuItemOf(RequestKind::Launch), at);
+}
+
+void App::ShowOptions() {
+    options.SetWindowState(ui::WindowState::Normal);
+    program_.os.tray.SetForegroundWindow(options.hWnd());
+    options.Show();
+}
+
+void App::ExitNow() {
+    // The icon goes first: left behind, it would stay in the notification
+    // area until the pointer passed over it.
+    trayIcon_.Remove();
+    program_.os.lifetime.EndNow();
+}
+
+void App::ExitFromTray() {
+    options.Unload();
+    program_.os.lifetime.EndNow();
+}
+
+// ---- requests ----
+
+void App::DoRequest(const Request& request) { requests_.Submit(request); }
+
+bool App::RequestsWait() const {
+    return !startedUp_ || options.GetBackend().PromptOpen() || launchFailureOpen_ || launchWaiting_.Waiting();
+}
+
+}  // namespace pk
