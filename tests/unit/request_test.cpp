@@ -20,6 +20,8 @@ namespace pk {
 namespace {
 
 using Args = std::vector<std::wstring>;
+
+bool Has(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
 const std::wstring kProgram = L"\"C:\\Program Files\\Pathkite\\pathkite.exe\"";
 
 TEST(CommandLine, SplitsAsWindowsDoes) {
@@ -321,18 +323,34 @@ TEST_F(Requests, ARequestWhileRenamesPromptIsOpenIsDoneWhenItCloses) {
 }
 
 TEST_F(Requests, ASenderThatGaveUpWhileThePromptWasOpenLeavesNothingToDo) {
-    int code = -1;
-    const std::uint32_t start = machine.copies.now;
-    machine.ui.whilePromptOpen = [&] { code = HandOff({RequestKind::Open, L"Work"}); };
-    machine.ui.answers = {std::nullopt};
-    app.options.saveFavoriteButton.Click();
-    EXPECT_EQ(code, kExitNoAnswer);
-    EXPECT_GE(machine.copies.now - start, kHandOffMilliseconds);
-    ASSERT_EQ(machine.ui.messages.size(), 1u);
-    EXPECT_NE(machine.ui.messages[0].text.find(L"did not answer within 10 seconds"), std::wstring::npos);
-    machine.copies.Pump();
-    EXPECT_TRUE(Started().empty());
-    EXPECT_TRUE(machine.copies.replies.empty());
+    // Whatever it asked for: a launch, a name no favourite has (whose
+    // message would pop up for nobody), the window, the end.
+    const Request asked[] = {{RequestKind::Open, L"Work"},
+                             {RequestKind::Open, L"Nobody"},
+                             {RequestKind::Options, L""},
+                             {RequestKind::Exit, L""}};
+    for (const Request& request : asked) {
+        SCOPED_TRACE(EncodeRequest(Syntaxes(), {request, 0, 0}));
+        app.options.SetWindowState(ui::WindowState::Minimized);
+        ASSERT_FALSE(app.options.IsVisible());
+        machine.ui.messages.clear();
+        int code = -1;
+        const std::uint32_t start = machine.copies.now;
+        machine.ui.whilePromptOpen = [&] { code = HandOff(request); };
+        machine.ui.answers = {std::nullopt};
+        app.options.saveFavoriteButton.Click();
+        EXPECT_EQ(code, kExitNoAnswer);
+        EXPECT_GE(machine.copies.now - start, kHandOffMilliseconds);
+        ASSERT_EQ(machine.ui.messages.size(), 1u);
+        EXPECT_NE(machine.ui.messages[0].text.find(L"did not answer within 10 seconds"), std::wstring::npos);
+        machine.copies.Pump();
+        EXPECT_TRUE(Started().empty());
+        EXPECT_TRUE(machine.copies.replies.empty());
+        EXPECT_EQ(machine.ui.messages.size(), 1u);
+        EXPECT_FALSE(app.options.IsVisible());
+        EXPECT_FALSE(machine.lifetime.ended);
+        EXPECT_TRUE(app.options.IsLoaded());
+    }
 }
 
 TEST_F(Requests, ARequestWhileALaunchFailureIsToldWaitsForTheMessage) {
@@ -418,6 +436,51 @@ TEST(TellUsage, HelpIsDoneAndAnUnknownRequestIsTwo) {
     EXPECT_NE(ui.messages[0].text.find(L"/open NAME"), std::wstring::npos);
     EXPECT_NE(ui.messages[1].text.find(L"/start now"), std::wstring::npos);
     EXPECT_NE(ui.messages[1].text.find(L"/open NAME"), std::wstring::npos);
+}
+
+// ---- the table of commands ------------------------------------------------------
+
+TEST(CommandTable, EverySwitchIsReadAndShownInTheUsage) {
+    const std::wstring usage = UsageText(Syntaxes());
+    for (const Command& command : Commands()) {
+        const CommandSyntax& syntax = command.syntax;
+        if (!syntax.switchName) continue;
+        SCOPED_TRACE(syntax.switchName);
+        const std::wstring argument = syntax.argument ? L" My Thing" : L"";
+        const Request expected{syntax.kind, syntax.argument ? L"My Thing" : L""};
+        EXPECT_EQ(RequestOfCommandLine(Syntaxes(), kProgram + L" /" + syntax.switchName + argument), expected);
+        if (syntax.alias)
+            EXPECT_EQ(RequestOfCommandLine(Syntaxes(), kProgram + L" -" + syntax.alias + argument), expected);
+        // Its line: the switch, the argument it takes, its words.
+        std::wstring line = std::wstring(L"/") + syntax.switchName;
+        if (syntax.argument) line += std::wstring(L" ") + syntax.argument;
+        if (syntax.alias) line += std::wstring(L"  or  /") + syntax.alias;
+        EXPECT_TRUE(Has(usage, L"\n" + line + L"\t" + syntax.help + L"\n"));
+        // One that takes nothing takes nothing; one that takes a NAME or a
+        // FILE takes one.
+        const Request wrong = RequestOfCommandLine(Syntaxes(), kProgram + L" /" + syntax.switchName +
+                                                                   (syntax.argument ? L"" : L" extra"));
+        EXPECT_EQ(wrong.kind, RequestKind::Unknown);
+    }
+}
+
+TEST(CommandTable, EveryCommandOfTheRunningCopyWithAVerbTravelsAndNoOtherDoes) {
+    for (const Command& command : Commands()) {
+        const CommandSyntax& syntax = command.syntax;
+        SCOPED_TRACE(static_cast<int>(syntax.kind));
+        // A row does its work in one place: the running copy's handler or
+        // the new process's.
+        EXPECT_EQ(command.perform != nullptr, syntax.runsIn == RunsIn::RunningCopy);
+        EXPECT_EQ(command.run != nullptr, syntax.runsIn == RunsIn::NewProcess);
+        const WireRequest wire{{syntax.kind, syntax.argument ? L"Some \"thing\"\n" : L""}, 0x00C0FFEE, 0x12345678};
+        const std::string bytes = EncodeRequest(Syntaxes(), wire);
+        if (!syntax.verb) {
+            EXPECT_EQ(bytes, "");
+            continue;
+        }
+        EXPECT_EQ(syntax.runsIn, RunsIn::RunningCopy);
+        EXPECT_EQ(DecodeRequest(Syntaxes(), kRequestTag, bytes), wire);
+    }
 }
 
 }  // namespace
