@@ -14,11 +14,11 @@ namespace layout {
 constexpr ui::LayoutRow kFavoriteList = {L"List1", nullptr, {120, 240, 1815, 3735}, 0};
 constexpr ui::LayoutRow kDelete = {L"Command1", L"Delete", {2160, 360, 1455, 375}, 1};
 constexpr ui::LayoutRow kExit = {L"Command2", L"Exit", {2160, 960, 1455, 375}, 2};
-constexpr ui::LayoutRow kRename = {L"Command3", L"Rename...", {2160, 1560, 1455, 375}, 3};
-constexpr ui::LayoutRow kMoveUp = {L"Command4", L"Move Up", {2160, 2040, 1455, 375}, 4};
-constexpr ui::LayoutRow kMoveDown = {L"Command5", L"Move Down", {2160, 2520, 1455, 375}, 5};
-constexpr ui::LayoutRow kExport = {L"Command6", L"Export...", {2160, 3120, 1455, 375}, 6};
-constexpr ui::LayoutRow kImport = {L"Command7", L"Import...", {2160, 3600, 1455, 375}, 7};
+constexpr ui::LayoutRow kRename = {L"renameCmd", L"Rename...", {2160, 1560, 1455, 375}, 3};
+constexpr ui::LayoutRow kMoveUp = {L"moveUpCmd", L"Move Up", {2160, 2040, 1455, 375}, 4};
+constexpr ui::LayoutRow kMoveDown = {L"moveDownCmd", L"Move Down", {2160, 2520, 1455, 375}, 5};
+constexpr ui::LayoutRow kExport = {L"exportCmd", L"Export...", {2160, 3120, 1455, 375}, 6};
+constexpr ui::LayoutRow kImport = {L"importCmd", L"Import...", {2160, 3600, 1455, 375}, 7};
 }  // namespace layout
 
 const wchar_t kMessageCaption[] = L"Pathkite";

@@ -8,12 +8,12 @@ namespace {
 
 // The window's layout, in twips: name, caption, left, top, width, height, tab index.
 namespace layout {
-constexpr ui::LayoutRow kPrompt = {L"Label1", L"Keys that open the tray menu from anywhere:",
+constexpr ui::LayoutRow kPrompt = {L"keysLabel", L"Keys that open the tray menu from anywhere:",
                                      {240, 180, 3960, 255}, 0};
-constexpr ui::LayoutRow kKey = {L"Hotkey1", nullptr, {240, 480, 3960, 315}, 1};
+constexpr ui::LayoutRow kKey = {L"keyHotkey", nullptr, {240, 480, 3960, 315}, 1};
 constexpr ui::LayoutRow kWinKey = {L"winCheck", L"Windows logo key", {240, 900, 3960, 255}, 2};
-constexpr ui::LayoutRow kOk = {L"Command1", L"OK", {1800, 1380, 1095, 375}, 3};
-constexpr ui::LayoutRow kCancel = {L"Command2", L"Cancel", {3105, 1380, 1095, 375}, 4};
+constexpr ui::LayoutRow kOk = {L"okCmd", L"OK", {1800, 1380, 1095, 375}, 3};
+constexpr ui::LayoutRow kCancel = {L"cancelCmd", L"Cancel", {3105, 1380, 1095, 375}, 4};
 }  // namespace layout
 
 const wchar_t kMessageCaption[] = L"Pathkite";

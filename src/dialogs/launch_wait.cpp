@@ -8,8 +8,8 @@ namespace {
 
 // The window's layout, in twips: name, caption, left, top, width, height, tab index.
 namespace layout {
-constexpr ui::LayoutRow kWait = {L"Label1", nullptr, {240, 180, 4800, 1095}, 0};
-constexpr ui::LayoutRow kCancel = {L"Command1", L"Cancel", {3945, 1440, 1095, 375}, 1};
+constexpr ui::LayoutRow kWait = {L"waitLabel", nullptr, {240, 180, 4800, 1095}, 0};
+constexpr ui::LayoutRow kCancel = {L"cancelCmd", L"Cancel", {3945, 1440, 1095, 375}, 1};
 }  // namespace layout
 
 constexpr int kProgramIcon = 1;

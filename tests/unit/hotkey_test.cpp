@@ -214,7 +214,7 @@ TEST_F(ShortcutWindowTest, ItOpensOnTheKeyWithTheFocusInItsField) {
     std::vector<std::wstring> order;
     for (const ui::Control* c : window.TabOrder())
         if (c->TakesFocus()) order.push_back(c->Name());
-    EXPECT_EQ(order, (std::vector<std::wstring>{L"Hotkey1", L"winCheck", L"Command1", L"Command2"}));
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"keyHotkey", L"winCheck", L"okCmd", L"cancelCmd"}));
     // Every item of the tray menu has an access key of its own.
     std::set<wchar_t> keys;
     for (const ui::MenuItem* item : app.trayMenu.root.Items()) {
