@@ -1,6 +1,7 @@
 #include "dialogs/keyboard_shortcut.h"
 
 #include "storage/hotkey_value.h"
+#include "platform/ui/warning.h"
 
 namespace pk {
 
@@ -16,7 +17,6 @@ constexpr ui::LayoutRow kOk = {L"okCmd", L"OK", {1800, 1380, 1095, 375}, 3};
 constexpr ui::LayoutRow kCancel = {L"cancelCmd", L"Cancel", {3105, 1380, 1095, 375}, 4};
 }  // namespace layout
 
-const wchar_t kMessageCaption[] = L"Pathkite";
 constexpr int kProgramIcon = 1;
 constexpr unsigned kHotkeyBoxModifiers = kModAlt | kModControl | kModShift;
 
@@ -67,7 +67,7 @@ void KeyboardShortcutWindow::Accept() {
                       L" would take that key away from typing in every program. Add Ctrl or Alt, or choose an F "
                       L"key.";
         if (!refusal.empty()) {
-            GetBackend().MessageBox(this, refusal, kMessageCaption, ui::kIconExclamation);
+            ui::Warn(*this, refusal);
             return;
         }
     }
@@ -81,16 +81,14 @@ void KeyboardShortcutWindow::Accept() {
         text += old.empty()               ? L"Pathkite keeps no keyboard shortcut."
                 : hotkey_.Registered() ? L"The keyboard shortcut stays " + old + L"."
                                         : L"The keyboard shortcut stays " + old + L", which does not work now either.";
-        GetBackend().MessageBox(this, text, kMessageCaption, ui::kIconExclamation);
+        ui::Warn(*this, text);
         return;
     }
     const std::wstring text = key ? HotkeyText(*key) : std::wstring();
     if (const long error = StoreHotkeyText(program_.os.registry, text)) {
-        GetBackend().MessageBox(this,
-                                L"The keyboard shortcut " + (text.empty() ? std::wstring(L"(none)") : text) +
-                                    L" works now, but it could not be saved for the next start.\n\n" +
-                                    program_.os.system.FormatMessageW(static_cast<std::uint32_t>(error)),
-                                kMessageCaption, ui::kIconExclamation);
+        ui::Warn(*this, L"The keyboard shortcut " + (text.empty() ? std::wstring(L"(none)") : text) +
+                            L" works now, but it could not be saved for the next start.\n\n" +
+                            program_.os.system.FormatMessageW(static_cast<std::uint32_t>(error)));
     }
     Close();
 }

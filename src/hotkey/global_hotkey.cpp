@@ -1,10 +1,10 @@
 #include "hotkey/global_hotkey.h"
+#include "platform/ui/warning.h"
 
 namespace pk {
 
 namespace {
 
-const wchar_t kMessageCaption[] = L"Pathkite";
 const wchar_t kHowToChange[] = L"Choose another one with \"Keyboard shortcut...\" in the tray menu.";
 
 }  // namespace
@@ -37,8 +37,7 @@ void GlobalHotkey::Start(ui::Window& window, const std::optional<std::wstring>& 
     }
     if (problem.empty() || told_) return;
     told_ = true;
-    window.GetBackend().MessageBox(&window, problem + L"\n\nPathkite runs on without a keyboard shortcut. " + kHowToChange,
-                                   kMessageCaption, ui::kIconExclamation);
+    ui::Warn(window, problem + L"\n\nPathkite runs on without a keyboard shortcut. " + kHowToChange);
 }
 
 void GlobalHotkey::Stop() {

@@ -1,19 +1,18 @@
 #include "request/hand_off.h"
 
 #include "request/request_wire.h"
+#include "platform/ui/warning.h"
 
 namespace pk {
 
 namespace {
 
-const wchar_t kCaption[] = L"Pathkite";
 constexpr unsigned kIconInformation = 0x40;
 
 int NoAnswer(ui::Backend& ui) {
-    ui.MessageBox(nullptr,
-                  L"The running Pathkite did not answer within 10 seconds, so the request was not done. "
-                  L"It may be waiting for an answer in one of its windows.",
-                  kCaption, ui::kIconExclamation);
+    ui::Warn(ui,
+             L"The running Pathkite did not answer within 10 seconds, so the request was not done. "
+             L"It may be waiting for an answer in one of its windows.");
     return kExitNoAnswer;
 }
 
@@ -59,11 +58,10 @@ std::optional<int> SendToRunningCopy(platform::Copies& copies, CommandSyntaxes s
 
 int TellUsage(ui::Backend& ui, CommandSyntaxes syntaxes, const Request& request) {
     if (request.kind == RequestKind::Help) {
-        ui.MessageBox(nullptr, UsageText(syntaxes), kCaption, kIconInformation);
+        ui.MessageBox(nullptr, UsageText(syntaxes), ui::kMessageCaption, kIconInformation);
         return kExitDone;
     }
-    ui.MessageBox(nullptr, L"Pathkite does not know this request:\n\n" + request.text + L"\n\n" + UsageText(syntaxes),
-                  kCaption, ui::kIconExclamation);
+    ui::Warn(ui, L"Pathkite does not know this request:\n\n" + request.text + L"\n\n" + UsageText(syntaxes));
     return kExitUnknownRequest;
 }
 

@@ -312,6 +312,35 @@ TEST_F(ShortcutWindowTest, AKeyThatCannotBeHadKeepsTheOldOne) {
     EXPECT_EQ(Registered(), (std::vector<Keys>{{kModControl | kModShift | kModNoRepeat, kVkF11}}));
 }
 
+TEST_F(ShortcutWindowTest, AKeyHeldByAnotherProgramAtTheStartCanBeSetOnceItIsFree) {
+    machine.hotkeys.heldElsewhere.insert({kModControl | kModShift, kVkF11});
+    Open();
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_TRUE(machine.hotkeys.registered.empty());
+    // The other program let it go; the field still shows it, and OK takes it.
+    machine.hotkeys.heldElsewhere.clear();
+    EXPECT_EQ(window.keyBox.Modifiers(), kModControl | kModShift);
+    EXPECT_EQ(window.keyBox.Key(), static_cast<unsigned>(kVkF11));
+    window.okButton.Click();
+    EXPECT_FALSE(window.IsLoaded());
+    EXPECT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(Registered(), (std::vector<Keys>{{kModControl | kModShift | kModNoRepeat, kVkF11}}));
+    EXPECT_TRUE(Press(kModControl | kModShift, kVkF11));
+}
+
+TEST_F(ShortcutWindowTest, AKeyWithNoNameIsRefusedNotStoredAsNone) {
+    Open();
+    const std::size_t askedBefore = machine.hotkeys.asked.size();
+    window.keyBox.UserSetKey(kModControl, 0xBA);  // VK_OEM_1, ";" on a US keyboard
+    window.okButton.Click();
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_TRUE(MessageNames(0, L"This key cannot be the keyboard shortcut"));
+    EXPECT_TRUE(window.IsVisible());
+    EXPECT_EQ(machine.hotkeys.asked.size(), askedBefore);
+    EXPECT_EQ(Stored(), std::nullopt);
+    EXPECT_EQ(Registered(), (std::vector<Keys>{{kModControl | kModShift | kModNoRepeat, kVkF11}}));
+}
+
 TEST_F(ShortcutWindowTest, AKeyThatWorksButCannotBeSavedIsTold) {
     Open();
     machine.faults.FailAlways(headless::Call::RegSetValueExW, headless::AccessDenied());
