@@ -286,8 +286,8 @@ TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
         ++ticks;
     }
     EXPECT_FALSE(TimerRuns());
-    EXPECT_GT(ticks, 10);
-    EXPECT_LT(ticks, 1000);
+    // Every two seconds for two minutes.
+    EXPECT_EQ(ticks, 60);
     EXPECT_TRUE(app.options.IsVisible());
     // A new taskbar asks again.
     machine.faults.Clear();
