@@ -16,8 +16,10 @@
 #
 # Where FUSE (/dev/fuse, Debian's fuse3 and python3-fusepy for
 # /usr/bin/python3) or unshare cannot be had, it says why in one line and
-# passes without running the tests.
+# ends with status 77 without running the tests, which ctest reports as
+# skipped (the test's SKIP_RETURN_CODE in CMakeLists.txt).
 set -uo pipefail
+skipped=77
 
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -34,7 +36,7 @@ if [[ -z ${PATHKITE_SLOW_DRIVE_INSIDE:-} ]]; then
     fi
     if [[ -n $why ]]; then
         echo "e2e-slow-drive: SKIPPED, the SlowDrive tests need a FUSE file system in a mount namespace: $why"
-        exit 0
+        exit "$skipped"
     fi
     PATHKITE_SLOW_DRIVE_INSIDE=1 exec unshare -m --propagation private bash "$0" "$@"
 fi

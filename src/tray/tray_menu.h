@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/toolkit.h"
+#include "storage/favorites.h"
 
 namespace pk {
 
@@ -24,7 +25,7 @@ struct TrayMenu {
     ui::MenuItem separator{L"mnulin", L"-", true, true, ui::MenuItem::Kind::Separator};
     ui::MenuItem favoritesMenu{L"mnuFv", L"Favorites"};
     // "mnuFav(0)" to "mnuFav(9)": blank and greyed, only the first shown.
-    std::array<std::unique_ptr<ui::MenuItem>, 10> favoriteItems;
+    std::array<std::unique_ptr<ui::MenuItem>, kFavoriteSlots> favoriteItems;
 };
 
 }  // namespace pk

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "installed_test.h"
+#include "rows.h"
 
 #include <shellapi.h>
 
@@ -19,7 +20,7 @@ const std::wstring kCyrillicUpper = L"\u0414\u041E\u041A\u0423\u041C\u0415\u041D
 const std::wstring kWorkLine = L"\"C:\\windows\\explorer.exe\" /n,/root,C:\\windows";
 const std::wstring kCyrillicLine = L"\"C:\\windows\\explorer.exe\" /e,C:\\windows\\system32";
 
-enum Row { kSaveFavorite = 13 };
+using namespace options;
 
 HWND ChildWithText(HWND parent, const std::wstring& text) {
     for (HWND child : ChildrenInZOrder(parent))

@@ -8,6 +8,7 @@
 #include <cwctype>
 
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ std::wstring Lowered(std::wstring s) {
 }
 
 // The controls by their place in the tab order.
-enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch, kSingle, kDouble, kAll, kMinimize,
-           kState };
+using namespace options;
 
 class Defaults : public InstalledProgramTest {
 protected:

@@ -17,6 +17,7 @@
 #include "harness.h"
 #include "installed.h"
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST_P(AtEveryDpi, EveryWindowIsItsTwipSize) {
         SCOPED_TRACE("Pathkite Options");
         ExpectTwipSizes(window_, 4860, 4770, {std::begin(kOptionsLayout), std::end(kOptionsLayout)}, dpi);
     }
-    HWND edit = OpenEditFavorites(controls_[14], program_);
+    HWND edit = OpenEditFavorites(controls_[options::kEditFavorites], program_);
     ASSERT_NE(edit, nullptr);
     {
         SCOPED_TRACE("Edit Favorites");
@@ -311,7 +312,7 @@ class DpiChange : public ShownProgramTest, public testing::WithParamInterface<Dp
 protected:
     // The prompt of "Save as Favorite", opened; null when it does not open.
     HWND OpenPrompt() {
-        PostMessageW(controls_[13], BM_CLICK, 0, 0);
+        PostMessageW(controls_[options::kSaveFavorite], BM_CLICK, 0, 0);
         HWND prompt = WaitForTopWindow(L"Save to Favorites", program_.pid);
         if (!prompt || !WaitUntil([&] { return IsVisible(prompt); })) return nullptr;
         WaitForInputIdle(program_.handle, 5000);
@@ -321,7 +322,7 @@ protected:
     // Favorites, About and the name prompt, each handed to `look`.
     void EachWindow(const std::function<void(const char*, HWND)>& look) {
         look("Pathkite Options", window_);
-        HWND edit = OpenEditFavorites(controls_[14], program_);
+        HWND edit = OpenEditFavorites(controls_[options::kEditFavorites], program_);
         ASSERT_NE(edit, nullptr);
         look("Edit Favorites", edit);
         PostMessageW(edit, WM_CLOSE, 0, 0);

@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using namespace e2e;
 const std::wstring kFolder = L"C:\\pathkite";
 const std::wstring kFile = L"C:\\pathkite\\pathkite.dat";
 
-enum Row { kExit = 0, kOnly = 5, kSingle = 7, kSaveFavorite = 13, kEditFavorites = 14 };
+using namespace options;
 
 HWND ChildWithText(HWND parent, const std::wstring& text) {
     for (HWND child : ChildrenInZOrder(parent))
@@ -176,19 +177,19 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     HWND edit = WaitForWindow(L"Edit Favorites");
     ASSERT_NE(edit, nullptr);
     const auto children = ChildrenInZOrder(edit);
-    ASSERT_EQ(children.size(), 8u);
-    HWND list = children[0];
+    ASSERT_EQ(children.size(), static_cast<std::size_t>(edit_favorites::kRowCount));
+    HWND list = children[edit_favorites::kList];
     EXPECT_EQ(ClassOf(list), L"ListBox");
     EXPECT_EQ(ListItems(list), (std::vector<std::wstring>{L"Gone", L"System", L"", L"", L"", L"", L"", L"", L"", L""}));
-    EXPECT_EQ(TextOf(children[1]), L"Delete");
-    EXPECT_EQ(TextOf(children[2]), L"Exit");
+    EXPECT_EQ(TextOf(children[edit_favorites::kDelete]), L"Delete");
+    EXPECT_EQ(TextOf(children[edit_favorites::kExit]), L"Exit");
     const SIZE client = ClientSize(edit);
     EXPECT_EQ(client.cx, 3750 / 15);
     EXPECT_EQ(client.cy, 4575 / 15);
 
     PostKey(list, VK_HOME);  // the first row
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == 0; }));
-    Click(children[1]);
+    Click(children[edit_favorites::kDelete]);
     ASSERT_TRUE(WaitUntil([&] { return ListItems(list).size() == 9; }));
     EXPECT_EQ(Slot(HKEY_CURRENT_USER, 0), std::vector<std::wstring>(5, L""));
     EXPECT_EQ(Slot(HKEY_LOCAL_MACHINE, 0)[0], L"Gone");
@@ -197,7 +198,7 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     EXPECT_EQ(ReadRegText(L" 1name"), std::wstring(L"System"));
 
     const HWND old = window_;
-    Click(children[2]);
+    Click(children[edit_favorites::kExit]);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(edit); }));
     // The options window, loaded anew, has a new handle and the icon with it.
     HWND reloaded = nullptr;

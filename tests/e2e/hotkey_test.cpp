@@ -8,6 +8,7 @@
 #include "harness.h"
 #include "installed.h"
 #include "installed_test.h"
+#include "rows.h"
 
 #include <commctrl.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using namespace e2e;
 
-enum Row { kMinimize = 10 };
+using namespace options;
 
 const std::vector<WORD> kDefaultKeys{VK_CONTROL, VK_SHIFT, VK_F11};
 

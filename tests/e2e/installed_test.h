@@ -14,6 +14,7 @@
 
 #include "harness.h"
 #include "installed.h"
+#include "rows.h"
 
 namespace e2e {
 
@@ -71,7 +72,7 @@ protected:
         window_ = running.window;
         controls_ = running.controls;
         ASSERT_NE(window_, nullptr);
-        ASSERT_EQ(controls_.size(), 15u);
+        ASSERT_EQ(controls_.size(), static_cast<std::size_t>(options::kRowCount));
     }
 
     std::wstring folder_;

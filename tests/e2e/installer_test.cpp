@@ -22,6 +22,7 @@
 #include "harness.h"
 #include "installed.h"
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ const wchar_t kMenuBuilder[] = L"winemenubuilder.exe";
 const DWORD kSetupMs = 120000;
 
 // The controls of the options window in Z order.
-enum Row { kExit, kSaveDefault, kMinimize = 10, kEditFavorites = 14 };
+using namespace options;
 
 std::wstring Lowered(std::wstring s) {
     for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));

@@ -6,12 +6,13 @@
 #include <cwctype>
 
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
 using namespace e2e;
 
-enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch };
+using namespace options;
 
 std::wstring Lowered(std::wstring s) {
     for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));

@@ -14,6 +14,7 @@
 #include "harness.h"
 #include "installed.h"
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_P(AtEveryScaling, EveryCaptionIsWholeInItsControl) {
     ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
     ExpectCaptionsFit(window_, kOptions, Dpi());
 
-    Click(controls_[14]);  // Edit Favorites
+    Click(controls_[options::kEditFavorites]);
     HWND edit = WaitForTopWindow(L"Edit Favorites", program_.pid);
     ASSERT_NE(edit, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return IsVisible(edit); }));
@@ -350,7 +351,7 @@ TEST_P(AtDpi, TheAboutPictureIsTheImageOfTheLargeIconSize) {
 // The folder list's pictures are drawn at the size its rows have at the
 // DPI: a closed folder is 14 by 11 pixels of a 16 pixel row, in proportion.
 TEST_P(AtEveryScaling, TheFolderPicturesAreDrawnAtTheRowsSize) {
-    HWND list = controls_[3];
+    HWND list = controls_[options::kFolders];
     ASSERT_EQ(ClassOf(list), L"ListBox");
     const int rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
     EXPECT_EQ(rowHeight, MulDiv(240, Dpi(), 1440));

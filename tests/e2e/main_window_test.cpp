@@ -13,6 +13,7 @@
 #include "harness.h"
 #include "installed.h"
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ const Expected kControls[] = {
     {L"Button", L"Edit Favorites", 240, 4200, 1815, 375, true},
 };
 
-enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch, kSingle, kDouble, kAll, kMinimize,
-           kState, kLabel2, kSaveFavorite, kEditFavorites };
+using namespace options;
 
 class MainWindow : public ShownProgramTest {
 protected:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ using namespace e2e;
 const std::wstring kFolder = L"C:\\pathkite";
 const std::wstring kFile = L"C:\\pathkite\\pathkite.dat";
 
-enum Row { kEditFavorites = 14 };
-// Edit Favorites' controls, in Z order.
-enum EditRow { kList = 0, kDelete, kExit, kRename, kMoveUp, kMoveDown };
+using namespace edit_favorites;
 
 std::wstring Digit(int slot) { return std::wstring(1, static_cast<wchar_t>(L'0' + slot)); }
 
@@ -69,7 +68,7 @@ protected:
     // then a real click on its button. Its controls in Z order.
     void OpenEditFavorites() {
         ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid));
-        ASSERT_TRUE(ClickAtMiddle(controls_[kEditFavorites]));
+        ASSERT_TRUE(ClickAtMiddle(controls_[options::kEditFavorites]));
         edit_ = WaitForTopWindow(L"Edit Favorites", running_.pid, 10000);
         ASSERT_NE(edit_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return IsVisible(edit_); }));

@@ -15,12 +15,13 @@
 #include "harness.h"
 #include "installed.h"
 #include "installed_test.h"
+#include "rows.h"
 
 namespace e2e {
 namespace {
 
 // The controls by their place in the tab order.
-enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch };
+using namespace options;
 
 const wchar_t kWaitWindow[] = L"Waiting for a Folder";
 const wchar_t kWaitingNote[] = L" (waiting for an answer\u2026)";

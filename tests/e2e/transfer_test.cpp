@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ const std::wstring kDefaults = L"C:\\pathkite\\pathkite.dat";
 const std::wstring kFiles = L"C:\\transfer";
 const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
 
-enum Row { kEditFavorites = 14 };
-// Edit Favorites' controls in Z order.
-enum EditRow { kList = 0, kExport = 6, kImport = 7 };
+using namespace edit_favorites;
 
 std::wstring ValueName(int index) {
     return L" " + std::wstring(1, static_cast<wchar_t>(L'0' + index / 5)) + kSuffixes[index % 5];
@@ -140,7 +139,7 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsVisible(dialog); }, 15000));
     }
     HWND OpenEditFavorites() {
-        if (!ClickAtMiddle(controls_[kEditFavorites])) return nullptr;
+        if (!ClickAtMiddle(controls_[options::kEditFavorites])) return nullptr;
         HWND edit = WaitForTopWindow(L"Edit Favorites", running_.pid, 10000);
         if (edit) WaitUntil([&] { return IsVisible(edit); });
         if (edit) WaitForInputIdle(running_.handle, 5000);

@@ -6,6 +6,7 @@
 #include "harness.h"
 #include "installed.h"
 #include "installed_test.h"
+#include "rows.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -14,7 +15,7 @@ namespace {
 
 using namespace e2e;
 
-enum Row { kExit = 0, kOnly = 5, kMinimize = 10 };
+using namespace options;
 
 class Tray : public ShownProgramTest {
 protected:

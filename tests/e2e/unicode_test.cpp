@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ using namespace e2e;
 const std::wstring kFolder = L"C:\\pathkite";
 
 // The controls by their place in the tab order.
-enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch, kSingle, kDouble, kAll, kMinimize,
-           kState, kSaveFavorite = 13 };
+using namespace options;
 
 // Cyrillic, CJK and a check mark, with blanks: "0-" first, so that it lists
 // early among the Windows directory's folders.

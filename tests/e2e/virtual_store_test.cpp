@@ -10,6 +10,7 @@
 #include <cwctype>
 
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ using namespace e2e;
 const std::wstring kFolder = L"C:\\pathkite-vs";
 const std::wstring kBeside = kFolder + L"\\pathkite.dat";
 
-enum Row { kExit, kSaveDefault, kDrives, kFolders, kLabel1, kOnly, kLaunch, kSingle, kDouble, kAll, kMinimize,
-           kState };
+using namespace options;
 
 std::wstring Lowered(std::wstring s) {
     for (auto& c : s) c = static_cast<wchar_t>(std::towlower(c));

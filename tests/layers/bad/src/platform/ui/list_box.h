@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/services.h"
+#include "platform/headless/headless.h"

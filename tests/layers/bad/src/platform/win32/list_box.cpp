@@ -1,0 +1,4 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/ui/list_box.h"

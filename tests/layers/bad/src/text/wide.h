@@ -1,0 +1,3 @@
+#pragma once
+  #  include "storage/favorites.h"
+#include "text/number_text.h"
