@@ -228,21 +228,18 @@ public:
 class FolderProbe {
 public:
     virtual ~FolderProbe() = default;
-    // GetFileAttributesW of a path, asked on a thread of its own and waited
-    // for at most `milliseconds`: a network share that does not answer must
-    // not freeze the window. On a timeout the error is kErrorTimeout and the
-    // question is left to finish on its own.
-    virtual bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
-                                    SystemError& error) = 0;
+    // GetFileAttributesW of a path, with the system's prompt for a missing
+    // medium turned off (SEM_FAILCRITICALERRORS). It takes as long as the
+    // drive or share does to answer, so it is asked on a worker's thread
+    // (Workers), never on the window's.
+    virtual bool GetFileAttributesW(const std::wstring& path, std::uint32_t& attributes, SystemError& error) = 0;
     // GetShortPathNameW: the short form of an existing path; false when the
     // file system keeps none.
     virtual bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, SystemError& error) = 0;
 };
 
+// ERROR_TIMEOUT: the error of a question that did not answer in time.
 constexpr std::uint32_t kErrorTimeout = 1460;
-// A wait given to GetFileAttributesW that has no bound (INFINITE): the call
-// is made on the caller's thread, which is already one of its own.
-constexpr unsigned kNoBound = 0xFFFFFFFF;
 
 // Work off the window's thread: CreateThread for each question. An answer
 // that comes within a frame (16 ms, WaitForSingleObject on the thread) is

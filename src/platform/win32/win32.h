@@ -156,8 +156,7 @@ public:
 
 class Win32FolderProbe : public platform::FolderProbe {
 public:
-    bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
-                            platform::SystemError& error) override;
+    bool GetFileAttributesW(const std::wstring& path, std::uint32_t& attributes, platform::SystemError& error) override;
     bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
 };
 
