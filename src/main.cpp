@@ -94,8 +94,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Copies copies(instance);
     win32::Win32Theme theme;
     win32::Win32Workers workers(instance);
+    win32::Win32Clock clock;
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
-                         fileSystem, hotkeys, copies, theme, workers};
+                         fileSystem, hotkeys, copies, theme, workers, clock};
 
     // The command line first: a request the program does not know, and /?,
     // are told here and start nothing; a request with a copy running is
@@ -106,7 +107,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // An export or an import is done here, needing no copy of the program.
     if (request.kind == RequestKind::Export || request.kind == RequestKind::Import)
         return RunTransferRequest(os, request);
-    if (request.kind != RequestKind::None && single.PreviousInstanceRunning()) return HandOff(copies, ui, request);
+    if (request.kind != RequestKind::None && single.PreviousInstanceRunning()) return HandOff(copies, clock, ui, request);
     if (request.kind == RequestKind::Exit) return kExitDone;
 
     Program program(os);

@@ -535,7 +535,7 @@ void OptionsWindow::OpenFavoriteNamed(const std::wstring& name, const RequestInb
     std::vector<std::wstring> names;
     for (int n = 0; n < kFavoriteSlots; ++n)
         names.push_back(ReadFavoriteName(program_.os.registry, program_.os.system, n));
-    const int slot = FavoriteSlotNamed(program_.os.copies, names, name);
+    const int slot = FavoriteSlotNamed(program_.os.system, names, name);
     // The sender hears the outcome before the message, which may stay open
     // as long as the user likes.
     if (slot < 0) {

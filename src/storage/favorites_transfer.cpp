@@ -123,7 +123,7 @@ int RunTransferRequest(platform::Platform& os, const Request& request) {
         } else {
             failure = WriteFavoriteTexts(os.registry, os.system, *file.texts, request.text);
             // A running copy shows what the slots hold now, all or part.
-            if (os.instance.PreviousInstanceRunning() && !SendToRunningCopy(os.copies, {RequestKind::Reload, {}}))
+            if (os.instance.PreviousInstanceRunning() && !SendToRunningCopy(os.copies, os.clock, {RequestKind::Reload, {}}))
                 os.ui.MessageBox(nullptr,
                                  L"The favorites were imported, but the running Pathkite did not answer within 10 "
                                  L"seconds: its menu shows them after Edit Favorites' Exit, or its next start.",

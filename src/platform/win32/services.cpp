@@ -89,6 +89,11 @@ std::uint32_t Win32System::ExpandEnvironmentStringsW(const std::wstring& source,
     return n;
 }
 
+int Win32System::CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                  ignoreCase ? TRUE : FALSE);
+}
+
 bool Win32Instance::PreviousInstanceRunning() {
     if (!asked_) {
         // Held for the life of the process; the system closes it at the end.
