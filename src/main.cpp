@@ -94,8 +94,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Copies copies(instance);
     win32::Win32Theme theme;
     win32::Win32Workers workers(instance);
+    win32::Win32Clock clock;
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
-                         fileSystem, hotkeys, copies, theme, workers};
+                         fileSystem, hotkeys, copies, theme, workers, clock};
 
     // The command line first: a request the program does not know is told
     // here and starts nothing; a command of the new process (/?, /export,
@@ -107,7 +108,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (const Command* command = CommandOf(request.kind); command && command->syntax.runsIn == RunsIn::NewProcess)
         return command->run(os, request);
     if (request.kind != RequestKind::None && single.PreviousInstanceRunning())
-        return HandOff(copies, ui, Syntaxes(), request);
+        return HandOff(copies, clock, ui, Syntaxes(), request);
     if (request.kind == RequestKind::Exit) return kExitDone;
 
     Program program(os);

@@ -213,7 +213,7 @@ void App::OpenCommand(const Request& request, const RequestInbox::Reply& reply) 
     std::vector<std::wstring> names;
     for (int n = 0; n < kFavoriteSlots; ++n)
         names.push_back(ReadFavoriteName(program_.os.registry, program_.os.system, n));
-    const int slot = FavoriteSlotNamed(program_.os.copies, names, request.text);
+    const int slot = FavoriteSlotNamed(program_.os.system, names, request.text);
     // The sender hears the outcome before the message, which may stay open
     // as long as the user likes.
     if (slot < 0) {

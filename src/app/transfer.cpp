@@ -26,7 +26,7 @@ int RunImport(platform::Platform& os, const Request& request) {
     if (!file.texts) return Told(os, file.problem);
     const auto failure = WriteFavoriteTexts(os.registry, os.system, *file.texts, request.text);
     // A running copy shows what the slots hold now, all or part.
-    if (os.instance.PreviousInstanceRunning() && !SendToRunningCopy(os.copies, Syntaxes(), {RequestKind::Reload, {}}))
+    if (os.instance.PreviousInstanceRunning() && !SendToRunningCopy(os.copies, os.clock, Syntaxes(), {RequestKind::Reload, {}}))
         ui::Warn(os.ui,
                  L"The favorites were imported, but the running Pathkite did not answer within 10 "
                  L"seconds: its menu shows them after Edit Favorites' Exit, or its next start.");

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "launch/waits.h"
 #include "text/number_text.h"
 
 namespace pk {
@@ -27,8 +26,6 @@ std::wstring Reason(const platform::SystemError& error) {
         case 1222:  // ERROR_NO_NETWORK
         case 1231:  // ERROR_NETWORK_UNREACHABLE
             return L"The network share does not answer.";
-        case platform::kErrorTimeout:
-            return NoAnswerReason(kFolderAnswerMilliseconds);
         default:
             return error.reason.empty() ? L"It cannot be read." : error.reason;
     }
@@ -36,12 +33,12 @@ std::wstring Reason(const platform::SystemError& error) {
 
 }  // namespace
 
-FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder, unsigned milliseconds) {
+FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder) {
     FolderCheck check;
     check.folder = folder;
     platform::SystemError error;
     std::uint32_t attributes = 0;
-    if (!probe.GetFileAttributesW(folder, milliseconds, attributes, error)) {
+    if (!probe.GetFileAttributesW(folder, attributes, error)) {
         check.reason = Reason(error);
         return check;
     }
@@ -80,17 +77,16 @@ namespace {
 
 // The check of a launch's target: on the shell-verb route the folder, on
 // the command-line route the command line.
-std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target,
-                                              unsigned milliseconds) {
+std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target) {
     if (route == Route::ShellVerb) {
-        const FolderCheck check = CheckFolder(probe, target, milliseconds);
+        const FolderCheck check = CheckFolder(probe, target);
         if (!check.ok) return StartFailure{route, target, check.reason, target};
         target = check.folder;
         return std::nullopt;
     }
     const auto inLine = FolderOfCommandLine(target);
     if (!inLine) return std::nullopt;
-    const FolderCheck check = CheckFolder(probe, inLine->folder, milliseconds);
+    const FolderCheck check = CheckFolder(probe, inLine->folder);
     if (!check.ok) return StartFailure{route, target, check.reason, inLine->folder};
     if (check.folder != inLine->folder) target = target.substr(0, inLine->begin) + ExplorerField(check.folder);
     return std::nullopt;
@@ -98,13 +94,13 @@ std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Rout
 
 }  // namespace
 
-std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan, unsigned milliseconds) {
+std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan) {
     if (plan.route == Route::ShellVerb) {
-        auto failure = CheckLaunchFolder(probe, plan.route, plan.Folder, milliseconds);
+        auto failure = CheckLaunchFolder(probe, plan.route, plan.Folder);
         plan.CommandLine = plan.Folder;
         return failure;
     }
-    return CheckLaunchFolder(probe, plan.route, plan.CommandLine, milliseconds);
+    return CheckLaunchFolder(probe, plan.route, plan.CommandLine);
 }
 
 std::optional<std::wstring> PlanFolder(const LaunchPlan& plan) {
@@ -126,7 +122,7 @@ void AskPlanFolder(platform::Workers& workers, platform::FolderProbe& probe, con
     // The worker is a thread of its own: it waits for the answer as long as
     // it takes, and the window decides how long it listens.
     workers.Ask(
-        folder, [answer, &probe] { answer->failure = CheckPlanFolder(probe, answer->plan, platform::kNoBound); },
+        folder, [answer, &probe] { answer->failure = CheckPlanFolder(probe, answer->plan); },
         [answer, answered = std::move(answered)] { answered(answer->failure, answer->plan); });
 }
 

@@ -14,8 +14,6 @@
 
 namespace pk {
 
-// How long a folder's drive or share has to answer.
-constexpr unsigned kFolderAnswerMilliseconds = 2000;
 // The longest folder Explorer takes on its command line; a longer one opens
 // This PC.
 constexpr std::size_t kExplorerLongestFolder = 259;
@@ -26,10 +24,9 @@ struct FolderCheck {
     std::wstring reason;  // why it cannot be opened, in words for the user
 };
 
-// `milliseconds`: how long to wait for the answer (platform::kNoBound on a
-// worker's thread).
-FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder,
-                        unsigned milliseconds = kFolderAnswerMilliseconds);
+// Looks at the folder, for as long as its drive or share takes to answer:
+// on a worker's thread (AskPlanFolder), never on the window's.
+FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder);
 
 // Where a command line names its folder: after "/root,", in quotes or not,
 // to the end of the line. None for a line that names no folder
@@ -45,15 +42,15 @@ std::optional<FolderInLine> FolderOfCommandLine(const std::wstring& commandLine)
 // after "/root," (a line that names none checks nothing). Gives the failure
 // when the folder cannot be opened; otherwise the plan holds the folder in
 // the form Explorer takes.
-std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan,
-                                            unsigned milliseconds = kFolderAnswerMilliseconds);
+std::optional<StartFailure> CheckPlanFolder(platform::FolderProbe& probe, LaunchPlan& plan);
 
 // The folder a plan's launch looks at; none for a plan that names none.
 std::optional<std::wstring> PlanFolder(const LaunchPlan& plan);
 
-// CheckPlanFolder off the window's thread, without a bound: `answered`
-// runs on the window's thread with the failure, or none and the plan in
-// the form Explorer takes. How long to listen is the caller's to decide.
+// CheckPlanFolder off the window's thread: `answered` runs on the window's
+// thread with the failure, or none and the plan in the form Explorer takes.
+// How long to listen is the caller's to decide (app/LaunchWaiting), and
+// RunLaunchPlan then starts what was checked.
 void AskPlanFolder(platform::Workers& workers, platform::FolderProbe& probe, const LaunchPlan& plan,
                    std::function<void(const std::optional<StartFailure>& failure, const LaunchPlan& checked)> answered);
 

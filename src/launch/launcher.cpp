@@ -2,7 +2,6 @@
 
 #include <cwctype>
 
-#include "launch/folder_check.h"
 #include "text/number_text.h"
 
 namespace pk {
@@ -76,11 +75,6 @@ std::optional<StartFailure> RunLaunchPlan(platform::Processes& processes, platfo
                                           const LaunchPlan& plan) {
     if (plan.route == Route::CommandLine) return StartCommandLine(processes, plan.CommandLine, plan.WindowStateCode);
     return OpenExplorer(shell, plan.Verb, plan.WindowStateCode, plan.Folder);
-}
-
-std::optional<StartFailure> StartLaunch(const LaunchServices& services, LaunchPlan plan) {
-    if (auto failure = CheckPlanFolder(services.folders, plan)) return failure;
-    return RunLaunchPlan(services.processes, services.shell, plan);
 }
 
 }  // namespace pk

@@ -50,21 +50,9 @@ std::optional<std::wstring> ShellFailureReason(std::intptr_t result);
 std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstring& verb,
                                          const std::wstring& windowStateCode, const std::wstring& folder);
 
-// Starts Explorer by the plan's route, as it stands: its folder is not looked at.
+// Starts Explorer by the plan's route, as it stands: its folder is not looked
+// at here (AskPlanFolder does that first, off the window's thread).
 std::optional<StartFailure> RunLaunchPlan(platform::Processes& processes, platform::Shell& shell,
                                           const LaunchPlan& plan);
-
-// What a launch goes through: the look at its folder, and the two routes.
-struct LaunchServices {
-    platform::FolderProbe& folders;
-    platform::Processes& processes;
-    platform::Shell& shell;
-};
-
-// The one way a launch starts: the plan's folder is looked at first
-// (Explorer opens another folder, without a word, for one that is not
-// there), then Explorer is started by the plan's route. Gives the failure
-// of either.
-std::optional<StartFailure> StartLaunch(const LaunchServices& services, LaunchPlan plan);
 
 }  // namespace pk

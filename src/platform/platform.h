@@ -28,6 +28,8 @@ struct Platform {
     Theme& theme;
     // Questions to the disk, asked off the window's thread.
     Workers& workers;
+    // The tick count, and sleeping.
+    Clock& clock;
 };
 
 }  // namespace pk::platform

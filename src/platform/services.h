@@ -43,12 +43,14 @@ public:
     virtual std::optional<std::wstring> FromAnsiStrict(const std::string& bytes) const = 0;
 };
 
-// GetWindowsDirectoryW: fills `buffer` (whose size, in characters, the
-// caller chose) and returns the count of characters it wrote, without the
-// terminating NUL.
+// What the system tells of itself, its folders, its errors and its
+// environment, and how it compares names.
 class SystemInfo {
 public:
     virtual ~SystemInfo() = default;
+    // GetWindowsDirectoryW: fills `buffer` (whose size, in characters, the
+    // caller chose) and returns the count of characters it wrote, without
+    // the terminating NUL.
     virtual unsigned GetWindowsDirectoryW(std::wstring& buffer) = 0;
     // GetModuleFileNameW of the program itself: its full path.
     virtual std::wstring GetModuleFileNameW() = 0;
@@ -66,6 +68,21 @@ public:
     // size when it fitted. 0 when the call failed, with the system's reason.
     virtual std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
                                                     SystemError& error) = 0;
+    // CompareStringOrdinal: kCstrEqual when the texts are the same, with
+    // `ignoreCase` by the system's simple upper-case mapping of every script.
+    virtual int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) = 0;
+};
+
+// CompareStringOrdinal's answer for two equal texts.
+constexpr int kCstrEqual = 2;
+
+// The time: GetTickCount, the milliseconds since the system started (it
+// wraps after 49.7 days), and Sleep.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint32_t GetTickCount() = 0;
+    virtual void Sleep(unsigned milliseconds) = 0;
 };
 
 constexpr int kCsidlAppData = 0x1A;  // the user's roaming application data, %APPDATA%
@@ -228,21 +245,18 @@ public:
 class FolderProbe {
 public:
     virtual ~FolderProbe() = default;
-    // GetFileAttributesW of a path, asked on a thread of its own and waited
-    // for at most `milliseconds`: a network share that does not answer must
-    // not freeze the window. On a timeout the error is kErrorTimeout and the
-    // question is left to finish on its own.
-    virtual bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
-                                    SystemError& error) = 0;
+    // GetFileAttributesW of a path, with the system's prompt for a missing
+    // medium turned off (SEM_FAILCRITICALERRORS). It takes as long as the
+    // drive or share does to answer, so it is asked on a worker's thread
+    // (Workers), never on the window's.
+    virtual bool GetFileAttributesW(const std::wstring& path, std::uint32_t& attributes, SystemError& error) = 0;
     // GetShortPathNameW: the short form of an existing path; false when the
     // file system keeps none.
     virtual bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, SystemError& error) = 0;
 };
 
+// ERROR_TIMEOUT: the error of a question that did not answer in time.
 constexpr std::uint32_t kErrorTimeout = 1460;
-// A wait given to GetFileAttributesW that has no bound (INFINITE): the call
-// is made on the caller's thread, which is already one of its own.
-constexpr unsigned kNoBound = 0xFFFFFFFF;
 
 // Work off the window's thread: CreateThread for each question. An answer
 // that comes within a frame (16 ms, WaitForSingleObject on the thread) is
@@ -283,22 +297,14 @@ constexpr std::uint32_t kErrorHotkeyAlreadyRegistered = 1409;
 constexpr std::uint32_t kRequestReplyMessage = 0x8000 + 0x40;  // WM_APP + 0x40
 // The most bytes of a WM_COPYDATA that the mailbox takes in at all.
 constexpr std::uint32_t kMaxCopyDataBytes = 64 * 1024;
-// CompareStringOrdinal's answer for two equal texts.
-constexpr int kCstrEqual = 2;
-
 // What a new process needs to hand its request to the running copy, and
 // what the running copy needs to take requests in: the command line, the
 // running copy's mailbox (a message-only window of its own class) and the
-// reply window of a sender, and the comparison of names.
+// reply window of a sender.
 class Copies {
 public:
     virtual ~Copies() = default;
     virtual std::wstring GetCommandLineW() = 0;
-    // CompareStringOrdinal: kCstrEqual when the texts are the same, with
-    // `ignoreCase` by the system's simple upper-case mapping of every script.
-    virtual int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) = 0;
-    virtual std::uint32_t GetTickCount() = 0;
-    virtual void Sleep(unsigned milliseconds) = 0;
     virtual std::uint32_t GetCurrentProcessId() = 0;
 
     // The sender's side.

@@ -2,10 +2,10 @@
 
 namespace pk {
 
-int FavoriteSlotNamed(platform::Copies& copies, const std::vector<std::wstring>& names, const std::wstring& wanted) {
+int FavoriteSlotNamed(platform::SystemInfo& system, const std::vector<std::wstring>& names, const std::wstring& wanted) {
     const int count = static_cast<int>(names.size());
     for (int slot = 0; slot < count; ++slot)
-        if (!names[slot].empty() && copies.CompareStringOrdinal(names[slot], wanted, true) == platform::kCstrEqual)
+        if (!names[slot].empty() && system.CompareStringOrdinal(names[slot], wanted, true) == platform::kCstrEqual)
             return slot;
     // "1" to "10", written plainly: no sign, no leading zero, no blank.
     if (wanted.empty() || wanted.size() > 2 || wanted[0] == L'0') return -1;

@@ -12,6 +12,6 @@ namespace pk {
 // slot), compared as Windows compares names, ignoring letter case in every
 // script; the first such slot. Only when no slot has that name, a name of
 // "1" to "10" means the slot in that place, when it is not free. -1 for none.
-int FavoriteSlotNamed(platform::Copies& copies, const std::vector<std::wstring>& names, const std::wstring& wanted);
+int FavoriteSlotNamed(platform::SystemInfo& system, const std::vector<std::wstring>& names, const std::wstring& wanted);
 
 }  // namespace pk

@@ -18,24 +18,26 @@ int NoAnswer(ui::Backend& ui) {
 
 }  // namespace
 
-int HandOff(platform::Copies& copies, ui::Backend& ui, CommandSyntaxes syntaxes, const Request& request) {
-    const std::optional<int> code = SendToRunningCopy(copies, syntaxes, request);
+int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
+            const Request& request) {
+    const std::optional<int> code = SendToRunningCopy(copies, clock, syntaxes, request);
     if (!code) return NoAnswer(ui);
     return *code;
 }
 
-std::optional<int> SendToRunningCopy(platform::Copies& copies, CommandSyntaxes syntaxes, const Request& request) {
-    const std::uint32_t start = copies.GetTickCount();
+std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
+                                     const Request& request) {
+    const std::uint32_t start = clock.GetTickCount();
     // The time left of the whole bound (the tick count wraps, the difference does not).
     const auto left = [&]() -> unsigned {
-        const std::uint32_t spent = copies.GetTickCount() - start;
+        const std::uint32_t spent = clock.GetTickCount() - start;
         return spent >= kHandOffMilliseconds ? 0 : kHandOffMilliseconds - spent;
     };
     platform::Handle mailbox = copies.FindMailbox();
     while (!mailbox) {
         const unsigned remaining = left();
         if (remaining == 0) return std::nullopt;
-        copies.Sleep(remaining < kMailboxRetryMilliseconds ? remaining : kMailboxRetryMilliseconds);
+        clock.Sleep(remaining < kMailboxRetryMilliseconds ? remaining : kMailboxRetryMilliseconds);
         mailbox = copies.FindMailbox();
     }
     // /options brings the window to the front, which the system allows the

@@ -20,12 +20,14 @@ constexpr unsigned kMailboxRetryMilliseconds = 50;
 // reply window of this process and waits for the reply. Gives the code the
 // copy replied; with no reply in time the reply window goes first (so that
 // the copy drops the request, should it still hold it), then a message says
-// so, and the code is kExitNoAnswer.
-int HandOff(platform::Copies& copies, ui::Backend& ui, CommandSyntaxes syntaxes, const Request& request);
+// so, and the code is kExitNoAnswer. The bound is kept by `clock`.
+int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
+            const Request& request);
 
 // The same hand-off, telling nobody: the code the copy replied, none when
 // it did not reply in time.
-std::optional<int> SendToRunningCopy(platform::Copies& copies, CommandSyntaxes syntaxes, const Request& request);
+std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
+                                     const Request& request);
 
 // The message a process shows for /? and /help, and for a request it does
 // not know, and the code it ends with; nothing is started or asked.

@@ -8,13 +8,6 @@
 namespace pk {
 namespace {
 
-// A favourite started as the tray menu starts it: its stored plan, launched.
-std::optional<StartFailure> OpenSlot(headless::HeadlessPlatform& machine, int slot) {
-    const auto plan = ReadFavoritePlan(machine.registry, machine.system, slot).plan;
-    if (!plan) return std::nullopt;
-    return StartLaunch({machine.disk, machine.processes, machine.shell}, *plan);
-}
-
 using headless::HeadlessPlatform;
 
 std::wstring LongFolder() {
@@ -40,7 +33,6 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
     machine.disk.AddFolder(oneMore);
     machine.disk.shortForms[longest] = L"D:\\DEEPER\\YYYYYY~1";
     machine.disk.shortForms[oneMore] = L"D:\\DEEPER\\YYYYYY~2";
-    machine.disk.unanswering = {L"\\\\server\\share"};
 
     const struct {
         std::wstring folder;
@@ -53,8 +45,6 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
         {L"Q:\\Work", false, L"", L"It does not exist."},
         {L"C:\\WINDOWS\\notepad.exe", false, L"", L"It is a file, not a folder."},
         {L"E:\\Data", false, L"", L"Its drive is not ready."},
-        {L"\\\\server\\share\\Work", false, L"",
-         L"Its drive or network share did not answer within 2 seconds."},
         {LongFolder(), true, L"D:\\DEEP\\AFOLDE~1\\AFOLDE~1", L""},
         {longest, true, longest, L""},
         {oneMore, true, L"D:\\DEEPER\\YYYYYY~2", L""},
@@ -72,8 +62,6 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
         }
         EXPECT_EQ(check.reason, c.reason);
     }
-    // A share is waited for, never for longer than a moment.
-    for (const auto& asked : machine.disk.asked) EXPECT_EQ(asked.milliseconds, kFolderAnswerMilliseconds);
 }
 
 TEST(FolderCheck, ALookThatFailsSaysWhyInTheUsersWords) {
@@ -116,8 +104,9 @@ TEST(FolderCheck, FindsTheFolderACommandLineOpens) {
 }
 
 // Every launch looks at its folder first: from the options window by both
-// routes, and a favourite by both routes. A folder that cannot be opened
-// starts nothing and is told once; a long one is handed on in its short form.
+// routes, and a favourite from the tray menu by both routes. A folder that
+// cannot be opened starts nothing and is told once, with the folder and
+// why; a long one is handed on in its short form.
 struct LaunchFolders : testing::Test {
     LaunchFolders() {
         machine.disk.AddDrive(L"d:", L"DATA");
@@ -128,8 +117,8 @@ struct LaunchFolders : testing::Test {
         machine.disk.AddFolder(L"D:\\" + std::wstring(290, L'x'));
     }
     enum class Route { Shell, CommandLine, FavoriteShell, FavoriteCommandLine };
-    // Opens the folder in the folder list, lets `spoil` change the disk, and
-    // launches it by the route.
+    // Opens the folder in the folder list, saves it as favourite 1, lets
+    // `spoil` change the disk, and launches it by the route.
     void Launch(const std::wstring& folder, Route route) {
         app.options.Show();
         ASSERT_TRUE(app.options.folderList.SetPath(folder));
@@ -140,10 +129,9 @@ struct LaunchFolders : testing::Test {
         if (route == Route::Shell || route == Route::CommandLine)
             app.options.launchButton.Click();
         else
-            OpenSlot(machine, 0) ? void(reported = true) : void();
+            app.trayMenu.favoriteItems[0]->Click();
     }
     std::function<void()> spoil;
-    bool reported = false;
     HeadlessPlatform machine;
     Program program{machine.os};
     App app{program};
@@ -187,9 +175,7 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
             if (c.spoil) run.spoil = [&] { c.spoil(run.machine); };
             run.Launch(c.folder, route);
             const bool shell = route == Route::Shell || route == Route::FavoriteShell;
-            const bool favorite = route == Route::FavoriteShell || route == Route::FavoriteCommandLine;
             if (c.reason.empty()) {
-                EXPECT_FALSE(run.reported);
                 EXPECT_TRUE(run.machine.ui.messages.empty());
                 if (shell) {
                     ASSERT_EQ(run.machine.shell.requests.size(), 1u);
@@ -201,21 +187,14 @@ TEST(LaunchFoldersTable, WhatStartsAndWhatTheUserIsTold) {
                 }
                 continue;
             }
-            // Nothing starts, and the user hears it once, with the folder and why.
+            // Nothing starts, and the user hears it once: the folder (not the
+            // command line) and why.
             EXPECT_TRUE(run.machine.shell.requests.empty());
             EXPECT_TRUE(run.machine.processes.started.empty());
-            if (favorite) {
-                EXPECT_TRUE(run.reported);
-                auto& m = run.machine;
-                const auto failure = OpenSlot(m, 0);
-                ASSERT_TRUE(failure && failure->folder);
-                EXPECT_EQ(*failure->folder, c.folder);
-                EXPECT_EQ(failure->reason, c.reason);
-            } else {
-                ASSERT_EQ(run.machine.ui.messages.size(), 1u);
-                EXPECT_NE(run.machine.ui.messages[0].text.find(c.folder), std::wstring::npos);
-                EXPECT_NE(run.machine.ui.messages[0].text.find(c.reason), std::wstring::npos);
-            }
+            ASSERT_EQ(run.machine.ui.messages.size(), 1u);
+            EXPECT_EQ(run.machine.ui.messages[0].text,
+                      L"Explorer was not started, because this folder cannot be opened:\n\n" + c.folder + L"\n\n" +
+                          c.reason);
         }
     }
 }

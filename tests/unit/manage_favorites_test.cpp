@@ -384,7 +384,7 @@ TEST_F(ManageTest, AFavoriteThatCannotStartIsToldNamingItAndWhatIsWrong) {
         window.trayMenu.favoriteItems[2]->Click();
         ASSERT_EQ(m.ui.messages.size(), 1u);
         EXPECT_EQ(m.ui.messages[0].text, L"The favorite \"Broken\" cannot be started: " + c.told + L"\n\nNothing was started.");
-        EXPECT_EQ(HandOff(m.copies, m.ui, Syntaxes(), {RequestKind::Open, L"broken"}), kExitNotDone);
+        EXPECT_EQ(HandOff(m.copies, m.clock, m.ui, Syntaxes(), {RequestKind::Open, L"broken"}), kExitNotDone);
         ASSERT_EQ(m.ui.messages.size(), 2u);
         EXPECT_EQ(m.ui.messages[1].text, m.ui.messages[0].text);
         EXPECT_TRUE(m.shell.requests.empty());

@@ -150,7 +150,8 @@ TEST(RequestWire, IgnoresAnythingElse) {
 // ---- the favourite a name means ------------------------------------------------
 
 TEST(FavoriteSlotNamed, ComparesAsWindowsComparesNames) {
-    headless::HeadlessCopies copies;
+    headless::Faults faults;
+    headless::HeadlessSystem system{faults};
     std::vector<std::wstring> names(10);
     names[0] = L"Work";
     names[1] = L"\u041C\u043E\u0438 \u0434\u043E\u043A\u0443\u043C\u0435\u043D\u0442\u044B";  // Мои документы
@@ -180,9 +181,9 @@ TEST(FavoriteSlotNamed, ComparesAsWindowsComparesNames) {
         {L"+1", -1},
         {L"", -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(FavoriteSlotNamed(copies, names, c.wanted), c.slot) << c.wanted;
+    for (const auto& c : cases) EXPECT_EQ(FavoriteSlotNamed(system, names, c.wanted), c.slot) << c.wanted;
     names[9] = L"Last";
-    EXPECT_EQ(FavoriteSlotNamed(copies, names, L"10"), 9);
+    EXPECT_EQ(FavoriteSlotNamed(system, names, L"10"), 9);
 }
 
 // ---- requests handed to the running copy ----------------------------------------
@@ -208,7 +209,7 @@ protected:
         set(L"new", L"False");
         set(L"state", L"Open");
     }
-    int HandOff(const Request& request) { return pk::HandOff(machine.copies, machine.ui, Syntaxes(), request); }
+    int HandOff(const Request& request) { return pk::HandOff(machine.copies, machine.clock, machine.ui, Syntaxes(), request); }
     // A request sent as a new process sends it, without waiting for the
     // answer: its reply window.
     platform::Handle Send(const Request& request, std::uint32_t token) {
@@ -335,12 +336,12 @@ TEST_F(Requests, ASenderThatGaveUpWhileThePromptWasOpenLeavesNothingToDo) {
         ASSERT_FALSE(app.options.IsVisible());
         machine.ui.messages.clear();
         int code = -1;
-        const std::uint32_t start = machine.copies.now;
+        const std::uint32_t start = machine.clock.now;
         machine.ui.whilePromptOpen = [&] { code = HandOff(request); };
         machine.ui.answers = {std::nullopt};
         app.options.saveFavoriteButton.Click();
         EXPECT_EQ(code, kExitNoAnswer);
-        EXPECT_GE(machine.copies.now - start, kHandOffMilliseconds);
+        EXPECT_GE(machine.clock.now - start, kHandOffMilliseconds);
         ASSERT_EQ(machine.ui.messages.size(), 1u);
         EXPECT_NE(machine.ui.messages[0].text.find(L"did not answer within 10 seconds"), std::wstring::npos);
         machine.copies.Pump();
@@ -401,10 +402,10 @@ TEST_F(Requests, AnAnswerGoesOnlyToAReplyWindow) {
 
 TEST_F(Requests, TheSenderLooksAgainForAMailboxNotYetMadeAndGivesUpAtTheBound) {
     machine.copies.searchesBeforeMailbox = 3;
-    const std::uint32_t start = machine.copies.now;
+    const std::uint32_t start = machine.clock.now;
     EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitDone);
     EXPECT_EQ(machine.copies.mailboxSearches, 4);
-    EXPECT_EQ(machine.copies.now - start, 3 * kMailboxRetryMilliseconds);
+    EXPECT_EQ(machine.clock.now - start, 3 * kMailboxRetryMilliseconds);
 
     machine.copies.mailboxHangs = true;
     EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitNoAnswer);
@@ -412,9 +413,9 @@ TEST_F(Requests, TheSenderLooksAgainForAMailboxNotYetMadeAndGivesUpAtTheBound) {
 
     machine.copies.windows.erase(machine.copies.mailbox);
     machine.copies.mailbox = 0;
-    const std::uint32_t again = machine.copies.now;
+    const std::uint32_t again = machine.clock.now;
     EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitNoAnswer);
-    EXPECT_EQ(machine.copies.now - again, kHandOffMilliseconds);
+    EXPECT_EQ(machine.clock.now - again, kHandOffMilliseconds);
     EXPECT_EQ(Started().size(), 1u);
     EXPECT_EQ(machine.ui.messages.size(), 2u);
 }

@@ -248,11 +248,34 @@ TEST_F(Waits, AFolderThatNeverAnswersIsToldOnceAfterThirtySeconds) {
     EXPECT_EQ(machine.ui.messages.size(), 1u);
 }
 
-TEST_F(Waits, ARequestIsAnsweredWhenItsLaunchIsDoneAndNotDoneForASenderThatGaveUp) {
+// A request's launch whose folder is slow: the sender hears the outcome
+// once it is known, and a launch nobody waits for any more is neither
+// started nor told, whether its folder answers late or never.
+TEST_F(Waits, ARequestIsAnsweredWhenItsLaunchIsDoneOrNotAndALaunchNobodyWaitsForIsNotTold) {
+    const struct {
+        const char* what;
+        bool senderGivesUp;
+        // What happens while the launch waits.
+        std::function<void()> then;
+        bool launched;
+        std::optional<int> code;  // the reply; none when none is posted
+    } cases[] = {
+        {"the folder answers", false, [this] { AnswerLate(); }, true, kExitDone},
+        {"the sender gave up, the folder answers", true, [this] { AnswerLate(); }, false, std::nullopt},
+        {"the sender gave up, the folder never answers", true, [this] { Pass(kLaunchWaitMilliseconds); }, false,
+         std::nullopt},
+        {"cancelled", false,
+         [this] {
+             Pass(kAnswerMilliseconds);
+             ASSERT_TRUE(machine.ui.UserClick(app.launchWait.cancelButton));
+             AnswerLate();
+         },
+         false, kExitNotDone},
+    };
     Start();
     ASSERT_TRUE(app.options.folderList.SetPath(kSlow));
-    for (const bool senderWaits : {true, false}) {
-        SCOPED_TRACE(senderWaits ? "the sender waits" : "the sender gave up");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         machine.copies.replies.clear();
         const std::size_t launches = Launches();
         Hang();
@@ -261,18 +284,110 @@ TEST_F(Waits, ARequestIsAnsweredWhenItsLaunchIsDoneAndNotDoneForASenderThatGaveU
                                                 EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 7}), 1000));
         machine.copies.Pump();
         EXPECT_TRUE(machine.copies.replies.empty());
-        if (!senderWaits) machine.copies.DestroyWindow(reply);
-        AnswerLate();
+        if (c.senderGivesUp) machine.copies.DestroyWindow(reply);
+        c.then();
         machine.copies.Pump();
-        if (senderWaits) {
-            EXPECT_EQ(Launches(), launches + 1);
+        EXPECT_FALSE(app.launchWait.IsLoaded());
+        EXPECT_TRUE(Timers().empty());
+        EXPECT_EQ(Launches(), launches + (c.launched ? 1 : 0));
+        if (c.code) {
             ASSERT_EQ(machine.copies.replies.size(), 1u);
-            EXPECT_EQ(machine.copies.replies[0].code, static_cast<std::uint32_t>(kExitDone));
+            EXPECT_EQ(machine.copies.replies[0].code, static_cast<std::uint32_t>(*c.code));
         } else {
-            EXPECT_EQ(Launches(), launches);
             EXPECT_TRUE(machine.copies.replies.empty());
         }
         EXPECT_TRUE(machine.ui.messages.empty());
+        AnswerLate();
+    }
+}
+
+TEST_F(Waits, ALaunchCancelledIsNotStartedWhenItsFolderAnswersWhileAnotherWaits) {
+    Start();
+    ASSERT_TRUE(app.options.folderList.SetPath(kSlow));
+    Hang();
+    app.options.launchButton.Click();
+    Pass(kAnswerMilliseconds);
+    ASSERT_TRUE(machine.ui.UserClick(app.launchWait.cancelButton));
+    // Another slow launch, on another drive, waits in its turn.
+    machine.disk.unanswering.clear();
+    ASSERT_TRUE(app.options.folderList.SetPath(L"E:\\Films"));
+    Hang();
+    app.options.launchButton.Click();
+    ASSERT_EQ(machine.workers.HeldCount(), 2u);
+    // The cancelled folder answers first: nothing starts, the other still waits.
+    machine.disk.unanswering.clear();
+    machine.workers.Answer(0);
+    EXPECT_EQ(Launches(), 0u);
+    EXPECT_FALSE(Timers().empty());
+    machine.workers.Answer(0);
+    ASSERT_EQ(Launches(), 1u);
+    const std::wstring started = machine.shell.requests.empty() ? machine.processes.started[0].commandLine
+                                                               : machine.shell.requests[0].file;
+    EXPECT_NE(started.find(L"E:\\Films"), std::wstring::npos) << testing::PrintToString(started);
+    EXPECT_EQ(started.find(kSlow), std::wstring::npos);
+    EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+TEST_F(Waits, ALaunchWaitIsEndedByItsOwnTimersOnly) {
+    ASSERT_FALSE(WriteFavoriteSlot(machine.registry, 0, {L"Slow", kSlow, L"1", Route::ShellVerb, L"Open"}).has_value());
+    Start();
+    Hang();
+    app.trayMenu.favoriteItems[0]->Click();
+    const auto launchTimers = Timers();
+    ASSERT_EQ(launchTimers.size(), 2u);
+    // The folder list's own wait, for the same share, starts its timer and
+    // gives up at it; the launch waits on.
+    app.options.folderList.UserOpen(RowOf(kSlow));
+    unsigned listing = 0;
+    for (const auto& [id, period] : Timers())
+        if (!launchTimers.count(id)) listing = id;
+    ASSERT_NE(listing, 0u);
+    app.options.SystemTimer(listing);
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(machine.ui.messages[0].text.find(L"Explorer"), std::wstring::npos);
+    EXPECT_EQ(Timers(), launchTimers);
+    AnswerLate();
+    EXPECT_EQ(Launches(), 1u);
+    EXPECT_EQ(machine.ui.messages.size(), 1u);
+}
+
+// A launch meanwhile joins the waiting one when it names the same folder,
+// in any letter case, and is then what keeps it wanted: here the request
+// that started it has given up. A launch of another folder starts nothing
+// and looks at nothing.
+TEST_F(Waits, TheSameFolderInAnyLetterCaseJoinsAWaitingLaunchAndAnotherDoesNot) {
+    const struct {
+        std::wstring favorite;
+        bool joins;
+    } cases[] = {
+        {L"c:\\windows\\SLOW", true},
+        {L"C:\\WINDOWS\\Work", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.favorite));
+        struct Run : Waits {
+            void TestBody() override {}
+            void Join(const std::wstring& favorite, bool joins) {
+                ASSERT_FALSE(
+                    WriteFavoriteSlot(machine.registry, 0, {L"Fav", favorite, L"1", Route::ShellVerb, L"Open"}).has_value());
+                Start();
+                ASSERT_TRUE(app.options.folderList.SetPath(kSlow));
+                Hang();
+                const platform::Handle reply = machine.copies.CreateReplyWindow();
+                ASSERT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
+                                                        EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 7}), 1000));
+                machine.copies.Pump();
+                machine.copies.DestroyWindow(reply);
+                const std::size_t asked = machine.workers.asked.size();
+                app.trayMenu.favoriteItems[0]->Click();
+                EXPECT_EQ(machine.workers.asked.size(), asked);
+                EXPECT_EQ(Launches(), 0u);
+                AnswerLate();
+                EXPECT_EQ(Launches(), joins ? 1u : 0u);
+                EXPECT_TRUE(machine.ui.messages.empty());
+            }
+        } run;
+        run.Join(c.favorite, c.joins);
     }
 }
 

@@ -2,8 +2,8 @@
 // The headless model of two copies of the program: one object is both the
 // running copy's side (its mailbox, the replies it posts) and a new
 // process's side (its reply windows, the waiting), so that a test can hand a
-// request from one to the other. Time is a counter that moves only when
-// the program sleeps or waits in vain.
+// request from one to the other. Its waits in vain move the headless clock
+// on by the time they waited.
 
 #include <cstdint>
 #include <set>
@@ -15,18 +15,10 @@
 
 namespace pk::headless {
 
-// The upper-case form of a UTF-16 unit by Unicode's simple mapping, as the
-// system's ordinal comparison ignoring case uses it: Latin, Greek,
-// Cyrillic, Armenian and the full-width Latin letters (a unit outside them,
-// a surrogate included, is its own).
-wchar_t SimpleUpper(wchar_t c);
-
 class HeadlessCopies : public platform::Copies {
 public:
+    explicit HeadlessCopies(HeadlessClock& clock) : clock_(clock) {}
     std::wstring GetCommandLineW() override { return commandLine; }
-    int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) override;
-    std::uint32_t GetTickCount() override { return now; }
-    void Sleep(unsigned milliseconds) override { now += milliseconds; }
     std::uint32_t GetCurrentProcessId() override { return processId; }
 
     platform::Handle FindMailbox() override;
@@ -52,7 +44,6 @@ public:
     bool copyEnded = false;
 
     std::wstring commandLine = L"\"C:\\Program Files\\Pathkite\\pathkite.exe\"";
-    std::uint32_t now = 5000;  // the tick count
     std::uint32_t processId = 0x1234;
     std::uint32_t mailboxProcessId = 0x5678;
     // Searches for the mailbox that find none after it was made: a copy
@@ -85,6 +76,7 @@ public:
     int mailboxSearches = 0;
 
 private:
+    HeadlessClock& clock_;
     MailboxHandlers handlers_;
     platform::Handle nextWindow_ = 0x7000;
 };

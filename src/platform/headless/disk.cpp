@@ -355,21 +355,12 @@ bool HeadlessDisk::DeleteFileW(const std::wstring& path) {
 
 // ---- a launch's folder looked at -------------------------------------------------------------
 
-bool HeadlessDisk::GetFileAttributesW(const std::wstring& path, unsigned milliseconds,
-                                             std::uint32_t& attributes, platform::SystemError& error) {
-    asked.push_back({path, milliseconds});
+bool HeadlessDisk::GetFileAttributesW(const std::wstring& path, std::uint32_t& attributes,
+                                      platform::SystemError& error) {
+    asked.push_back(path);
     if (auto fault = faults_.Check(headless::Call::GetFileAttributesW)) {
         error = *fault;
         return false;
-    }
-    const std::wstring key = Lowered(TrimSeparator(path));
-    for (const std::wstring& share : unanswering) {
-        const std::wstring prefix = Lowered(TrimSeparator(share));
-        const std::wstring below = prefix.back() == L'\\' ? prefix : prefix + L'\\';
-        if (key == prefix || key.rfind(below, 0) == 0) {
-            error = {platform::kErrorTimeout, L"This operation returned because the timeout period expired."};
-            return false;
-        }
     }
     if (auto drive = DriveError(path)) {
         error = *drive;

@@ -25,8 +25,8 @@ namespace pk::headless {
 // - Whole trees can be closed to writes, as the program's folder and the
 //   Windows directory are to a standard user: no file or folder can be made,
 //   replaced, changed or deleted anywhere in them.
-// - Shares can be made to never answer (a look at them times out), and paths
-//   given short forms.
+// - Shares can be made to never answer (the workers hold every question
+//   about them, HeadlessWorkers), and paths given short forms.
 class HeadlessDisk : public platform::Files, public platform::FileSystem, public platform::FolderProbe {
 public:
     explicit HeadlessDisk(Faults& faults) : faults_(faults) {}
@@ -60,7 +60,7 @@ public:
     static constexpr std::uint32_t kErrorFilenameExcedRange = 206;
 
     // A launch's folder looked at.
-    bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
+    bool GetFileAttributesW(const std::wstring& path, std::uint32_t& attributes,
                             platform::SystemError& error) override;
     bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
 
@@ -81,15 +81,12 @@ public:
     std::vector<std::wstring> FileNames() const;  // as made, normalized
     int OpenHandles() const { return static_cast<int>(open_.size()); }
     // Paths at or below these never answer: a network share that is offline.
+    // The workers hold the questions about them until a test lets them go.
     std::vector<std::wstring> unanswering;
     // The short forms the file system keeps, by long path (any letter case).
     std::map<std::wstring, std::wstring> shortForms;
-    // Each look at a launch's folder, and the longest wait allowed for it.
-    struct Asked {
-        std::wstring path;
-        unsigned milliseconds;
-    };
-    std::vector<Asked> asked;
+    // Each look at a launch's folder: the path looked at.
+    std::vector<std::wstring> asked;
 
 private:
     struct Drive {

@@ -39,11 +39,12 @@ public:
     HeadlessDisk disk{faults};
     HeadlessUi ui;
     HeadlessHotkeys hotkeys{faults};
-    HeadlessCopies copies;
+    HeadlessClock clock;
+    HeadlessCopies copies{clock};
     HeadlessTheme theme;
     HeadlessWorkers workers{disk};
     platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk,
-                          hotkeys, copies, theme, workers};
+                          hotkeys, copies, theme, workers, clock};
 };
 
 }  // namespace pk::headless

@@ -1,6 +1,7 @@
 #pragma once
-// The headless system: its code page, what it tells of itself, the other
-// copy of the program and the program's end.
+// The headless system: its code page, what it tells of itself and how it
+// compares names, its clock, the other copy of the program and the
+// program's end.
 
 #include <map>
 #include <string>
@@ -42,6 +43,8 @@ public:
     // Expands from `environment`, whose names match in any letter case.
     std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
                                             platform::SystemError& error) override;
+    // Ignoring case by SimpleUpper.
+    int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) override;
     // The process's environment: name -> value.
     std::map<std::wstring, std::wstring> environment{{L"SystemRoot", L"C:\\WINDOWS"},
                                                      {L"USERPROFILE", L"C:\\Users\\user"},
@@ -53,6 +56,21 @@ public:
 
 private:
     Faults& faults_;
+};
+
+// The upper-case form of a UTF-16 unit by Unicode's simple mapping, as the
+// system's ordinal comparison ignoring case uses it: Latin, Greek,
+// Cyrillic, Armenian and the full-width Latin letters (a unit outside them,
+// a surrogate included, is its own).
+wchar_t SimpleUpper(wchar_t c);
+
+// Time is a counter that moves only when the program sleeps, or waits in
+// vain for the other copy (HeadlessCopies).
+class HeadlessClock : public platform::Clock {
+public:
+    std::uint32_t GetTickCount() override { return now; }
+    void Sleep(unsigned milliseconds) override { now += milliseconds; }
+    std::uint32_t now = 5000;  // the tick count
 };
 
 class HeadlessInstance : public platform::Instance {

@@ -29,15 +29,6 @@ std::wstring Win32Copies::GetCommandLineW() {
     return line ? line : L"";
 }
 
-int Win32Copies::CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) {
-    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
-                                  ignoreCase ? TRUE : FALSE);
-}
-
-std::uint32_t Win32Copies::GetTickCount() { return ::GetTickCount(); }
-
-void Win32Copies::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
-
 std::uint32_t Win32Copies::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
 
 platform::Handle Win32Copies::FindMailbox() {

@@ -89,6 +89,11 @@ std::uint32_t Win32System::ExpandEnvironmentStringsW(const std::wstring& source,
     return n;
 }
 
+int Win32System::CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                  ignoreCase ? TRUE : FALSE);
+}
+
 bool Win32Instance::PreviousInstanceRunning() {
     if (!asked_) {
         // Held for the life of the process; the system closes it at the end.
@@ -354,63 +359,16 @@ namespace {
 // form (platform/long_path), the folder check's as the folder list's.
 using platform::ExtendedPath;
 
-// One question on its own thread. Whoever finishes last, the thread or the
-// caller that stopped waiting, frees it.
-struct AttributesQuestion {
-    std::wstring path;
-    DWORD attributes = INVALID_FILE_ATTRIBUTES;
-    DWORD error = 0;
-    LONG holders = 2;
-    void Release() {
-        if (InterlockedDecrement(&holders) == 0) delete this;
-    }
-};
-
-DWORD WINAPI AskAttributes(void* parameter) {
-    auto* question = static_cast<AttributesQuestion*>(parameter);
-    // A drive without a medium is not asked for one.
-    SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
-    question->attributes = ::GetFileAttributesW(question->path.c_str());
-    question->error = GetLastError();
-    question->Release();
-    return 0;
-}
-
 }  // namespace
 
-bool Win32FolderProbe::GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
+bool Win32FolderProbe::GetFileAttributesW(const std::wstring& path, std::uint32_t& attributes,
                                           platform::SystemError& error) {
-    // Without a bound the question is asked here: the caller is a thread
-    // of its own. With no thread to spare it is asked here too.
-    HANDLE thread = nullptr;
-    AttributesQuestion* question = nullptr;
-    if (milliseconds != platform::kNoBound) {
-        question = new AttributesQuestion;
-        question->path = ExtendedPath(path);
-        thread = CreateThread(nullptr, 0, &AskAttributes, question, 0, nullptr);
-    }
-    if (!thread) {
-        delete question;
-        SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
-        const DWORD found = ::GetFileAttributesW(ExtendedPath(path).c_str());
-        if (found == INVALID_FILE_ATTRIBUTES) {
-            error = LastError();
-            return false;
-        }
-        attributes = found;
-        return true;
-    }
-    const DWORD waited = WaitForSingleObject(thread, milliseconds);
-    CloseHandle(thread);
-    if (waited != WAIT_OBJECT_0) {
-        question->Release();
-        error = {ERROR_TIMEOUT, ErrorText(ERROR_TIMEOUT)};
-        return false;
-    }
-    const DWORD found = question->attributes, code = question->error;
-    question->Release();
+    // The caller is a worker's thread: the question is asked here and waited
+    // for as long as it takes. A drive without a medium is not asked for one.
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
+    const DWORD found = ::GetFileAttributesW(ExtendedPath(path).c_str());
     if (found == INVALID_FILE_ATTRIBUTES) {
-        error = {code, ErrorText(code)};
+        error = LastError();
         return false;
     }
     attributes = found;

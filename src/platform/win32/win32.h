@@ -81,6 +81,13 @@ public:
     long SHGetFolderPathW(int folder, std::wstring& path) override;
     std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
                                             platform::SystemError& error) override;
+    int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) override;
+};
+
+class Win32Clock : public platform::Clock {
+public:
+    std::uint32_t GetTickCount() override { return ::GetTickCount(); }
+    void Sleep(unsigned milliseconds) override { ::Sleep(milliseconds); }
 };
 
 class Win32Instance : public platform::Instance {
@@ -156,8 +163,7 @@ public:
 
 class Win32FolderProbe : public platform::FolderProbe {
 public:
-    bool GetFileAttributesW(const std::wstring& path, unsigned milliseconds, std::uint32_t& attributes,
-                            platform::SystemError& error) override;
+    bool GetFileAttributesW(const std::wstring& path, std::uint32_t& attributes, platform::SystemError& error) override;
     bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
 };
 
@@ -197,9 +203,6 @@ public:
     explicit Win32Copies(HINSTANCE instance) : instance_(instance) {}
     ~Win32Copies() override;
     std::wstring GetCommandLineW() override;
-    int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) override;
-    std::uint32_t GetTickCount() override;
-    void Sleep(unsigned milliseconds) override;
     std::uint32_t GetCurrentProcessId() override;
     platform::Handle FindMailbox() override;
     std::uint32_t ProcessOfWindow(platform::Handle window) override;
