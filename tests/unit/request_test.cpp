@@ -420,6 +420,41 @@ TEST_F(Requests, TheSenderLooksAgainForAMailboxNotYetMadeAndGivesUpAtTheBound) {
     EXPECT_EQ(machine.ui.messages.size(), 2u);
 }
 
+TEST_F(Requests, TheTenSecondsAreOneBoundForTheSearchTheSendAndTheWait) {
+    // Four seconds looking for a mailbox not yet made; then a copy that
+    // takes no message, or one that holds the request and never answers:
+    // the send and the wait have what is left, not ten seconds more.
+    const std::uint32_t searches = 4000 / kMailboxRetryMilliseconds;
+    for (const bool hangs : {true, false}) {
+        SCOPED_TRACE(hangs ? "the copy takes no message" : "the copy never answers");
+        machine.copies.searchesBeforeMailbox = searches;
+        machine.copies.mailboxSearches = 0;
+        machine.copies.mailboxHangs = hangs;
+        machine.ui.messages.clear();
+        int code = -1;
+        std::uint32_t spent = 0;
+        machine.ui.whilePromptOpen = [&] {
+            const std::uint32_t start = machine.clock.now;
+            code = HandOff({RequestKind::Launch, L""});
+            spent = machine.clock.now - start;
+        };
+        machine.ui.answers = {std::nullopt};
+        app.options.saveFavoriteButton.Click();
+        EXPECT_EQ(code, kExitNoAnswer);
+        EXPECT_EQ(spent, kHandOffMilliseconds);
+        machine.copies.Pump();
+        EXPECT_TRUE(Started().empty());
+    }
+}
+
+TEST_F(Requests, AReplyWindowThatCannotBeMadeSendsNothing) {
+    machine.copies.replyWindowRefused = true;
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitNoAnswer);
+    EXPECT_TRUE(machine.copies.sent.empty());
+    machine.copies.Pump();
+    EXPECT_TRUE(Started().empty());
+}
+
 TEST_F(Requests, ARequestOfTheProgramsOwnCommandLineIsDoneAfterTheStartUp) {
     app.DoRequest({RequestKind::Open, L"Work"});
     EXPECT_TRUE(Started().empty());  // from the message loop

@@ -23,6 +23,7 @@ bool HeadlessCopies::AllowSetForegroundWindow(std::uint32_t process) {
 }
 
 platform::Handle HeadlessCopies::CreateReplyWindow() {
+    if (replyWindowRefused) return 0;
     const platform::Handle window = nextWindow_++;
     windows.insert(window);
     replyWindows.insert(window);

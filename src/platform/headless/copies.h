@@ -53,6 +53,8 @@ public:
     bool mailboxHangs = false;
     // The mailbox cannot be made.
     bool mailboxRefused = false;
+    // A new process's reply window cannot be made.
+    bool replyWindowRefused = false;
 
     platform::Handle mailbox = 0;
     int pendingWakes = 0;
