@@ -84,10 +84,7 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CTLCOLOREDIT: {
             // The dark look's colours, as the toolkit's windows have them.
             if (!state || !state->ui->GetLook().dark) return FALSE;
-            const COLORREF ground = message == WM_CTLCOLOREDIT ? ui::DarkColors::kField : ui::DarkColors::kFace;
-            SetTextColor(reinterpret_cast<HDC>(wParam), ui::DarkColors::kText);
-            SetBkColor(reinterpret_cast<HDC>(wParam), ground);
-            return reinterpret_cast<INT_PTR>(state->ui->DarkBrush(ground));
+            return static_cast<INT_PTR>(state->ui->AnswerDarkColors(message, reinterpret_cast<HDC>(wParam), false));
         }
         case kDpiChanged:
             if (state && lParam) MovePromptToDpi(dialog, *state->ui, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));

@@ -78,6 +78,14 @@ HBRUSH Win32Ui::DarkBrush(COLORREF color) {
     return brush;
 }
 
+LRESULT Win32Ui::AnswerDarkColors(UINT message, HDC dc, bool link) {
+    const bool field = message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLOREDIT;
+    const COLORREF ground = field ? ui::DarkColors::kField : ui::DarkColors::kFace;
+    SetTextColor(dc, link ? ui::DarkColors::kLink : ui::DarkColors::kText);
+    SetBkColor(dc, ground);
+    return reinterpret_cast<LRESULT>(DarkBrush(ground));
+}
+
 void Win32Ui::SetLook(const ui::Look& look) {
     if (look == GetLook()) return;
     ui::Backend::SetLook(look);

@@ -266,6 +266,12 @@ public:
     void SetLook(const ui::Look& look) override;
     // A brush of one of the dark look's colours, made once.
     HBRUSH DarkBrush(COLORREF color);
+    // The dark look's answer to a WM_CTLCOLOR message of a window or a
+    // dialog: the text in the dark look's light text colour (its light blue
+    // for a label with a colour of its own, `link`), on the ground of a
+    // field for a list or an edit field and of the face for the others;
+    // the ground's brush is the answer.
+    LRESULT AnswerDarkColors(UINT message, HDC dc, bool link);
 
     HINSTANCE Instance() const { return instance_; }
     // The font at a DPI (the screen's when none is given), made once.

@@ -102,14 +102,9 @@ void Win32WindowPeer::ApplyLook() {
 }
 
 LRESULT Win32WindowPeer::DarkColors(UINT message, HDC dc, HWND control) {
-    const bool field = message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLOREDIT;
-    const COLORREF ground = field ? ui::DarkColors::kField : ui::DarkColors::kFace;
-    COLORREF text = ui::DarkColors::kText;
-    if (Win32ControlPeer* peer = message == WM_CTLCOLORSTATIC ? ByHwnd(control) : nullptr)
-        if (peer->TextColor()) text = ui::DarkColors::kLink;
-    SetTextColor(dc, text);
-    SetBkColor(dc, ground);
-    return reinterpret_cast<LRESULT>(ui_.DarkBrush(ground));
+    // A label with a colour of its own shows the dark look's light blue.
+    Win32ControlPeer* peer = message == WM_CTLCOLORSTATIC ? ByHwnd(control) : nullptr;
+    return ui_.AnswerDarkColors(message, dc, peer && peer->TextColor());
 }
 
 void Win32WindowPeer::MoveToDpi(int dpi, const RECT& suggested) {
