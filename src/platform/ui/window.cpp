@@ -106,28 +106,6 @@ void Window::SetEnabled(bool enabled) {
     peer_->Enable(enabled);
 }
 
-std::optional<std::wstring> Window::InputBox(const std::wstring& prompt, const std::wstring& title,
-                                             const std::wstring& initial) {
-    // The system's prompt disables its owner; every other window of the
-    // program is disabled here, and enabled again once the prompt is gone.
-    std::vector<Window*> disabled;
-    for (Window* window : backend_.Windows()) {
-        if (window == this || !window->IsEnabled()) continue;
-        window->SetEnabled(false);
-        disabled.push_back(window);
-    }
-    struct Open {
-        Backend& backend;
-        std::vector<Window*>& disabled;
-        ~Open() {
-            --backend.promptsOpen_;
-            for (Window* window : disabled) window->SetEnabled(true);
-        }
-    } open{backend_, disabled};
-    ++backend_.promptsOpen_;
-    return backend_.InputBox(this, prompt, title, initial);
-}
-
 namespace {
 
 // While a modal dialog of the system is open: every window of the program
@@ -156,6 +134,12 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::wstring> Window::InputBox(const std::wstring& prompt, const std::wstring& title,
+                                             const std::wstring& initial) {
+    ModalScope modal(backend_, *this, backend_.promptsOpen_);
+    return backend_.InputBox(this, prompt, title, initial);
+}
 
 bool Window::AskYesNo(const std::wstring& text, const std::wstring& caption) {
     ModalScope modal(backend_, *this, backend_.promptsOpen_);
