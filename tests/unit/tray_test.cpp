@@ -82,7 +82,7 @@ TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
     // Added, then asked for today's notifications.
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion}));
     EXPECT_EQ(machine.tray.calls[0].data.hWnd, form.hWnd());
-    EXPECT_EQ(machine.tray.calls[0].data.hIcon, form.hIcon());
+    EXPECT_EQ(machine.tray.calls[0].data.hIcon, form.TrayIconHandle());
     EXPECT_EQ(machine.tray.calls[1].data.uVersion, 4u);
     EXPECT_EQ(machine.tray.calls[1].data.uID, 1u);
     EXPECT_EQ(machine.tray.calls[1].data.hWnd, form.hWnd());

@@ -14,7 +14,7 @@ public:
     }
     platform::Handle WindowHandle() const override { return handle_; }
     // The tray icon's handle tells its resource: the window's handle plus it.
-    platform::Handle IconHandle() const override { return handle_ + trayIcon_; }
+    platform::Handle TrayIconHandle() const override { return handle_ + trayIcon_; }
     void ReloadTrayIcon() override { trayIcon_ = window_.TrayIconResource(); }
     int Dpi() const override { return dpi_; }
     void Show() override {}

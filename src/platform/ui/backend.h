@@ -25,7 +25,8 @@ class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
     virtual Handle WindowHandle() const = 0;
-    virtual Handle IconHandle() const = 0;
+    // The tray's icon, made from the window's TrayIconResource.
+    virtual Handle TrayIconHandle() const = 0;
     // The DPI the window is laid out at: its monitor's.
     virtual int Dpi() const = 0;
     virtual void Show() = 0;

@@ -40,8 +40,8 @@ public:
     void SetFont(const FontStyle& font) { font_ = font; }
     int IconResource() const { return iconResource_; }
     void SetIconResource(int id) { iconResource_ = id; }
-    // The icon resource of the tray's icon (hIcon), the window's own when
-    // none is set; a loaded window makes its tray icon again.
+    // The icon resource of the tray's icon, the window's own when none is
+    // set; a loaded window makes its tray icon again.
     int TrayIconResource() const { return trayIconResource_ ? trayIconResource_ : iconResource_; }
     void SetTrayIconResource(int id);
     const std::vector<Control*>& Controls() const { return controls_; }
@@ -52,7 +52,9 @@ public:
     bool IsVisible() const { return visible_; }
     WindowState GetWindowState() const { return state_; }
     Handle hWnd() const { return peer_ ? peer_->WindowHandle() : 0; }
-    Handle hIcon() const { return peer_ ? peer_->IconHandle() : 0; }
+    // The handle of the tray's icon, made from TrayIconResource (the
+    // notification data's hIcon); 0 while the window is not loaded.
+    Handle TrayIconHandle() const { return peer_ ? peer_->TrayIconHandle() : 0; }
     // The DPI the window is laid out at (the screen's until it is loaded),
     // and a place of its layout in pixels at that DPI.
     int Dpi() const { return peer_ ? peer_->Dpi() : backend_.Dpi(); }

@@ -55,7 +55,7 @@ public:
     ~Win32WindowPeer() override;
 
     platform::Handle WindowHandle() const override { return FromHandle(hwnd_); }
-    platform::Handle IconHandle() const override { return FromHandle(trayIcon_); }
+    platform::Handle TrayIconHandle() const override { return FromHandle(trayIcon_); }
     int Dpi() const override { return dpi_; }
     void Show() override;
     void Hide() override { ShowWindow(hwnd_, SW_HIDE); }
