@@ -93,7 +93,7 @@ public:
     // laid out at until the system says its monitor has another.
     virtual int Dpi() const = 0;
     // Twips as whole pixels at the screen's DPI.
-    int Pixels(int twips, bool /*horizontal*/ = true) const { return PixelsAt(twips, Dpi()); }
+    int Pixels(int twips) const { return PixelsAt(twips, Dpi()); }
     virtual void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) = 0;
     // Pops up a menu at a point of the screen (in pixels), or at the pointer,

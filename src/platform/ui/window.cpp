@@ -182,8 +182,6 @@ void Window::PressEscape() {
     }
 }
 
-void Window::SystemMouseMove(int, int, int, int) {}
-
 void Window::PopupMenu(MenuItem& menu, MenuItem* defaultItem, const std::optional<ScreenPoint>& at) {
     // One pop-up menu at a time: the system's menu loop still hands the
     // window its messages (a hotkey, the tray icon's), and a second menu

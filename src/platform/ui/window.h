@@ -93,10 +93,6 @@ public:
     // went with its windows: Lost runs, and the window is unloaded (its
     // Unload event runs too), as nothing of it can be reached any more.
     void SystemDestroyed();
-    // The pointer really moved over the client area, at a position in pixels.
-    // No handler of the program's reads it: at a high DPI the client area is
-    // wider than 514 pixels, and a position must never pass for a tray click.
-    void SystemMouseMove(int button, int shift, int xPixels, int yPixels);
     // The tray icon reported an event (kTrayNotifyMessage): the low word of
     // its lParam (a pointer message such as 514 for a left-button release, or
     // in notification version 4 NIN_SELECT, NIN_KEYSELECT, WM_CONTEXTMENU),

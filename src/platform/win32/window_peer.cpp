@@ -273,11 +273,6 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {1, 1};
             return 0;
         }
-        case WM_MOUSEMOVE:
-            window_.SystemMouseMove(static_cast<int>(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)),
-                                    static_cast<int>(wParam & (MK_SHIFT | MK_CONTROL)),
-                                    static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-            return 0;
         case WM_TIMER:
             window_.SystemTimer(static_cast<unsigned>(wParam));
             return 0;
