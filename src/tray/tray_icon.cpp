@@ -48,7 +48,7 @@ TrayIcon::TrayIcon(platform::Tray& tray, platform::NotifyIconData& record, ui::W
     : tray_(tray), record_(record), window_(window), timerId_(timerId) {}
 
 void TrayIcon::Add() {
-    FillTrayIconData(record_, window_.hWnd(), window_.hIcon());
+    FillTrayIconData(record_, window_.hWnd(), window_.TrayIconHandle());
     Keep();
 }
 
@@ -71,7 +71,7 @@ void TrayIcon::Remove() {
 }
 
 void TrayIcon::ChangeIcon() {
-    record_.hIcon = window_.hIcon();
+    record_.hIcon = window_.TrayIconHandle();
     if (shown_) Notify(kNimModify, record_);
 }
 

@@ -82,7 +82,7 @@ TEST_F(TrayTest, StartUpAddsTheIconForTheWindowAndUnloadRemovesIt) {
     // Added, then asked for today's notifications.
     ASSERT_EQ(Messages(), (Calls{kNimAdd, kNimSetVersion}));
     EXPECT_EQ(machine.tray.calls[0].data.hWnd, app.options.hWnd());
-    EXPECT_EQ(machine.tray.calls[0].data.hIcon, app.options.hIcon());
+    EXPECT_EQ(machine.tray.calls[0].data.hIcon, app.options.TrayIconHandle());
     EXPECT_EQ(machine.tray.calls[1].data.uVersion, 4u);
     EXPECT_EQ(machine.tray.calls[1].data.uID, 1u);
     EXPECT_EQ(machine.tray.calls[1].data.hWnd, app.options.hWnd());
@@ -320,9 +320,10 @@ TEST_F(TrayTest, ATaskbarThatWillNotTakeTheIconBringsTheHiddenWindowBack) {
     EXPECT_TRUE(TimerRuns());
 }
 
-// At every DPI from 96 to 288 the client area's width in pixels, the tray's
-// notifications, and the pointer's real moves over the window, which never
-// act, though from 192 DPI on the window is wider than 517 pixels.
+// At every DPI from 96 to 288 the client area's width in pixels, and the
+// tray's notifications, which act though from 192 DPI on the window is wider
+// than 517 pixels. (The window hears no pointer moves at all; the e2e Dpi
+// tests move the real pointer over it.)
 TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
     const struct {
         int dpi, width;
@@ -336,9 +337,6 @@ TEST_F(TrayTest, AtEveryDpiOnlyTheIconsNotificationsAct) {
         window.options.Show();
         EXPECT_EQ(window.options.Dpi(), d.dpi);
         EXPECT_EQ(screen.ui.Pixels(window.options.ClientWidth()), d.width);
-        const int height = screen.ui.Pixels(window.options.ClientHeight());
-        for (int x = 0; x < d.width; ++x)
-            for (int y : {0, height / 2, height - 1}) window.options.SystemMouseMove(0, 0, x, y);
         EXPECT_TRUE(screen.shell.requests.empty());
         EXPECT_TRUE(screen.processes.started.empty());
         EXPECT_TRUE(screen.ui.popups.empty());

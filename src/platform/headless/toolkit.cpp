@@ -14,7 +14,7 @@ public:
     }
     platform::Handle WindowHandle() const override { return handle_; }
     // The tray icon's handle tells its resource: the window's handle plus it.
-    platform::Handle IconHandle() const override { return handle_ + trayIcon_; }
+    platform::Handle TrayIconHandle() const override { return handle_ + trayIcon_; }
     void ReloadTrayIcon() override { trayIcon_ = window_.TrayIconResource(); }
     int Dpi() const override { return dpi_; }
     void Show() override {}
@@ -78,19 +78,39 @@ std::unique_ptr<ui::ControlPeer> HeadlessUi::CreateControlPeer(ui::Control& cont
     return std::make_unique<HeadlessControlPeer>(*this, control);
 }
 
+namespace {
+
+// A modal dialog of the system disables its owner (by handle, 0 for none)
+// until it closes; an owner that was disabled already stays so.
+class OwnerDisabled {
+public:
+    OwnerDisabled(std::set<platform::Handle>& disabled, platform::Handle owner)
+        : disabled_(disabled), owner_(owner && !disabled.count(owner) ? owner : 0) {
+        if (owner_) disabled_.insert(owner_);
+    }
+    ~OwnerDisabled() {
+        if (owner_) disabled_.erase(owner_);
+    }
+    OwnerDisabled(const OwnerDisabled&) = delete;
+    OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+
+private:
+    std::set<platform::Handle>& disabled_;
+    platform::Handle owner_;
+};
+
+}  // namespace
+
 void HeadlessUi::MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
                             unsigned style) {
     // Its owner, hidden or shown, is disabled until it closes.
-    const platform::Handle ownerHandle = owner && owner->IsLoaded() ? owner->hWnd() : 0;
-    const bool ownerWasEnabled = ownerHandle && !disabled.count(ownerHandle);
-    if (ownerWasEnabled) disabled.insert(ownerHandle);
+    OwnerDisabled modal(disabled, owner && owner->IsLoaded() ? owner->hWnd() : 0);
     messages.push_back({text, caption, style});
     if (whileMessageOpen) {
         auto during = std::move(whileMessageOpen);
         whileMessageOpen = nullptr;
         during();
     }
-    if (ownerWasEnabled) disabled.erase(ownerHandle);
 }
 
 ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuItem* defaultItem,
@@ -109,18 +129,14 @@ ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuIte
 
 std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::wstring& prompt,
                                                  const std::wstring& title, const std::wstring& initial) {
-    // A modal dialog disables its owner until it closes; a hidden owner is
-    // not made the dialog's owner.
-    const platform::Handle ownerHandle = owner && owner->IsLoaded() && owner->IsVisible() ? owner->hWnd() : 0;
-    const bool ownerWasEnabled = ownerHandle && !disabled.count(ownerHandle);
-    if (ownerWasEnabled) disabled.insert(ownerHandle);
+    // A hidden owner is not made the dialog's owner.
+    OwnerDisabled modal(disabled, owner && owner->IsLoaded() && owner->IsVisible() ? owner->hWnd() : 0);
     prompts.push_back({prompt, title, initial, disabled});
     if (whilePromptOpen) {
         auto during = std::move(whilePromptOpen);
         whilePromptOpen = nullptr;
         during();
     }
-    if (ownerWasEnabled) disabled.erase(ownerHandle);
     if (answers.empty()) return std::nullopt;
     auto answer = answers.front();
     answers.erase(answers.begin());

@@ -1,8 +1,8 @@
-// The system's own dialogs that the toolkit opens besides the name prompt:
-// a Yes or No question, and the common file dialog. comdlg32.dll is loaded
-// when the file dialog is first asked for, not at every start: most starts
-// never open it, and a DLL imported at the link would be loaded (with what
-// it loads) before the window shows.
+// The system's own dialogs that the toolkit opens besides the name prompt
+// (name_prompt.cpp): a message box, a Yes or No question, and the common
+// file dialog. comdlg32.dll is loaded when the file dialog is first asked
+// for, not at every start: most starts never open it, and a DLL imported at
+// the link would be loaded (with what it loads) before the window shows.
 
 #include "platform/win32/win32.h"
 
@@ -41,6 +41,10 @@ const CommonDialogs& Dialogs() {
 }
 
 }  // namespace
+
+void Win32Ui::MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption, unsigned style) {
+    MessageBoxW(OwnerOf(owner), text.c_str(), caption.c_str(), style);
+}
 
 bool Win32Ui::AskYesNo(ui::Window* owner, const std::wstring& text, const std::wstring& caption) {
     return MessageBoxW(OwnerOf(owner), text.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) ==

@@ -24,11 +24,12 @@
 // - an error number the system has no words for reads "Error N.";
 // - a process is started with STARTF_USESHOWWINDOW and the show command, its
 //   handles closed at once.
-// The window toolkit (toolkit.cpp) decides how the toolkit's controls map to
-// real windows; its own comments say what. Among them: a WM_DESTROY that
-// the program's own unload did not cause, and the end of the process that
-// owns the desktop window (Wine's desktop process, which takes every window
-// on its desktop along without a WM_DESTROY), each lose the windows to the
+// The window toolkit (toolkit.cpp and the files that peers.h lists) decides
+// how the toolkit's controls map to real windows; its own comments say
+// what. Among them: a WM_DESTROY that the program's own unload did not
+// cause, and the end of the process that owns the desktop window (Wine's
+// desktop process, which takes every window on its desktop along without a
+// WM_DESTROY), each lose the windows to the
 // program (ui::Window::SystemDestroyed), waited for by the message loop. A control the program names for
 // a screen reader answers the accessibility interface itself
 // (accessible.cpp), loading oleacc only when a client first asks.
@@ -248,23 +249,32 @@ public:
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
     int Dpi() const override { return dpi_; }
-    void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
-                    unsigned style) override;
+    // The pop-up menu (popup_menu.cpp).
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
                             const std::optional<ui::ScreenPoint>& at) override;
+    // The name prompt (name_prompt.cpp).
     std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
                                          const std::wstring& initial) override;
-    // The question box and the file dialog (dialogs.cpp).
+    // The message box, the question box and the file dialog (dialogs.cpp).
+    void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
+                    unsigned style) override;
     bool AskYesNo(ui::Window* owner, const std::wstring& text, const std::wstring& caption) override;
     ui::FileDialogResult ChooseFile(ui::Window* owner, const ui::FileDialogRequest& request) override;
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
 
-    // Runs the message loop until the program ends; returns its exit code.
+    // Runs the message loop until the program ends; returns its exit code
+    // (message_loop.cpp).
     int Run();
 
     void SetLook(const ui::Look& look) override;
     // A brush of one of the dark look's colours, made once.
     HBRUSH DarkBrush(COLORREF color);
+    // The dark look's answer to a WM_CTLCOLOR message of a window or a
+    // dialog: the text in the dark look's light text colour (its light blue
+    // for a label with a colour of its own, `link`), on the ground of a
+    // field for a list or an edit field and of the face for the others;
+    // the ground's brush is the answer.
+    LRESULT AnswerDarkColors(UINT message, HDC dc, bool link);
 
     HINSTANCE Instance() const { return instance_; }
     // The font at a DPI (the screen's when none is given), made once.

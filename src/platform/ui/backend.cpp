@@ -1,0 +1,20 @@
+#include "platform/ui/backend.h"
+
+#include <algorithm>
+
+#include "platform/ui/window.h"
+
+namespace pk::ui {
+
+void Backend::WindowUnloaded(Window& window) {
+    loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), &window), loaded_.end());
+    if (loaded_.empty()) AllWindowsUnloaded();
+}
+
+void Backend::SystemDesktopGone() {
+    const std::vector<Window*> windows = loaded_;
+    for (Window* window : windows)
+        if (window->IsLoaded()) window->SystemDestroyed();
+}
+
+}  // namespace pk::ui

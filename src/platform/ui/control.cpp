@@ -1,0 +1,38 @@
+#include "platform/ui/control.h"
+
+#include "platform/ui/window.h"
+
+namespace pk::ui {
+
+const FontStyle& Control::ShownFont() const { return font_ ? *font_ : parent_.Font(); }
+
+Control::Control(Window& parent, Kind kind, const LayoutRow& row)
+    : parent_(parent),
+      kind_(kind),
+      name_(row.name),
+      initialCaption_(row.caption ? row.caption : L""),
+      bounds_(row.bounds),
+      tabIndex_(row.tabIndex),
+      caption_(initialCaption_) {
+    parent.Register(this);
+}
+
+void Control::SetCaption(const std::wstring& caption) {
+    caption_ = caption;
+    Mirror(Property::Caption);
+}
+
+void Control::SetAccessibleName(const std::wstring& name) {
+    accessibleName_ = name;
+    Mirror(Property::AccessibleName);
+}
+
+bool Control::StartsGroup() const {
+    if (kind_ != Kind::OptionButton) return true;
+    const auto order = parent_.TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (order[i] == this) return order[i - 1]->GetKind() != Kind::OptionButton;
+    return true;
+}
+
+}  // namespace pk::ui
