@@ -2,7 +2,7 @@
 
 #include "storage/favorites.h"
 #include "text/number_text.h"
-#include "text/text_encoding.h"
+#include "platform/registry_read.h"
 
 namespace pk {
 
@@ -12,10 +12,10 @@ const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
 
 // A value as a swap writes it: as stored, or the empty text for one that
 // neither key had.
-RegValueRead Written(const RegValueRead& value) {
-    if (value.outcome == RegValueRead::Found) return value;
-    RegValueRead empty;
-    empty.outcome = RegValueRead::Found;
+platform::RegRead Written(const platform::RegRead& value) {
+    if (value.outcome == platform::RegRead::Found) return value;
+    platform::RegRead empty;
+    empty.outcome = platform::RegRead::Found;
     empty.type = platform::kRegSz;
     empty.data = std::string(2, '\0');
     return empty;
@@ -23,24 +23,21 @@ RegValueRead Written(const RegValueRead& value) {
 
 bool SameAsWritten(const StoredSlot& a, const StoredSlot& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const RegValueRead x = Written(a[i]), y = Written(b[i]);
+        const platform::RegRead x = Written(a[i]), y = Written(b[i]);
         if (x.type != y.type || x.data != y.data) return false;
     }
     return true;
 }
 
 // A text value's text, up to its first NUL; none for another type.
-std::optional<std::wstring> TextOf(const RegValueRead& value) {
-    if (value.outcome != RegValueRead::Found) return std::wstring();
+std::optional<std::wstring> TextOf(const platform::RegRead& value) {
+    if (value.outcome != platform::RegRead::Found) return std::wstring();
     if (value.type != platform::kRegSz && value.type != platform::kRegExpandSz) return std::nullopt;
-    std::wstring text = FromUtf16Le(value.data.size() % 2 ? value.data.substr(0, value.data.size() - 1) : value.data);
-    const std::size_t nul = text.find(L'\0');
-    if (nul != std::wstring::npos) text.resize(nul);
-    return text;
+    return platform::RegTextOf(value.data);
 }
 
-long StoreValue(platform::Registry& registry, int slot, int index, const RegValueRead& value) {
-    const RegValueRead written = Written(value);
+long StoreValue(platform::Registry& registry, int slot, int index, const platform::RegRead& value) {
+    const platform::RegRead written = Written(value);
     return StoreRegValue(registry, platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, kSuffixes[index]),
                          written.type, written.data);
 }
@@ -87,10 +84,10 @@ std::optional<StoredSlot> ReadStoredSlot(platform::Registry& registry, int slot)
     StoredSlot values;
     for (int i = 0; i < 5; ++i) {
         const std::wstring valueName = FavoriteValueName(slot, kSuffixes[i]);
-        values[i] = ReadRegValue(registry, platform::kHKeyCurrentUser, kUserKey, valueName);
-        if (values[i].outcome == RegValueRead::Missing)
-            values[i] = ReadRegValue(registry, platform::kHKeyLocalMachine, kProgramKey, valueName);
-        if (values[i].outcome == RegValueRead::Refused) return std::nullopt;
+        values[i] = platform::ReadRegistryValue(registry, platform::kHKeyCurrentUser, kUserKey, valueName);
+        if (values[i].outcome == platform::RegRead::Missing)
+            values[i] = platform::ReadRegistryValue(registry, platform::kHKeyLocalMachine, kProgramKey, valueName);
+        if (values[i].outcome == platform::RegRead::Refused) return std::nullopt;
     }
     return values;
 }

@@ -46,8 +46,8 @@ TEST_F(RegistryText, ReadsWhatTheValueHoldsUpToTheFirstNul) {
     // A value is read whole as it is stored, whatever its size.
     const std::string bytes(65536, '\x7F');
     machine.registry.SetBytes(kProgramKey, L" 0dat", 3, bytes);
-    const RegValueRead raw = ReadRegValue(machine.registry, kHKeyLocalMachine, kProgramKey, L" 0dat");
-    EXPECT_EQ(raw.outcome, RegValueRead::Found);
+    const platform::RegRead raw = platform::ReadRegistryValue(machine.registry, kHKeyLocalMachine, kProgramKey, L" 0dat");
+    EXPECT_EQ(raw.outcome, platform::RegRead::Found);
     EXPECT_EQ(raw.type, 3u);
     EXPECT_EQ(raw.data, bytes);
     // An odd last byte makes no unit of its own.
