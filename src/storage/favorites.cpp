@@ -100,15 +100,11 @@ FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan
                           plan.WindowStateCode, plan.route, plan.Verb};
 }
 
-namespace {
-const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
-}  // namespace
-
 std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int slot, const FavoriteValues& values) {
     const std::wstring route = RouteText(values.route);
     const std::wstring* texts[] = {&values.name, &values.path, &values.windowStateCode, &route, &values.verb};
-    for (int i = 0; i < 5; ++i) {
-        if (const long error = StoreFavoriteText(registry, slot, kSuffixes[i], *texts[i]); error != 0) {
+    for (int i = 0; i < kValuesPerSlot; ++i) {
+        if (const long error = StoreFavoriteText(registry, slot, kFavoriteSuffixes[i], *texts[i]); error != 0) {
             SlotFailure failure{i, error};
             // No half-written favourite: a slot whose name is empty is free.
             if (i > 0) failure.cleanUpError = StoreFavoriteText(registry, slot, L"name", L"");
@@ -119,8 +115,8 @@ std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int s
 }
 
 std::optional<SlotFailure> ClearFavoriteSlot(platform::Registry& registry, int slot) {
-    for (int i = 0; i < 5; ++i)
-        if (const long error = StoreFavoriteText(registry, slot, kSuffixes[i], L""); error != 0)
+    for (int i = 0; i < kValuesPerSlot; ++i)
+        if (const long error = StoreFavoriteText(registry, slot, kFavoriteSuffixes[i], L""); error != 0)
             return SlotFailure{i, error};
     return std::nullopt;
 }
@@ -150,11 +146,11 @@ FavoritePlanRead ReadFavoritePlan(platform::Registry& registry, platform::System
     FavoritePlanRead read;
     // The four values of the launch, each text (expanded where it is
     // REG_EXPAND_SZ); the first that is not says what is wrong.
-    std::wstring texts[4];
-    const wchar_t* const suffixes[] = {L"path", L"dat", L"new", L"state"};
-    for (int i = 0; i < 4; ++i) {
-        const RegTextRead value = ReadFavoriteValue(registry, slot, suffixes[i]);
-        const std::wstring quoted = L"its value \"" + FavoriteValueName(slot, suffixes[i]) + L"\"";
+    std::wstring texts[kValuesPerSlot - 1];
+    for (int i = 0; i < kValuesPerSlot - 1; ++i) {
+        const wchar_t* const suffix = kFavoriteSuffixes[i + 1];
+        const RegTextRead value = ReadFavoriteValue(registry, slot, suffix);
+        const std::wstring quoted = L"its value \"" + FavoriteValueName(slot, suffix) + L"\"";
         switch (value.outcome) {
             case RegTextRead::Missing:
                 read.problem = quoted + L" is missing.";

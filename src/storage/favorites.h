@@ -17,6 +17,11 @@ namespace pk {
 
 constexpr int kFavoriteSlots = 10;
 
+// The suffixes of a slot's five values, in their order: every reader and
+// writer of the slots walks them in it.
+inline constexpr const wchar_t* kFavoriteSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+constexpr int kValuesPerSlot = 5;
+
 // " 0name", " 9state": a space, the digit, the suffix.
 std::wstring FavoriteValueName(int slot, const std::wstring& suffix);
 

@@ -30,9 +30,6 @@
 
 namespace pk {
 
-// The suffixes of a slot's five values, in their order.
-inline constexpr const wchar_t* kFavoriteSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
-constexpr int kValuesPerSlot = 5;
 constexpr int kFavoriteValueCount = kFavoriteSlots * kValuesPerSlot;
 
 // The fifty texts, slot by slot, each slot's in the order of kFavoriteSuffixes:

@@ -8,8 +8,6 @@ namespace pk {
 
 namespace {
 
-const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
-
 // A value as a swap writes it: as stored, or the empty text for one that
 // neither key had.
 platform::RegRead Written(const platform::RegRead& value) {
@@ -38,7 +36,7 @@ std::optional<std::wstring> TextOf(const platform::RegRead& value) {
 
 long StoreValue(platform::Registry& registry, int slot, int index, const platform::RegRead& value) {
     const platform::RegRead written = Written(value);
-    return StoreRegValue(registry, platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, kSuffixes[index]),
+    return StoreRegValue(registry, platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, kFavoriteSuffixes[index]),
                          written.type, written.data);
 }
 
@@ -46,7 +44,7 @@ long StoreValue(platform::Registry& registry, int slot, int index, const platfor
 // so that while it is written in part the slot reads free.
 long WriteSlot(platform::Registry& registry, int slot, const StoredSlot& values) {
     if (const long error = StoreFavoriteText(registry, slot, L"name", L""); error != 0) return error;
-    for (int i = 1; i < 5; ++i)
+    for (int i = 1; i < kValuesPerSlot; ++i)
         if (const long error = StoreValue(registry, slot, i, values[i]); error != 0) return error;
     return StoreValue(registry, slot, 0, values[0]);
 }
@@ -70,7 +68,7 @@ std::wstring Settings(const StoredSlot& slot) {
     const wchar_t* const labels[] = {L"Name", L"Folder or command line", L"Window state", L"Shell verb route",
                                      L"Verb"};
     std::wstring text;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kValuesPerSlot; ++i) {
         const auto value = TextOf(slot[i]);
         text += L"\n" + std::wstring(labels[i]) + L": " +
                 (value ? Quoted(*value) : L"(a value of type " + WholeNumberText(static_cast<int>(slot[i].type)) + L")");
@@ -82,8 +80,8 @@ std::wstring Settings(const StoredSlot& slot) {
 
 std::optional<StoredSlot> ReadStoredSlot(platform::Registry& registry, int slot) {
     StoredSlot values;
-    for (int i = 0; i < 5; ++i) {
-        const std::wstring valueName = FavoriteValueName(slot, kSuffixes[i]);
+    for (int i = 0; i < kValuesPerSlot; ++i) {
+        const std::wstring valueName = FavoriteValueName(slot, kFavoriteSuffixes[i]);
         values[i] = platform::ReadRegistryValue(registry, platform::kHKeyCurrentUser, kUserKey, valueName);
         if (values[i].outcome == platform::RegRead::Missing)
             values[i] = platform::ReadRegistryValue(registry, platform::kHKeyLocalMachine, kProgramKey, valueName);

@@ -8,14 +8,14 @@
 
 #include "platform/registry_read.h"
 #include "platform/services.h"
-#include "storage/registry_text.h"
+#include "storage/favorites.h"
 
 namespace pk {
 
 // The five values of a slot as the user sees them (their own, else the
 // machine's), in the order name, path, dat, new, state, exactly as stored:
 // type and bytes. A value neither key has is Missing.
-using StoredSlot = std::array<platform::RegRead, 5>;
+using StoredSlot = std::array<platform::RegRead, kValuesPerSlot>;
 // None when a read was refused.
 std::optional<StoredSlot> ReadStoredSlot(platform::Registry& registry, int slot);
 
