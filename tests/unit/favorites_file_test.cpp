@@ -150,7 +150,7 @@ TEST(FavoritesFile, ReadsWhatItWritesAndWhatOtherToolsWrite) {
     std::string doubleByte = AnsiWith("");
     doubleByte.replace(doubleByte.find("\" 0name\"=\"\""), 11, "\" 0name\"=\"\x81\x5C\"");  // its trail byte is a "\"
     const auto read = ReadFavoritesFile(doubleByte, machine.codePage);
-    ASSERT_TRUE(read.texts) << read.problem;
+    ASSERT_TRUE(read.texts) << "refused at line " << read.failure.line;
     EXPECT_EQ((*read.texts)[0], std::wstring(1, static_cast<wchar_t>(0x4E00 + 0x5C - 0x40)));
 }
 
