@@ -25,7 +25,7 @@ endmacro()
 
 #     layer                may include
 layer(text)
-layer(platform)
+layer(platform             text)
 layer(platform/ui          platform)
 # Everything the program reaches of Windows as one set, the toolkit with it.
 layer(platform/platform.h  platform platform/ui)
@@ -36,7 +36,7 @@ layer(theme                platform platform/ui)
 layer(hotkey               platform platform/ui text)
 layer(launch               platform platform/ui text)
 layer(request              platform platform/ui)
-layer(storage              hotkey launch platform platform/platform.h request text)
+layer(storage              hotkey launch platform platform/platform.h text)
 layer(tray                 platform platform/ui storage text)
 layer(dialogs              hotkey launch platform platform/ui program storage text)
 # The composition root: everything but the backends, which main.cpp picks.

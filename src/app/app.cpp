@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/timers.h"
+#include "dialogs/storage_messages.h"
 #include "platform/ui/warning.h"
 #include "request/favorite_lookup.h"
 #include "storage/defaults_file.h"
@@ -327,7 +328,7 @@ void App::StartFavorite(int slot, const std::wstring& name, const std::function<
         return;
     }
     if (started) started(false);
-    TellLaunchFailure([&] { ui::Warn(options, BrokenFavoriteText(name, read.problem)); });
+    TellLaunchFailure([&] { ui::Warn(options, BrokenFavoriteText(name, read.failure)); });
 }
 
 // ---- launches ----

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/timers.h"
+#include "dialogs/storage_messages.h"
 #include "platform/ui/warning.h"
 #include "storage/defaults_file.h"
 
@@ -136,12 +137,8 @@ bool OptionsWindow::RestoreAfterFolder(const DefaultsValues& values) {
 
 void OptionsWindow::SaveAsDefault() {
     const LaunchSettings settings = ReadLaunchSettings();
-    if (auto failure = SaveDefaults(DefaultsAccessOf(program_), settings)) {
-        std::wstring text = L"The defaults could not be saved";
-        text += failure->path.empty() ? L"." : L" to\n\n" + failure->path;
-        text += L"\n\n" + failure->reason;
-        ui::Warn(*this, text);
-    }
+    if (const auto failure = SaveDefaults(DefaultsAccessOf(program_), settings))
+        ui::Warn(*this, DefaultsSaveFailureText(program_.os.system, *failure));
 }
 
 void OptionsWindow::OpenFolder(const std::wstring& folder) {

@@ -1,6 +1,7 @@
 #include "app/transfer.h"
 
 #include "app/commands.h"
+#include "dialogs/storage_messages.h"
 #include "platform/ui/warning.h"
 #include "request/hand_off.h"
 #include "storage/favorites_transfer.h"
@@ -9,28 +10,30 @@ namespace pk {
 
 namespace {
 
-int Told(platform::Platform& os, const std::optional<std::wstring>& failure) {
-    if (!failure) return kExitDone;
-    ui::Warn(os.ui, *failure);
+int Told(platform::Platform& os, const std::wstring& text) {
+    ui::Warn(os.ui, text);
     return kExitNotDone;
 }
 
 }  // namespace
 
 int RunExport(platform::Platform& os, const Request& request) {
-    return Told(os, ExportFavorites(os.registry, os.system, os.files, request.text));
+    if (const auto failure = ExportFavorites(os.registry, os.system, os.files, request.text))
+        return Told(os, ExportFailureText(os.system, request.text, *failure));
+    return kExitDone;
 }
 
 int RunImport(platform::Platform& os, const Request& request) {
     const FavoritesFileRead file = LoadFavoritesFile(os.files, os.codePage, request.text);
-    if (!file.texts) return Told(os, file.problem);
-    const auto failure = WriteFavoriteTexts(os.registry, os.system, *file.texts, request.text);
+    if (!file.texts) return Told(os, ImportRefusedText(os.system, request.text, file.failure));
+    const auto failure = WriteFavoriteTexts(os.registry, *file.texts);
     // A running copy shows what the slots hold now, all or part.
     if (os.instance.PreviousInstanceRunning() && !SendToRunningCopy(os.copies, os.clock, Syntaxes(), {RequestKind::Reload, {}}))
         ui::Warn(os.ui,
                  L"The favorites were imported, but the running Pathkite did not answer within 10 "
                  L"seconds: its menu shows them after Edit Favorites' Exit, or its next start.");
-    return Told(os, failure);
+    if (failure) return Told(os, ImportFailureText(os.registry, os.system, request.text, *failure));
+    return kExitDone;
 }
 
 }  // namespace pk

@@ -1,5 +1,7 @@
 #include "dialogs/edit_favorites.h"
 
+#include "dialogs/storage_messages.h"
+#include "platform/ui/warning.h"
 #include "storage/favorites.h"
 #include "storage/slot_edits.h"
 #include "storage/favorites_transfer.h"
@@ -72,8 +74,7 @@ void EditFavoritesWindow::Delete() {
     if (row < 0) return;  // no row chosen: no slot named
     const int slot = favoriteList.Rows()[row].data;
     if (const auto failure = ClearFavoriteSlot(program_.os.registry, slot)) {
-        GetBackend().MessageBox(this, DeleteFailureText(program_.os.system, favoriteList.Rows()[row].text, *failure),
-                                kMessageCaption, ui::kIconExclamation);
+        ui::Warn(*this, DeleteFailureText(program_.os.system, favoriteList.Rows()[row].text, *failure));
         // A slot whose name was cleared reads free: its row goes, as the
         // next load of the list would show it.
         if (failure->value == 0) return;
@@ -107,9 +108,8 @@ void EditFavoritesWindow::Rename() {
         favoriteList.SetItemText(row, L"");
         return;
     }
-    if (const long error = StoreFavoriteText(program_.os.registry, slot, L"name", *answer); error != 0) {
-        GetBackend().MessageBox(this, RenameFailureText(program_.os.system, old, error), kMessageCaption,
-                                ui::kIconExclamation);
+    if (const auto failure = StoreFavoriteText(program_.os.registry, slot, L"name", *answer)) {
+        ui::Warn(*this, RenameFailureText(program_.os.system, old, *failure));
         return;
     }
     favoriteList.SetItemText(row, *answer);
@@ -137,13 +137,12 @@ void EditFavoritesWindow::Move(int step) {
                 case SlotHolds::Unreadable: break;  // as it was, which the message says is not sure
             }
         };
-        if (!failure->readRefused) {
+        if (failure->failure.what != Failure::What::ReadValue) {
             shown(row, slot, failure->first, name, otherName);
             shown(other, otherSlot, failure->second, otherName, name);
         }
         favoriteList.SetListIndex(failure->second == SlotHolds::Other ? other : row);
-        GetBackend().MessageBox(this, SwapFailureText(program_.os.system, *failure, slot, otherSlot, name, otherName),
-                                kMessageCaption, ui::kIconExclamation);
+        ui::Warn(*this, SwapFailureText(program_.os.system, *failure, slot, otherSlot, name, otherName));
         return;
     }
     favoriteList.SetItemText(row, otherName);
@@ -182,7 +181,7 @@ void EditFavoritesWindow::Export() {
     const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(true));
     if (!chosen.path) return TellDialogFailure(*this, chosen);
     if (const auto failure = ExportFavorites(program_.os.registry, program_.os.system, program_.os.files, *chosen.path))
-        GetBackend().MessageBox(this, *failure, kMessageCaption, ui::kIconExclamation);
+        ui::Warn(*this, ExportFailureText(program_.os.system, *chosen.path, *failure));
 }
 
 void EditFavoritesWindow::Import() {
@@ -191,15 +190,16 @@ void EditFavoritesWindow::Import() {
     // A file that cannot be imported is told before anything is asked.
     const FavoritesFileRead file = LoadFavoritesFile(program_.os.files, program_.os.codePage, *chosen.path);
     if (!file.texts) {
-        GetBackend().MessageBox(this, file.problem, kMessageCaption, ui::kIconExclamation);
+        ui::Warn(*this, ImportRefusedText(program_.os.system, *chosen.path, file.failure));
         return;
     }
     if (!AskYesNo(ImportQuestion(*chosen.path), kMessageCaption)) return;
-    const auto failure = WriteFavoriteTexts(program_.os.registry, program_.os.system, *file.texts, *chosen.path);
+    const auto failure = WriteFavoriteTexts(program_.os.registry, *file.texts);
     // What the slots hold now, all or part, shows at once.
     Refill();
     if (OnFavoritesReplaced) OnFavoritesReplaced();
-    if (failure) GetBackend().MessageBox(this, *failure, kMessageCaption, ui::kIconExclamation);
+    if (failure)
+        ui::Warn(*this, ImportFailureText(program_.os.registry, program_.os.system, *chosen.path, *failure));
 }
 
 }  // namespace pk

@@ -151,26 +151,30 @@ void CloseDefaultsFile(platform::Files& files, std::optional<platform::FileHandl
     defaultsFile.reset();
 }
 
-std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings) {
+std::optional<Failure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings) {
     const std::string line = FormatDefaultsLine(settings, access.codePage);
     const auto folder = UserDataFolder(access.system);
     const std::wstring path = folder ? *folder + L"\\pathkite.dat" : L"";
+    const auto failed = [&path](Failure::What what, const platform::SystemError& error = {}) {
+        Failure failure{what, path};
+        failure.code = error.code;
+        failure.reason = error.reason;
+        return failure;
+    };
     // The folder stands between quotes: a quote of its own would end it
     // early, and the next start would restore another folder.
-    if (settings.Folder.find(L'"') != std::wstring::npos)
-        return SaveFailure{path, L"The folder's path holds a double quote, which the defaults file cannot hold."};
-    if (!folder)
-        return SaveFailure{L"", L"The system did not tell where your application data folder (%APPDATA%) is."};
+    if (settings.Folder.find(L'"') != std::wstring::npos) return failed(Failure::What::QuoteInFolder);
+    if (!folder) return failed(Failure::What::NoDataFolder);
 
     auto& files = access.files;
     platform::SystemError error;
     if (!files.CreateDirectoryW(*folder, error) && error.code != platform::Files::kErrorAlreadyExists)
-        return SaveFailure{path, error.reason};
+        return failed(Failure::What::MakeFolder, error);
     // Windows does not replace a read-only file, and neither does the save,
     // whatever the file system below would allow.
     const std::uint32_t attributes = files.GetFileAttributesW(path);
     if (attributes != platform::Files::kNoFile && (attributes & platform::Files::kReadOnly))
-        return SaveFailure{path, access.system.FormatMessageW(platform::kErrorAccessDenied)};
+        return failed(Failure::What::ReplaceFile, {platform::kErrorAccessDenied, {}});
     const std::wstring fresh = path + L".new";
     // A save cut short may have left its new file behind, read-only even:
     // it goes first, so that nothing of it carries over to the defaults
@@ -180,13 +184,13 @@ std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const Laun
         files.DeleteFileW(fresh);
     }
     platform::FileHandle file = 0;
-    if (!files.CreateFileW(fresh, platform::FileMode::Write, file, error)) return SaveFailure{path, error.reason};
+    if (!files.CreateFileW(fresh, platform::FileMode::Write, file, error)) return failed(Failure::What::OpenFile, error);
     access.defaultsFile = file;
     const bool written = files.WriteFile(file, line, error) && files.FlushFileBuffers(file, error);
     CloseDefaultsFile(files, access.defaultsFile);
     if (!written || !files.MoveFileExW(fresh, path, error)) {
         files.DeleteFileW(fresh);
-        return SaveFailure{path, error.reason};
+        return failed(written ? Failure::What::ReplaceFile : Failure::What::WriteFile, error);
     }
     return std::nullopt;
 }

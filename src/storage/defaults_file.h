@@ -11,6 +11,7 @@
 #include <string>
 
 #include "launch/launch_plan.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 
 namespace pk {
@@ -95,16 +96,12 @@ struct DefaultsAccess {
     std::optional<platform::FileHandle>& defaultsFile;
 };
 
-// A save that did not happen, and why, in words for the user.
-struct SaveFailure {
-    std::wstring path;  // the file's path, when there is one
-    std::wstring reason;
-};
-
 // Writes the line to the user's own file, making its folder when needed:
 // beside the old file first, then moved over it in one step, so that a
-// failed save leaves the previous defaults whole.
-std::optional<SaveFailure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings);
+// failed save leaves the previous defaults whole. None when it was saved;
+// otherwise what failed, with the file's path when there is one and the
+// system's reason.
+std::optional<Failure> SaveDefaults(const DefaultsAccess& access, const LaunchSettings& settings);
 
 // Steps 1 to 4 of the restore: the path (the user's file when it is a
 // file, else the virtualized copy when that is a file, else the one beside

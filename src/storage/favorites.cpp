@@ -11,17 +11,6 @@ std::wstring FavoriteValueName(int slot, const std::wstring& suffix) {
 
 namespace {
 
-// The registry's types by their names, for a value that is not text.
-std::wstring TypeName(std::uint32_t type) {
-    static const wchar_t* const kNames[] = {
-        L"REG_NONE",          L"REG_SZ",       L"REG_EXPAND_SZ",     L"REG_BINARY",
-        L"REG_DWORD",         L"REG_DWORD_BIG_ENDIAN",               L"REG_LINK",
-        L"REG_MULTI_SZ",      L"REG_RESOURCE_LIST",                  L"REG_FULL_RESOURCE_DESCRIPTOR",
-        L"REG_RESOURCE_REQUIREMENTS_LIST",     L"REG_QWORD"};
-    if (type < sizeof kNames / sizeof kNames[0]) return kNames[type];
-    return L"type " + WholeNumberText(static_cast<int>(type));
-}
-
 // A stored text with its %NAME%s expanded, asked again in a larger buffer
 // while the result does not fit. None when the system could not expand it.
 std::optional<std::wstring> Expanded(platform::SystemInfo& system, const std::wstring& text,
@@ -69,13 +58,19 @@ std::wstring ShownFavoriteText(platform::SystemInfo& system, const RegTextRead& 
     return Expanded(system, read.text, error).value_or(read.text);
 }
 
-long StoreFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix,
-                       const std::wstring& text) {
+std::optional<Failure> StoreFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix,
+                                         const std::wstring& text) {
+    const std::wstring valueName = FavoriteValueName(slot, suffix);
     // No value outside the ten slots' names is ever written.
-    if (slot < 0 || slot >= kFavoriteSlots) return kErrorInvalidParameter;
+    long error = kErrorInvalidParameter;
     // Only the user's own key is written: the program's key is the
     // machine's, which a standard user cannot change.
-    return StoreRegText(registry, platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix), text);
+    if (slot >= 0 && slot < kFavoriteSlots)
+        error = StoreRegText(registry, platform::kHKeyCurrentUser, kUserKey, valueName, text);
+    if (error == 0) return std::nullopt;
+    Failure failure{Failure::What::WriteValue, valueName, slot};
+    failure.code = static_cast<std::uint32_t>(error);
+    return failure;
 }
 
 std::wstring ReadFavoriteName(platform::Registry& registry, int slot) {
@@ -100,18 +95,14 @@ FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan
                           plan.WindowStateCode, plan.route, plan.Verb};
 }
 
-namespace {
-const wchar_t* const kSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
-}  // namespace
-
 std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int slot, const FavoriteValues& values) {
     const std::wstring route = RouteText(values.route);
     const std::wstring* texts[] = {&values.name, &values.path, &values.windowStateCode, &route, &values.verb};
-    for (int i = 0; i < 5; ++i) {
-        if (const long error = StoreFavoriteText(registry, slot, kSuffixes[i], *texts[i]); error != 0) {
-            SlotFailure failure{i, error};
+    for (int i = 0; i < kValuesPerSlot; ++i) {
+        if (auto refused = StoreFavoriteText(registry, slot, kFavoriteSuffixes[i], *texts[i])) {
+            SlotFailure failure{i, std::move(*refused), std::nullopt};
             // No half-written favourite: a slot whose name is empty is free.
-            if (i > 0) failure.cleanUpError = StoreFavoriteText(registry, slot, L"name", L"");
+            if (i > 0) failure.cleanUp = StoreFavoriteText(registry, slot, L"name", L"");
             return failure;
         }
     }
@@ -119,51 +110,31 @@ std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int s
 }
 
 std::optional<SlotFailure> ClearFavoriteSlot(platform::Registry& registry, int slot) {
-    for (int i = 0; i < 5; ++i)
-        if (const long error = StoreFavoriteText(registry, slot, kSuffixes[i], L""); error != 0)
-            return SlotFailure{i, error};
+    for (int i = 0; i < kValuesPerSlot; ++i)
+        if (auto refused = StoreFavoriteText(registry, slot, kFavoriteSuffixes[i], L""))
+            return SlotFailure{i, std::move(*refused), std::nullopt};
     return std::nullopt;
-}
-
-std::wstring SaveFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure) {
-    std::wstring text = L"The favorite \"" + name + L"\" could not be saved: the registry refused the change.\n\n" +
-                        system.FormatMessageW(static_cast<std::uint32_t>(failure.error));
-    if (failure.value > 0 && failure.cleanUpError != 0)
-        text += L"\n\nIts name could not be taken back either (" +
-                system.FormatMessageW(static_cast<std::uint32_t>(failure.cleanUpError)) +
-                L"), so a half-written favorite \"" + name +
-                L"\" stays and shows in the Favorites menu from the next start. Delete it in Edit Favorites.";
-    return text;
-}
-
-std::wstring DeleteFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure) {
-    const std::wstring reason = system.FormatMessageW(static_cast<std::uint32_t>(failure.error));
-    if (failure.value == 0)
-        return L"The favorite \"" + name + L"\" could not be deleted: the registry refused the change.\n\n" + reason +
-               L"\n\nThe favorite is kept as it was.";
-    return L"The favorite \"" + name + L"\" was deleted, but some of its values could not be cleared: the registry "
-           L"refused the change.\n\n" + reason +
-           L"\n\nIts slot is free all the same, and the next Save as Favorite writes over it.";
 }
 
 FavoritePlanRead ReadFavoritePlan(platform::Registry& registry, platform::SystemInfo& system, int slot) {
     FavoritePlanRead read;
     // The four values of the launch, each text (expanded where it is
     // REG_EXPAND_SZ); the first that is not says what is wrong.
-    std::wstring texts[4];
-    const wchar_t* const suffixes[] = {L"path", L"dat", L"new", L"state"};
-    for (int i = 0; i < 4; ++i) {
-        const RegTextRead value = ReadFavoriteValue(registry, slot, suffixes[i]);
-        const std::wstring quoted = L"its value \"" + FavoriteValueName(slot, suffixes[i]) + L"\"";
+    std::wstring texts[kValuesPerSlot - 1];
+    for (int i = 0; i < kValuesPerSlot - 1; ++i) {
+        const wchar_t* const suffix = kFavoriteSuffixes[i + 1];
+        const RegTextRead value = ReadFavoriteValue(registry, slot, suffix);
+        read.failure = Failure{Failure::What::ValueMissing, FavoriteValueName(slot, suffix), slot};
         switch (value.outcome) {
             case RegTextRead::Missing:
-                read.problem = quoted + L" is missing.";
                 return read;
             case RegTextRead::Refused:
-                read.problem = quoted + L" could not be read from the registry.";
+                read.failure.what = Failure::What::ReadValue;
+                read.failure.code = static_cast<std::uint32_t>(value.error);
                 return read;
             case RegTextRead::NotText:
-                read.problem = quoted + L" is not text but " + TypeName(value.type) + L".";
+                read.failure.what = Failure::What::ValueNotText;
+                read.failure.type = value.type;
                 return read;
             case RegTextRead::Text:
                 break;
@@ -173,20 +144,24 @@ FavoritePlanRead ReadFavoritePlan(platform::Registry& registry, platform::System
         platform::SystemError error;
         const auto expanded = Expanded(system, value.text, error);
         if (!expanded) {
-            read.problem = quoted + L" (\"" + value.text + L"\") could not be expanded.\n\n" + error.reason;
+            read.failure.what = Failure::What::ExpandValue;
+            read.failure.found = value.text;
+            read.failure.code = error.code;
+            read.failure.reason = error.reason;
             return read;
         }
         texts[i] = *expanded;
     }
+    read.failure = {};
     const std::wstring& path = texts[0];
     const std::wstring& windowStateCode = texts[1];
     if (path.empty()) {
-        read.problem = L"its folder or command line (value \"" + FavoriteValueName(slot, L"path") + L"\") is empty.";
+        read.failure = Failure{Failure::What::EmptyPath, FavoriteValueName(slot, L"path"), slot};
         return read;
     }
     if (!ParseWholeNumber(windowStateCode)) {
-        read.problem = L"its window state \"" + windowStateCode + L"\" (value \"" + FavoriteValueName(slot, L"dat") +
-                       L"\") is not a number.";
+        read.failure = Failure{Failure::What::NotANumber, FavoriteValueName(slot, L"dat"), slot};
+        read.failure.found = windowStateCode;
         return read;
     }
     LaunchPlan plan;
@@ -197,10 +172,6 @@ FavoritePlanRead ReadFavoritePlan(platform::Registry& registry, platform::System
     if (plan.route == Route::ShellVerb) plan.Folder = path;
     read.plan = plan;
     return read;
-}
-
-std::wstring BrokenFavoriteText(const std::wstring& name, const std::wstring& problem) {
-    return L"The favorite \"" + name + L"\" cannot be started: " + problem + L"\n\nNothing was started.";
 }
 
 }  // namespace pk

@@ -10,12 +10,18 @@
 #include <string>
 
 #include "launch/launch_plan.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 #include "storage/registry_text.h"
 
 namespace pk {
 
 constexpr int kFavoriteSlots = 10;
+
+// The suffixes of a slot's five values, in their order: every reader and
+// writer of the slots walks them in it.
+inline constexpr const wchar_t* kFavoriteSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
+constexpr int kValuesPerSlot = 5;
 
 // " 0name", " 9state": a space, the digit, the suffix.
 std::wstring FavoriteValueName(int slot, const std::wstring& suffix);
@@ -33,11 +39,12 @@ RegTextRead ReadFavoriteValue(platform::Registry& registry, int slot, const std:
 // The text of such a read as the menu shows it: a REG_EXPAND_SZ expanded
 // (as stored when that fails), the empty text for one of another type.
 std::wstring ShownFavoriteText(platform::SystemInfo& system, const RegTextRead& read);
-// Writes one of the user's values. The registry's error number; 0 when the
-// value was stored. A slot outside the ten is refused, writing nothing.
+// Writes one of the user's values; none when it was stored, else the
+// refused write (the value's name, the slot, the registry's error number).
+// A slot outside the ten is refused, writing nothing.
 constexpr long kErrorInvalidParameter = 87;
-long StoreFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix,
-                       const std::wstring& text);
+std::optional<Failure> StoreFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix,
+                                         const std::wstring& text);
 
 // The slot's name; the empty text for a free slot. With the system, a
 // REG_EXPAND_SZ name is shown expanded, as the menu and the list show it.
@@ -64,14 +71,14 @@ FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan
 
 // Where a write of a slot's five values stopped, in their order name, path,
 // dat, new, state: the value that could not be written (0 for the name) and
-// the registry's error number. The values before it were written, the ones
-// from it on were not.
+// the refused write. The values before it were written, the ones from it on
+// were not.
 struct SlotFailure {
     int value = 0;
-    long error = 0;
-    // After a failed save whose name was written: the error number of
-    // clearing that name again, 0 when it was cleared and the slot reads free.
-    long cleanUpError = 0;
+    Failure failure;
+    // After a failed save whose name was written: the refused clearing of
+    // that name again; none when it was cleared and the slot reads free.
+    std::optional<Failure> cleanUp;
 };
 
 // Writes the five values in their order: name, path, dat, new, state. When
@@ -84,24 +91,15 @@ std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int s
 // slot reads free whatever the other values hold.
 std::optional<SlotFailure> ClearFavoriteSlot(platform::Registry& registry, int slot);
 
-// The user's words for a save or a Delete that failed: what was refused,
-// the system's reason, and the state the slot is left in.
-std::wstring SaveFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure);
-std::wstring DeleteFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure);
-
 // The plan a stored favourite launches, by its stored route, its
 // REG_EXPAND_SZ values expanded. When its values do not form a launch (one
 // of path, dat, new and state missing, unreadable, not text or not to be
 // expanded; an empty path; a window state that is not a number) there is
-// no plan, and `problem` says what is wrong, naming the value, in words
-// that follow "cannot be started: ".
+// no plan, and `failure` says what is wrong, naming the value and the slot.
 struct FavoritePlanRead {
     std::optional<LaunchPlan> plan;
-    std::wstring problem;
+    Failure failure;  // when there is no plan
 };
 FavoritePlanRead ReadFavoritePlan(platform::Registry& registry, platform::SystemInfo& system, int slot);
-
-// The words for a favourite that cannot be started, naming it.
-std::wstring BrokenFavoriteText(const std::wstring& name, const std::wstring& problem);
 
 }  // namespace pk

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "text/number_text.h"
 #include "text/text_encoding.h"
 
 namespace pk {
@@ -12,7 +11,6 @@ namespace {
 const wchar_t kUnicodeHeader[] = L"Windows Registry Editor Version 5.00";
 const char kAnsiHeader[] = "REGEDIT4";
 const wchar_t kKeyName[] = L"HKEY_CURRENT_USER\\Software\\Pathkite";
-constexpr std::size_t kShownLineLength = 120;
 
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
@@ -78,9 +76,11 @@ struct Line {
     std::wstring text;
 };
 
-std::wstring Problem(const Line& line, const std::wstring& what) {
-    std::wstring shown = line.text.size() > kShownLineLength ? line.text.substr(0, kShownLineLength) + L"..." : line.text;
-    return L"Line " + WholeNumberText(line.number) + L" " + what + L":\n\n" + shown;
+Failure LineFailure(const Line& line, Failure::What what) {
+    Failure failure{what};
+    failure.line = line.number;
+    failure.found = line.text;
+    return failure;
 }
 
 // The index in FavoriteTexts of a value name; -1 for a name that is none of the fifty.
@@ -90,7 +90,9 @@ int IndexOfValueName(const std::wstring& name) {
     return -1;
 }
 
-FavoritesFileRead Refused(std::wstring problem) { return {std::nullopt, std::move(problem)}; }
+FavoritesFileRead Refused(Failure failure) { return {std::nullopt, std::move(failure)}; }
+
+FavoritesFileRead Refused(Failure::What what) { return Refused(Failure{what}); }
 
 // The lines after the header, read strictly.
 FavoritesFileRead ReadBody(const std::vector<Line>& lines) {
@@ -104,61 +106,59 @@ FavoritesFileRead ReadBody(const std::vector<Line>& lines) {
         if (at == line.text.size() || line.text[at] == L';') continue;  // blank, or a comment
         for (wchar_t c : line.text)
             if (c == L'\0' || c == L'\r')
-                return Refused(Problem(line, L"holds a character that no line of a registry file holds"));
+                return Refused(LineFailure(line, Failure::What::LineBadCharacter));
         const wchar_t first = line.text[at];
         if (first == L'[') {
             const std::wstring key = TrimmedEnd(line.text.substr(at));
             if (key.size() < 2 || key.back() != L']')
-                return Refused(Problem(line, L"is cut short: a key's name ends with \"]\""));
-            if (key[1] == L'-') return Refused(Problem(line, L"deletes a key"));
+                return Refused(LineFailure(line, Failure::What::KeyCutShort));
+            if (key[1] == L'-') return Refused(LineFailure(line, Failure::What::DeletesKey));
             if (!SameName(key.substr(1, key.size() - 2), kKeyName))
-                return Refused(Problem(line, L"names another key than [HKEY_CURRENT_USER\\Software\\Pathkite]"));
+                return Refused(LineFailure(line, Failure::What::OtherKey));
             inKey = true;
             continue;
         }
-        if (first == L'@') return Refused(Problem(line, L"sets another value than the favorites'"));
-        if (first != L'"') return Refused(Problem(line, L"is not a line of a registry file"));
+        if (first == L'@') return Refused(LineFailure(line, Failure::What::OtherValue));
+        if (first != L'"') return Refused(LineFailure(line, Failure::What::NotRegistryLine));
         std::wstring name;
         switch (ReadQuoted(line.text, at, name)) {
             case Unquote::Done: break;
-            case Unquote::CutShort: return Refused(Problem(line, L"is cut short"));
-            case Unquote::BadEscape: return Refused(Problem(line, L"is not a line of a registry file"));
+            case Unquote::CutShort: return Refused(LineFailure(line, Failure::What::LineCutShort));
+            case Unquote::BadEscape: return Refused(LineFailure(line, Failure::What::NotRegistryLine));
         }
         while (at < line.text.size() && IsBlank(line.text[at])) ++at;
-        if (at >= line.text.size()) return Refused(Problem(line, L"is cut short"));
-        if (line.text[at] != L'=') return Refused(Problem(line, L"is not a line of a registry file"));
+        if (at >= line.text.size()) return Refused(LineFailure(line, Failure::What::LineCutShort));
+        if (line.text[at] != L'=') return Refused(LineFailure(line, Failure::What::NotRegistryLine));
         ++at;
         while (at < line.text.size() && IsBlank(line.text[at])) ++at;
         if (!inKey)
-            return Refused(Problem(line, L"sets a value before the key [HKEY_CURRENT_USER\\Software\\Pathkite]"));
+            return Refused(LineFailure(line, Failure::What::ValueBeforeKey));
         const int index = IndexOfValueName(name);
-        if (index < 0) return Refused(Problem(line, L"sets another value than the favorites'"));
-        if (at >= line.text.size()) return Refused(Problem(line, L"is cut short"));
-        if (line.text[at] == L'-') return Refused(Problem(line, L"deletes a value"));
+        if (index < 0) return Refused(LineFailure(line, Failure::What::OtherValue));
+        if (at >= line.text.size()) return Refused(LineFailure(line, Failure::What::LineCutShort));
+        if (line.text[at] == L'-') return Refused(LineFailure(line, Failure::What::DeletesValue));
         if (StartsWithNoCase(line.text, at, L"dword:") || StartsWithNoCase(line.text, at, L"qword:"))
-            return Refused(Problem(line, L"holds a number, not a text"));
+            return Refused(LineFailure(line, Failure::What::NumberNotText));
         if (StartsWithNoCase(line.text, at, L"hex"))
-            return Refused(Problem(line, L"holds hex data, not a text"));
-        if (line.text[at] != L'"') return Refused(Problem(line, L"holds something other than a text"));
+            return Refused(LineFailure(line, Failure::What::HexNotText));
+        if (line.text[at] != L'"') return Refused(LineFailure(line, Failure::What::NotText));
         std::wstring text;
         switch (ReadQuoted(line.text, at, text)) {
             case Unquote::Done: break;
-            case Unquote::CutShort: return Refused(Problem(line, L"is cut short, or goes on in the next line"));
+            case Unquote::CutShort: return Refused(LineFailure(line, Failure::What::TextCutShort));
             case Unquote::BadEscape:
-                return Refused(Problem(line, L"holds an escape other than \\\\ and \\\" in its text"));
+                return Refused(LineFailure(line, Failure::What::BadEscape));
         }
         while (at < line.text.size() && IsBlank(line.text[at])) ++at;
-        if (at != line.text.size()) return Refused(Problem(line, L"holds more after its text"));
-        if (seen[index]) return Refused(Problem(line, L"sets a value that an earlier line set"));
+        if (at != line.text.size()) return Refused(LineFailure(line, Failure::What::MoreAfterText));
+        if (seen[index]) return Refused(LineFailure(line, Failure::What::ValueTwice));
         seen[index] = true;
         texts[index] = std::move(text);
     }
     for (int i = 0; i < kFavoriteValueCount; ++i)
         if (!seen[i])
-            return Refused(L"The file has no value \"" + FavoriteValueNameAt(i) +
-                           L"\": it must hold all fifty values of the ten favorites, so that it replaces exactly "
-                           L"the ten.");
-    return {std::move(texts), {}};
+            return Refused(Failure{Failure::What::ValueNotInFile, FavoriteValueNameAt(i), i / kValuesPerSlot});
+    return {std::move(texts), Failure{}};
 }
 
 std::vector<Line> SplitLines(const std::wstring& text) {
@@ -200,21 +200,18 @@ std::optional<std::string> FormatFavoritesFile(const FavoriteTexts& texts, int* 
 
 FavoritesFileRead ReadFavoritesFile(const std::string& bytes, const platform::CodePage& codePage) {
     if (bytes.size() > kMaxFavoritesFileBytes)
-        return Refused(L"The file is larger than 1 MiB: a file of ten favorites is a few kilobytes.");
-    if (bytes.empty()) return Refused(L"The file is empty.");
-    const std::wstring notRegistry =
-        L"The file is not a registry file: its first line is neither \"Windows Registry Editor Version 5.00\" "
-        L"(in UTF-16 with its byte-order mark) nor \"REGEDIT4\".";
+        return Refused(Failure::What::FileTooLarge);
+    if (bytes.empty()) return Refused(Failure::What::FileEmpty);
+    const Failure notRegistry{Failure::What::NotRegistryFile};
     std::vector<Line> lines;
     if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
         if (bytes.size() % 2)
-            return Refused(L"The file is cut short: it ends in the middle of a UTF-16 character.");
+            return Refused(Failure::What::OddSize);
         lines = SplitLines(FromUtf16Le(bytes.substr(2)));
         if (TrimmedEnd(lines[0].text) != kUnicodeHeader) return Refused(notRegistry);
     } else {
         if (bytes.find('\0') != std::string::npos)
-            return Refused(L"The file is not a registry file Pathkite can read: it looks like UTF-16 text without "
-                           L"its byte-order mark.");
+            return Refused(Failure::What::NoByteOrderMark);
         // Line by line, so that a byte the code page does not define is
         // told with its line. No byte of a line end can be part of a
         // double-byte character: their second bytes are 0x40 and above.
@@ -226,8 +223,7 @@ FavoritesFileRead ReadFavoritesFile(const std::string& bytes, const platform::Co
             const auto text = codePage.FromAnsiStrict(raw);
             if (!text) {
                 if (number == 1) return Refused(notRegistry);
-                return Refused(Problem({number, codePage.FromAnsi(raw)},
-                                       L"holds a byte that the system's code page does not define"));
+                return Refused(LineFailure({number, codePage.FromAnsi(raw)}, Failure::What::UndefinedByte));
             }
             lines.push_back({number, *text});
             if (end == std::string::npos) break;

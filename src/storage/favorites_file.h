@@ -30,9 +30,6 @@
 
 namespace pk {
 
-// The suffixes of a slot's five values, in their order.
-inline constexpr const wchar_t* kFavoriteSuffixes[] = {L"name", L"path", L"dat", L"new", L"state"};
-constexpr int kValuesPerSlot = 5;
 constexpr int kFavoriteValueCount = kFavoriteSlots * kValuesPerSlot;
 
 // The fifty texts, slot by slot, each slot's in the order of kFavoriteSuffixes:
@@ -51,12 +48,12 @@ constexpr std::size_t kMaxFavoritesFileBytes = 1024 * 1024;
 // of the first such text is given in `badIndex`.
 std::optional<std::string> FormatFavoritesFile(const FavoriteTexts& texts, int* badIndex = nullptr);
 
-// What a file reads as: the fifty texts, or the reason it was refused, in
-// the user's words (a sentence that names the bad line, its number from 1
-// and its text).
+// What a file reads as: the fifty texts, or why it was refused: what is
+// wrong with it, and where (the bad line, its number from 1 and its text;
+// or the value it lacks).
 struct FavoritesFileRead {
     std::optional<FavoriteTexts> texts;
-    std::wstring problem;
+    Failure failure;  // when there are no texts
 };
 // Reads a file's bytes. `codePage` decodes a "REGEDIT4" file, strictly: a
 // byte the code page does not define refuses the file.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/registry_read.h"
 #include "platform/services.h"
 
 namespace pk {
@@ -17,8 +18,9 @@ inline const std::wstring kProgramKey = L"Software\\Microsoft\\Windows\\CurrentV
 // same value names as in the program's key.
 inline const std::wstring kUserKey = L"Software\\Pathkite";
 
-// Reads a REG_SZ value as text: the UTF-16 units the read filled, up to the
-// first NUL, so that a value stored with its terminating NUL and one stored
+// Reads a REG_SZ value as text (platform::ReadRegistryValue, then
+// platform::RegTextOf): the UTF-16 units the read filled, up to the first
+// NUL, so that a value stored with its terminating NUL and one stored
 // without read the same. Whichever calls stored it, ANSI or Unicode, Windows
 // gives it to the Unicode read as UTF-16. Anything that cannot be read (no
 // key, no value, another type, a failed read) is the empty text.
@@ -32,6 +34,7 @@ struct RegTextRead {
     enum Outcome { Text, Missing, NotText, Refused } outcome = Missing;
     std::wstring text;       // empty unless the outcome is Text
     std::uint32_t type = 0;  // the type the probe found
+    long error = 0;          // the registry's error number when Refused
 };
 // With `expandable`, a REG_EXPAND_SZ is read as text too, as it is stored
 // (its %NAME%s not expanded), its type saying which it was.
@@ -52,15 +55,6 @@ std::optional<std::wstring> QueryRegTextIfReadable(platform::Registry& registry,
 long StoreRegText(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
                   const std::wstring& valueName, const std::wstring& text);
 
-// A value as it is stored, whatever its type: its type and its bytes, all of
-// them. For a caller that moves values from one name to another unchanged.
-struct RegValueRead {
-    enum Outcome { Found, Missing, Refused } outcome = Missing;
-    std::uint32_t type = 0;
-    std::string data;
-};
-RegValueRead ReadRegValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
-                          const std::wstring& valueName);
 // Stores the bytes as a value of the type, creating the key when it is
 // missing; the registry's error number, 0 when it was stored.
 long StoreRegValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,

@@ -1,22 +1,25 @@
 #pragma once
-// Edits of the favourite slots in place: a new name, and two neighbours'
-// places exchanged (Move Up and Move Down in Edit Favorites).
+// Edits of the favourite slots in place: two neighbours' places exchanged
+// (Move Up and Move Down in Edit Favorites). A new name is the name's
+// write alone (StoreFavoriteText).
 
 #include <array>
 #include <optional>
 #include <string>
 
+#include "platform/failure.h"
+#include "platform/registry_read.h"
 #include "platform/services.h"
-#include "storage/registry_text.h"
+#include "storage/favorites.h"
 
 namespace pk {
 
 // The five values of a slot as the user sees them (their own, else the
 // machine's), in the order name, path, dat, new, state, exactly as stored:
 // type and bytes. A value neither key has is Missing.
-using StoredSlot = std::array<RegValueRead, 5>;
-// None when a read was refused.
-std::optional<StoredSlot> ReadStoredSlot(platform::Registry& registry, int slot);
+using StoredSlot = std::array<platform::RegRead, kValuesPerSlot>;
+// None when a read was refused; `failure`, when given, then says which.
+std::optional<StoredSlot> ReadStoredSlot(platform::Registry& registry, int slot, Failure* failure = nullptr);
 
 // What a slot holds after a swap that failed, read back.
 enum class SlotHolds {
@@ -28,10 +31,9 @@ enum class SlotHolds {
 };
 
 struct SwapFailure {
-    // The registry's error number of the refused call.
-    long error = 0;
-    // The values could not be read: nothing was written.
-    bool readRefused = false;
+    // The refused call: a read (ReadValue), and then nothing was written,
+    // or a write (WriteValue).
+    Failure failure;
     // What the two slots hold now, in the order they were given.
     SlotHolds first = SlotHolds::Own, second = SlotHolds::Own;
     // Both slots' values as they were: what the user is told of a favourite
@@ -48,15 +50,9 @@ struct SwapFailure {
 // read back into the failure.
 std::optional<SwapFailure> SwapFavoriteSlots(platform::Registry& registry, int first, int second);
 
-// The user's words for a swap that failed: the refusal, the system's reason,
-// what each place holds now (`firstName`, `secondName`: the two slots' names
-// as the list showed them, the empty text for a free slot), and the
-// settings of any favourite that no place holds whole any more, so that it
-// can be saved again.
-std::wstring SwapFailureText(platform::SystemInfo& system, const SwapFailure& failure, int first, int second,
-                             const std::wstring& firstName, const std::wstring& secondName);
-
-// The user's words for a rename that the registry refused.
-std::wstring RenameFailureText(platform::SystemInfo& system, const std::wstring& name, long error);
+// A slot's value as text, as a swap's message gives a lost favourite's
+// settings: up to its first NUL; the empty text for a value neither key
+// had; none for a value of another type.
+std::optional<std::wstring> StoredText(const platform::RegRead& value);
 
 }  // namespace pk

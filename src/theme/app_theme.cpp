@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/registry_read.h"
+
 namespace pk {
 
 namespace {
@@ -15,17 +17,13 @@ constexpr std::uint32_t kFirstAttribute20Build = 19041;  // 2004: the dark title
 }  // namespace
 
 std::optional<bool> ReadPersonalizeFlag(platform::Registry& registry, const wchar_t* name) {
-    platform::RegKey key = 0;
-    if (registry.RegOpenKeyW(platform::kHKeyCurrentUser, kPersonalizeKey, key) != 0) return std::nullopt;
-    std::uint32_t type = 0, size = 4;
-    std::string data(4, '\0');
-    const long result = registry.RegQueryValueExW(key, name, type, &data, size);
-    registry.RegCloseKey(key);
-    if (result != 0 || type != platform::kRegDword || size != 4 || data.size() < 4) return std::nullopt;
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(data[i]);
-    if (value > 1) return std::nullopt;
-    return value == 1;
+    const auto isDword = [](std::uint32_t type) { return type == platform::kRegDword; };
+    const platform::RegRead read =
+        platform::ReadRegistryValue(registry, platform::kHKeyCurrentUser, kPersonalizeKey, name, isDword);
+    if (read.outcome != platform::RegRead::Found || !isDword(read.type)) return std::nullopt;
+    const auto value = platform::RegDwordOf(read.data);
+    if (!value || *value > 1) return std::nullopt;
+    return *value == 1;
 }
 
 ThemeChoice ReadThemeChoice(platform::Registry& registry, platform::Theme& theme) {

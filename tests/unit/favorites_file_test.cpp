@@ -102,11 +102,21 @@ TEST(FavoritesFile, IsWrittenAsRegeditWritesIt) {
     EXPECT_EQ(lineEnds, 3u + 50u + 1u);
     EXPECT_EQ(feeds, lineEnds);
 
-    // A line break cannot be a text of the file.
-    texts[7] = L"two\nlines";
-    int bad = -1;
-    EXPECT_FALSE(FormatFavoritesFile(texts, &bad));
-    EXPECT_EQ(bad, 7);
+    // A line break cannot be a text of the file, nor a CR alone, which no
+    // line of a file the reader takes holds: no file is written that the
+    // import would refuse.
+    HeadlessPlatform machine;
+    for (const wchar_t* text : {L"two\nlines", L"two\rlines", L"ends\r", L"two\r\nlines"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        texts[7] = text;
+        int bad = -1;
+        const auto broken = FormatFavoritesFile(texts, &bad);
+        if (broken) {
+            EXPECT_EQ(ReadFavoritesFile(*broken, machine.codePage).texts, texts);
+        } else {
+            EXPECT_EQ(bad, 7);
+        }
+    }
 }
 
 TEST(FavoritesFile, ReadsWhatItWritesAndWhatOtherToolsWrite) {
@@ -140,7 +150,7 @@ TEST(FavoritesFile, ReadsWhatItWritesAndWhatOtherToolsWrite) {
     std::string doubleByte = AnsiWith("");
     doubleByte.replace(doubleByte.find("\" 0name\"=\"\""), 11, "\" 0name\"=\"\x81\x5C\"");  // its trail byte is a "\"
     const auto read = ReadFavoritesFile(doubleByte, machine.codePage);
-    ASSERT_TRUE(read.texts) << read.problem;
+    ASSERT_TRUE(read.texts) << "refused at line " << read.failure.line;
     EXPECT_EQ((*read.texts)[0], std::wstring(1, static_cast<wchar_t>(0x4E00 + 0x5C - 0x40)));
 }
 
@@ -192,6 +202,11 @@ TEST_F(FavoritesImport, ABadFileIsRefusedNamingItsFirstBadLineAndWritesNothing) 
         lines.erase(lines.begin() + at);
         return Unicode(lines);
     };
+    auto replacing = [](int at, const std::wstring& line) {
+        auto lines = Lines(Sample(), L"Windows Registry Editor Version 5.00");
+        lines[at] = line;
+        return Unicode(lines);
+    };
     const std::string truncated = good.substr(0, good.size() - 12);  // within " 9state"'s text
     const struct {
         const char* what;
@@ -219,6 +234,9 @@ TEST_F(FavoritesImport, ABadFileIsRefusedNamingItsFirstBadLineAndWritesNothing) 
         {"a line of nothing known", with(L"Hello"), false, L"Line 4 is not a line of a registry file:\n\nHello"},
         {"a truncated line", truncated, false, L"Line 53 is cut short"},
         {"a value left out", withoutLine(10), false, L"The file has no value \" 1dat\""},
+        {"the last value left out", withoutLine(52), false, L"The file has no value \" 9state\""},
+        {"more after a text", replacing(3, L"\" 0name\"=\"x\" y"), false,
+         L"Line 4 holds more after its text:\n\n\" 0name\"=\"x\" y"},
         {"a file cut between lines", good.substr(0, good.find(ToUtf16Le(L"\" 5name\""))), false,
          L"The file has no value \" 5name\""},
         {"an odd size", good.substr(0, good.size() - 1), false, L"The file is cut short: it ends in the middle of a UTF-16 character."},
@@ -344,20 +362,48 @@ TEST_F(FavoritesImport, AWriteRefusedPartWayIsToldWithWhatTheSlotsHold) {
 }
 
 TEST_F(FavoritesImport, AnExportThatCannotWriteOrReadIsTold) {
-    machine.ui.chosenFiles = {kFile};
-    machine.faults.FailOnce(headless::Call::WriteFile, headless::DiskFull());
-    app.editFavorites.exportButton.Click();
-    ASSERT_EQ(machine.ui.messages.size(), 1u);
-    EXPECT_EQ(machine.ui.messages[0].text,
-              L"The favorites could not be exported to " + kFile + L".\n\n" + headless::DiskFull().reason);
-    EXPECT_FALSE(machine.disk.Contents(kFile));  // no half of a file
+    // A write or a flush refused: told, and no half of a file stays.
+    for (const headless::Call call : {headless::Call::WriteFile, headless::Call::FlushFileBuffers}) {
+        SCOPED_TRACE(headless::NameOf(call));
+        machine.ui.messages.clear();
+        machine.ui.chosenFiles = {kFile};
+        machine.faults.FailOnce(call, headless::DiskFull());
+        app.editFavorites.exportButton.Click();
+        ASSERT_EQ(machine.ui.messages.size(), 1u);
+        EXPECT_EQ(machine.ui.messages[0].text,
+                  L"The favorites could not be exported to " + kFile + L".\n\n" + headless::DiskFull().reason);
+        EXPECT_FALSE(machine.disk.Contents(kFile));
+    }
 
-    machine.ui.chosenFiles = {kFile};
-    machine.faults.FailOnce(headless::Call::RegQueryValueExW, headless::AccessDenied());
-    app.editFavorites.exportButton.Click();
-    ASSERT_EQ(machine.ui.messages.size(), 2u);
-    EXPECT_TRUE(Has(machine.ui.messages[1].text, L"The registry refused to read the value \" 0name\""));
-    EXPECT_FALSE(machine.disk.Contents(kFile));
+    // A read refused names the value and its favourite. With all fifty
+    // values the user's own, each is read twice (its size, then its bytes):
+    // the 33rd read is the size of the 17th value, " 3path", of favorite 4.
+    for (int i = 0; i < kFavoriteValueCount; ++i)
+        machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueNameAt(i), platform::kRegSz, L"x");
+    for (const auto& [nth, told] : {std::pair{1, L"the value \" 0name\" of favorite 1."},
+                                    std::pair{33, L"the value \" 3path\" of favorite 4."}}) {
+        SCOPED_TRACE(nth);
+        machine.ui.messages.clear();
+        machine.ui.chosenFiles = {kFile};
+        machine.faults.FailOnce(headless::Call::RegQueryValueExW, headless::AccessDenied(), nth);
+        app.editFavorites.exportButton.Click();
+        ASSERT_EQ(machine.ui.messages.size(), 1u);
+        EXPECT_EQ(machine.ui.messages[0].text, L"The favorites could not be exported to " + kFile +
+                                                   L".\n\nThe registry refused to read " + told);
+        EXPECT_FALSE(machine.disk.Contents(kFile));
+    }
+}
+
+TEST_F(FavoritesImport, AFileOfExactlyTheLargestSizeIsImported) {
+    // Padded with a comment to 1 MiB, the largest file the import takes.
+    auto lines = Lines(Sample(), L"Windows Registry Editor Version 5.00");
+    const std::size_t bytes = Unicode(lines).size();
+    lines.push_back(L";" + std::wstring((kMaxFavoritesFileBytes - bytes) / 2 - 3, L'='));
+    const std::string file = Unicode(lines);
+    ASSERT_EQ(file.size(), kMaxFavoritesFileBytes);
+    ImportThroughTheWindow(file);
+    EXPECT_TRUE(machine.ui.messages.empty()) << testing::PrintToString(machine.ui.messages.size());
+    EXPECT_EQ(Held(), Sample());
 }
 
 // ---- the command line ---------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "storage/favorites.h"
 #include "storage/registry_text.h"
 #include "storage/slot_edits.h"
+#include "text/text_encoding.h"
 
 namespace pk {
 namespace {
@@ -295,14 +296,61 @@ TEST(SwapFaults, ASwapThatFailsAnywhereLosesNothingUntoldAndSaysWhatEachPlaceHol
                     EXPECT_EQ(one, ManageTest::Fav(1));
                     EXPECT_EQ(two, ManageTest::Fav(2));
                 }
-                // A favourite no place holds is told in full.
+                // A favourite no place holds is told in full; one that a
+                // place still holds is never told lost.
                 for (int n : {1, 2}) {
-                    if (one == ManageTest::Fav(n) || two == ManageTest::Fav(n)) continue;
+                    if (one == ManageTest::Fav(n) || two == ManageTest::Fav(n)) {
+                        EXPECT_FALSE(Has(text, L"\"fav " + std::to_wstring(n) + L"\" is no longer stored"))
+                            << testing::PrintToString(text);
+                        continue;
+                    }
                     const Values lost = ManageTest::Fav(n);
                     EXPECT_TRUE(Has(text, L"The favorite \"" + lost[0] + L"\" is no longer stored"));
                     for (const std::wstring& value : lost) EXPECT_TRUE(Has(text, L"\"" + value + L"\"")) << value;
                 }
             }
+    }
+}
+
+TEST_F(ManageTest, ASwapRefusedPartWayIsUndoneToTheByte) {
+    // Values a text read would not tell apart from others: a REG_EXPAND_SZ,
+    // a text stored without its NUL, a REG_DWORD, a REG_BINARY of odd size.
+    OpenEditFavorites();
+    const auto set = [&](const wchar_t* name, std::uint32_t type, const std::string& data) {
+        machine.registry.SetBytes(platform::kHKeyCurrentUser, kUserKey, name, type, data);
+    };
+    set(L" 1path", platform::kRegExpandSz, ToUtf16Le(L"%USERPROFILE%\\One"));
+    set(L" 1dat", platform::kRegDword, std::string("\2\0\0\0", 4));
+    set(L" 2new", 3, std::string("\1\2\3", 3));
+    set(L" 2name", platform::kRegSz, ToUtf16Le(L"fav 2"));
+    const auto stored = [&] {
+        std::vector<std::optional<headless::HeadlessRegistry::Value>> values;
+        for (int slot : {1, 2})
+            for (const wchar_t* suffix : kSuffixes)
+                values.push_back(machine.registry.Get(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(slot, suffix)));
+        return values;
+    };
+    const auto before = stored();
+    // Twelve writes make the swap, six a place (its name cleared, four
+    // values, its name): each refused in turn, once.
+    for (int nth = 1; nth <= 12; ++nth) {
+        SCOPED_TRACE(testing::Message() << "write " << nth << " refused");
+        machine.ui.messages.clear();
+        List().UserSelect(1);
+        machine.faults.FailOnce(headless::Call::RegSetValueExW, headless::AccessDenied(), nth);
+        app.editFavorites.moveDownButton.Click();
+        machine.faults.Clear();
+        ASSERT_EQ(machine.ui.messages.size(), 1u);
+        EXPECT_TRUE(Has(machine.ui.messages[0].text, L"Nothing was moved: both places hold what they held before."))
+            << testing::PrintToString(machine.ui.messages[0].text);
+        const auto after = stored();
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_TRUE(before[i] && after[i]) << i;
+            EXPECT_EQ(after[i]->type, before[i]->type) << i;
+            EXPECT_EQ(after[i]->data, before[i]->data) << i;
+        }
+        EXPECT_EQ(Rows()[1], L"fav 1");
+        EXPECT_EQ(Rows()[2], L"fav 2");
     }
 }
 

@@ -26,7 +26,7 @@ TEST_F(RegistryText, ReadsWhatTheValueHoldsUpToTheFirstNul) {
         const char* what;
         std::uint32_t type;
         std::wstring text;
-        const wchar_t* expected;
+        std::wstring expected;
     } cases[] = {
         {"installed path with its NUL", platform::kRegSz, std::wstring(L"C:\\Pathkite\\pathkite.exe\0", 25),
          L"C:\\Pathkite\\pathkite.exe"},
@@ -35,12 +35,21 @@ TEST_F(RegistryText, ReadsWhatTheValueHoldsUpToTheFirstNul) {
         {"length 0", platform::kRegSz, L"", L""},
         {"REG_EXPAND_SZ", platform::kRegExpandSz, std::wstring(L"%SystemRoot%\0", 13), L""},
         {"REG_BINARY", 3, L"abc", L""},
+        {"64 KiB with its NUL", platform::kRegSz, std::wstring(32767, L'x') + L'\0', std::wstring(32767, L'x')},
+        {"64 KiB without a NUL", platform::kRegSz, std::wstring(32768, L'x'), std::wstring(32768, L'x')},
     };
     for (const Case& c : cases) {
         machine.registry.Set(kProgramKey, L" 0path", c.type, c.text);
         EXPECT_EQ(Query(L" 0path"), c.expected) << c.what;
     }
     EXPECT_EQ(Query(L"missing"), L"");
+    // A value is read whole as it is stored, whatever its size.
+    const std::string bytes(65536, '\x7F');
+    machine.registry.SetBytes(kProgramKey, L" 0dat", 3, bytes);
+    const platform::RegRead raw = platform::ReadRegistryValue(machine.registry, kHKeyLocalMachine, kProgramKey, L" 0dat");
+    EXPECT_EQ(raw.outcome, platform::RegRead::Found);
+    EXPECT_EQ(raw.type, 3u);
+    EXPECT_EQ(raw.data, bytes);
     // An odd last byte makes no unit of its own.
     machine.registry.SetBytes(kProgramKey, L" 0path", platform::kRegSz, std::string("D\0:\0\\", 5));
     EXPECT_EQ(Query(L" 0path"), L"D:");
