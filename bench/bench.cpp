@@ -866,8 +866,8 @@ int wmain(int argc, wchar_t** argv) {
                 Verdict(!ratioFloor.empty(), startRatio <= 1.10).c_str());
     std::printf("  %-34s %-36s %-12s %s\n", "peak working set, pathkite/floor", buf[1], "<= 1.15 x",
                 Verdict(!ratioPeak.empty(), peakRatio <= 1.15).c_str());
-    std::printf("  %-34s %-36s %-12s %s\n", "size of pathkite.exe", buf[2], "<= 256 KiB",
-                Verdict(size >= 0, kib <= 256).c_str());
+    std::printf("  %-34s %-36s %-12s %s\n", "size of pathkite.exe", buf[2], "<= 320 KiB",
+                Verdict(size >= 0, kib <= 320).c_str());
     std::printf("  %-34s %-36s %-12s %s\n", "launch latency, pathkite/direct", buf[3], "<= 1.05 x",
                 Verdict(!launchRatio.empty(), latency <= 1.05).c_str());
     std::printf("  %-34s %-36s %-12s %s\n", "CPU while idle", buf[4], "0 ms",

@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/timers.h"
+#include "dialogs/launch_messages.h"
 #include "dialogs/storage_messages.h"
 #include "platform/ui/warning.h"
 #include "request/favorite_lookup.h"
@@ -345,17 +346,7 @@ void App::StartPlan(const LaunchPlan& plan, const std::function<void(bool starte
     launchWaiting_.Start(plan, {started, wanted});
 }
 
-void App::ReportStartFailure(const StartFailure& failure) {
-    if (failure.folder) {
-        ui::Warn(options, L"Explorer was not started, because this folder cannot be opened:\n\n" + *failure.folder +
-                              L"\n\n" + failure.reason);
-        return;
-    }
-    const wchar_t* what = failure.route == Route::ShellVerb
-                              ? L"Explorer could not be started on this folder:\n\n"
-                              : L"Explorer could not be started with this command line:\n\n";
-    ui::Warn(options, what + failure.target + L"\n\n" + failure.reason);
-}
+void App::ReportStartFailure(const StartFailure& failure) { ui::Warn(options, StartFailureText(failure)); }
 
 void App::TellLaunchFailure(const std::function<void()>& tell) {
     // One at a time: while one is told, another launch is not told again.

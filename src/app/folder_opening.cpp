@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/launch_messages.h"
 #include "launch/waits.h"
 
 namespace pk {

@@ -93,9 +93,12 @@ void LaunchWaiting::Tick(unsigned id) {
     if (id != lastTimer_) return;
     Pending late = End();
     const LaunchPlan& plan = late.plan;
+    Failure noAnswer(Failure::What::NoAnswer, late.folder);
+    noAnswer.code = platform::kErrorTimeout;
+    noAnswer.limit = kLaunchWaitMilliseconds;
     Conclude(std::move(late.parties),
-             StartFailure{plan.route, plan.route == Route::ShellVerb ? plan.Folder : plan.CommandLine,
-                          NoAnswerReason(kLaunchWaitMilliseconds), late.folder});
+             StartFailure{plan.route, plan.route == Route::ShellVerb ? plan.Folder : plan.CommandLine, noAnswer,
+                          late.folder});
 }
 
 void LaunchWaiting::Cancel() {

@@ -1,6 +1,6 @@
 #include "dialogs/launch_wait.h"
 
-#include "launch/waits.h"
+#include "dialogs/launch_messages.h"
 
 namespace pk {
 

@@ -2,22 +2,22 @@
 
 #include <memory>
 
-#include "text/number_text.h"
 
 namespace pk {
 
 namespace {
 
-std::wstring Reason(const platform::SystemError& error) {
+// What a failed look at a folder means for the user.
+Failure::What WhatOf(const platform::SystemError& error) {
     switch (error.code) {
         case 2:    // ERROR_FILE_NOT_FOUND
         case 3:    // ERROR_PATH_NOT_FOUND
         case 15:   // ERROR_INVALID_DRIVE
         case 123:  // ERROR_INVALID_NAME
         case 161:  // ERROR_BAD_PATHNAME
-            return L"It does not exist.";
+            return Failure::What::FolderMissing;
         case 21:  // ERROR_NOT_READY
-            return L"Its drive is not ready.";
+            return Failure::What::DriveNotReady;
         case 51:    // ERROR_REM_NOT_LIST
         case 53:    // ERROR_BAD_NETPATH
         case 59:    // ERROR_UNEXP_NET_ERR
@@ -25,9 +25,9 @@ std::wstring Reason(const platform::SystemError& error) {
         case 67:    // ERROR_BAD_NET_NAME
         case 1222:  // ERROR_NO_NETWORK
         case 1231:  // ERROR_NETWORK_UNREACHABLE
-            return L"The network share does not answer.";
+            return Failure::What::ShareUnreachable;
         default:
-            return error.reason.empty() ? L"It cannot be read." : error.reason;
+            return Failure::What::FolderUnreadable;
     }
 }
 
@@ -39,11 +39,13 @@ FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder
     platform::SystemError error;
     std::uint32_t attributes = 0;
     if (!probe.GetFileAttributesW(folder, attributes, error)) {
-        check.reason = Reason(error);
+        check.why = Failure(WhatOf(error), folder);
+        check.why.code = error.code;
+        check.why.reason = error.reason;
         return check;
     }
     if (!(attributes & platform::Files::kDirectory)) {
-        check.reason = L"It is a file, not a folder.";
+        check.why = Failure(Failure::What::NotAFolder, folder);
         return check;
     }
     if (folder.size() > kExplorerLongestFolder) {
@@ -51,8 +53,8 @@ FolderCheck CheckFolder(platform::FolderProbe& probe, const std::wstring& folder
         std::wstring shortForm;
         if (!probe.GetShortPathNameW(folder, shortForm, error) || shortForm.empty() ||
             shortForm.size() > kExplorerLongestFolder) {
-            check.reason = L"Its path is longer than the " + WholeNumberText(kExplorerLongestFolder) +
-                           L" characters Explorer takes, and the file system keeps no short form of it.";
+            check.why = Failure(Failure::What::PathTooLong, folder);
+            check.why.limit = static_cast<unsigned>(kExplorerLongestFolder);
             return check;
         }
         check.folder = shortForm;
@@ -80,14 +82,14 @@ namespace {
 std::optional<StartFailure> CheckLaunchFolder(platform::FolderProbe& probe, Route route, std::wstring& target) {
     if (route == Route::ShellVerb) {
         const FolderCheck check = CheckFolder(probe, target);
-        if (!check.ok) return StartFailure{route, target, check.reason, target};
+        if (!check.ok) return StartFailure{route, target, check.why, target};
         target = check.folder;
         return std::nullopt;
     }
     const auto inLine = FolderOfCommandLine(target);
     if (!inLine) return std::nullopt;
     const FolderCheck check = CheckFolder(probe, inLine->folder);
-    if (!check.ok) return StartFailure{route, target, check.reason, inLine->folder};
+    if (!check.ok) return StartFailure{route, target, check.why, inLine->folder};
     if (check.folder != inLine->folder) target = target.substr(0, inLine->begin) + ExplorerField(check.folder);
     return std::nullopt;
 }

@@ -21,7 +21,7 @@ constexpr std::size_t kExplorerLongestFolder = 259;
 struct FolderCheck {
     bool ok = false;
     std::wstring folder;  // what to hand Explorer: the folder, or its short form
-    std::wstring reason;  // why it cannot be opened, in words for the user
+    Failure why;          // why it cannot be opened, when it cannot
 };
 
 // Looks at the folder, for as long as its drive or share takes to answer:

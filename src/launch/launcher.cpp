@@ -6,6 +6,23 @@
 
 namespace pk {
 
+namespace {
+
+Failure NotANumber(const std::wstring& windowStateCode) {
+    Failure failure(Failure::What::NotANumber);
+    failure.found = windowStateCode;
+    return failure;
+}
+
+Failure Refused(Failure::What what, const std::wstring& where, std::uint32_t code, const std::wstring& reason) {
+    Failure failure(what, where);
+    failure.code = code;
+    failure.reason = reason;
+    return failure;
+}
+
+}  // namespace
+
 std::optional<CommandLineParts> SplitCommandLine(const std::wstring& commandLine) {
     static const std::wstring kExe = L".exe";
     for (std::size_t at = 0; at + kExe.size() <= commandLine.size(); ++at) {
@@ -28,16 +45,15 @@ std::optional<StartFailure> StartCommandLine(platform::Processes& processes,
                                              const std::wstring& windowStateCode) {
     const auto showWindow = ParseWholeNumber(windowStateCode);
     if (!showWindow)
-        return StartFailure{Route::CommandLine, commandLine,
-                            L"The window state \"" + windowStateCode + L"\" is not a number.", {}};
+        return StartFailure{Route::CommandLine, commandLine, NotANumber(windowStateCode), {}};
     const auto parts = SplitCommandLine(commandLine);
     if (!parts)
-        return StartFailure{Route::CommandLine, commandLine,
-                            L"The command line does not begin with a program (a file ending in .exe).", {}};
+        return StartFailure{Route::CommandLine, commandLine, Failure(Failure::What::NoProgram, commandLine), {}};
     platform::SystemError error;
     if (!processes.CreateProcessW(parts->program, L"\"" + parts->program + L"\"" + parts->arguments,
                                   *showWindow, error))
-        return StartFailure{Route::CommandLine, commandLine, error.reason, {}};
+        return StartFailure{Route::CommandLine, commandLine,
+                            Refused(Failure::What::StartProcess, parts->program, error.code, error.reason), {}};
     return std::nullopt;
 }
 
@@ -64,10 +80,12 @@ std::optional<StartFailure> OpenExplorer(platform::Shell& shell, const std::wstr
                                          const std::wstring& windowStateCode, const std::wstring& folder) {
     const auto showCommand = ParseWholeNumber(windowStateCode);
     if (!showCommand)
-        return StartFailure{Route::ShellVerb, folder,
-                            L"The window state \"" + windowStateCode + L"\" is not a number.", {}};
+        return StartFailure{Route::ShellVerb, folder, NotANumber(windowStateCode), {}};
     const std::intptr_t result = shell.ShellExecuteW(0, verb, folder, std::nullopt, std::nullopt, *showCommand);
-    if (auto reason = ShellFailureReason(result)) return StartFailure{Route::ShellVerb, folder, *reason, {}};
+    if (auto reason = ShellFailureReason(result))
+        return StartFailure{Route::ShellVerb, folder,
+                            Refused(Failure::What::ShellRefused, folder, static_cast<std::uint32_t>(result), *reason),
+                            {}};
     return std::nullopt;
 }
 

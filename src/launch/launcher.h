@@ -5,18 +5,21 @@
 #include <string>
 
 #include "launch/launch_plan.h"
+#include "platform/failure.h"
 #include "platform/services.h"
 
 namespace pk {
 
 // A launch that did not happen, and why: a command line that could not be
-// started, or a folder that the shell would not open.
+// started, or a folder that the shell would not open. The words for it are
+// written above (dialogs/launch_messages).
 struct StartFailure {
     Route route = Route::CommandLine;
     // What was to be started: the command line, or on the shell-verb route
     // the folder.
     std::wstring target;
-    std::wstring reason;
+    // What stood in the way, and the system's reason.
+    Failure why;
     // The folder the launch names, when it is the folder that cannot be
     // opened: then nothing was started at all.
     std::optional<std::wstring> folder;
@@ -39,8 +42,8 @@ std::optional<StartFailure> StartCommandLine(platform::Processes& processes,
                                              const std::wstring& commandLine,
                                              const std::wstring& windowStateCode);
 
-// The shell's words for what ShellExecute's result says, when it says that
-// the call failed (32 or less); none for success.
+// The system's words for what ShellExecute's result says, when it says
+// that the call failed (32 or less); none for success.
 std::optional<std::wstring> ShellFailureReason(std::intptr_t result);
 
 // Asks the shell to apply a verb to a folder, with the code's number as show

@@ -36,6 +36,18 @@ struct Failure {
         LineBadCharacter, KeyCutShort, DeletesKey, OtherKey, OtherValue, NotRegistryLine, LineCutShort,
         ValueBeforeKey, DeletesValue, NumberNotText, HexNotText, NotText, TextCutShort, BadEscape,
         MoreAfterText, ValueTwice, UndefinedByte,
+        // A launch that could not start: its command line, the shell's
+        // verb, or the folder it names.
+        NoProgram,         // the command line (`where`) does not begin with a program
+        StartProcess,      // the process could not be started (`code`, `reason`)
+        ShellRefused,      // the shell refused the verb (`code` its result, `reason` its words)
+        FolderMissing,     // the folder does not exist
+        DriveNotReady,     // the folder's drive is not ready
+        ShareUnreachable,  // the folder's network share does not answer
+        NotAFolder,        // it is a file
+        FolderUnreadable,  // its look failed otherwise (`code`, `reason` when the call gave them)
+        PathTooLong,       // longer than Explorer takes (`limit` characters), with no short form
+        NoAnswer,          // its drive or share did not answer within `limit` milliseconds
     };
     Failure() = default;
     explicit Failure(What what, std::wstring where = {}, int slot = -1)
@@ -48,6 +60,7 @@ struct Failure {
     std::wstring found;       // what was found instead, where that is what is wrong
     std::uint32_t type = 0;   // a registry value's type, for ValueNotText
     std::uint32_t code = 0;   // the system's error number; 0 for none
+    unsigned limit = 0;       // the bound that was passed: characters, or milliseconds
     std::wstring reason;      // the system's words for it, when the failing call gave them
 };
 

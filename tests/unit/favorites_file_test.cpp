@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/app.h"
 #include "app/commands.h"
 #include "app/transfer.h"
-
-#include "app/app.h"
 #include "platform/headless/headless.h"
 #include "request/request_wire.h"
 #include "storage/favorites.h"

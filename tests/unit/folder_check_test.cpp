@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "dialogs/launch_messages.h"
 #include "launch/folder_check.h"
 #include "platform/headless/headless.h"
 #include "storage/favorites.h"
@@ -60,7 +61,7 @@ TEST(FolderCheck, TellsWhatIsWrongWithAFolderOrGivesTheFormExplorerTakes) {
         if (c.ok) {
             EXPECT_EQ(check.folder, c.handedOn);
         }
-        EXPECT_EQ(check.reason, c.reason);
+        EXPECT_EQ(LaunchReasonText(check.why), c.reason);
     }
 }
 
@@ -82,7 +83,7 @@ TEST(FolderCheck, ALookThatFailsSaysWhyInTheUsersWords) {
         machine.faults.FailOnce(headless::Call::GetFileAttributesW, c.error);
         const FolderCheck check = CheckFolder(machine.disk, L"C:\\WINDOWS\\Work");
         EXPECT_FALSE(check.ok) << c.error.code;
-        EXPECT_EQ(check.reason, c.reason) << c.error.code;
+        EXPECT_EQ(LaunchReasonText(check.why), c.reason) << c.error.code;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dialogs/launch_messages.h"
 #include "launch/launch_plan.h"
 #include "launch/launcher.h"
 #include "platform/headless/headless.h"
@@ -141,7 +142,7 @@ TEST(CommandLine, FailuresComeBackWithTheLineAndTheReason) {
     auto failure = StartCommandLine(machine.processes, L"C:\\gone\\explorer.exe /e,", L"1");
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->target, L"C:\\gone\\explorer.exe /e,");
-    EXPECT_EQ(failure->reason, headless::FileNotFound().reason);
+    EXPECT_EQ(LaunchReasonText(failure->why), headless::FileNotFound().reason);
 
     EXPECT_TRUE(StartCommandLine(machine.processes, L"C:\\WINDOWS\\explorer /e,", L"1").has_value());
     EXPECT_TRUE(StartCommandLine(machine.processes, L"C:\\WINDOWS\\explorer.exe /e,", L"x").has_value());
@@ -175,7 +176,7 @@ TEST(OpenExplorer, ARefusalComesBackWithTheFolderAndTheShellsReason) {
         ASSERT_TRUE(failure.has_value()) << result;
         EXPECT_EQ(failure->target, L"D:\\Gone");
         EXPECT_EQ(failure->route, Route::ShellVerb);
-        EXPECT_NE(failure->reason.find(words), std::wstring::npos) << testing::PrintToString(failure->reason);
+        EXPECT_NE(LaunchReasonText(failure->why).find(words), std::wstring::npos) << testing::PrintToString(LaunchReasonText(failure->why));
     }
     // The first success, next to the last failure above.
     EXPECT_FALSE(ShellFailureReason(33).has_value());

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-
 #include "app/app.h"
+#include "app/commands.h"
 #include "platform/headless/headless.h"
 #include "request/hand_off.h"
 #include "storage/favorites.h"

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-
 #include "app/app.h"
+#include "app/commands.h"
 #include "platform/headless/headless.h"
 #include "request/command_line.h"
 #include "request/favorite_lookup.h"

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-
 #include <algorithm>
 #include <map>
 
 #include "app/app.h"
+#include "app/commands.h"
+#include "dialogs/launch_messages.h"
 #include "launch/waits.h"
 #include "platform/headless/headless.h"
 #include "request/request_wire.h"
