@@ -23,8 +23,6 @@ constexpr ui::LayoutRow kExport = {L"exportCmd", L"Export...", {2160, 3120, 1455
 constexpr ui::LayoutRow kImport = {L"importCmd", L"Import...", {2160, 3600, 1455, 375}, 7};
 }  // namespace layout
 
-const wchar_t kMessageCaption[] = L"Pathkite";
-
 // The file dialog of an export or an import: registry files.
 ui::FileDialogRequest RegistryFileDialog(bool save) {
     ui::FileDialogRequest request;
@@ -88,8 +86,7 @@ void EditFavoritesWindow::Rename() {
     const int slot = favoriteList.Rows()[row].data;
     const std::wstring old = favoriteList.Rows()[row].text;
     if (old.empty()) {
-        GetBackend().MessageBox(this, L"This place holds no favorite, so there is nothing to rename.", kMessageCaption,
-                                ui::kIconExclamation);
+        ui::Warn(*this, L"This place holds no favorite, so there is nothing to rename.");
         return;
     }
     // The prompt of Save as Favorite, with the name as it is. Cancel renames
@@ -101,10 +98,8 @@ void EditFavoritesWindow::Rename() {
     // Deleted while the prompt was open (by another copy of the program):
     // a name written now would make a favourite of empty values.
     if (ReadFavoriteName(program_.os.registry, slot).empty()) {
-        GetBackend().MessageBox(this,
-                                L"The favorite \"" + old +
-                                    L"\" was deleted while its new name was asked for, so it was not renamed.",
-                                kMessageCaption, ui::kIconExclamation);
+        ui::Warn(*this, L"The favorite \"" + old +
+                            L"\" was deleted while its new name was asked for, so it was not renamed.");
         favoriteList.SetItemText(row, L"");
         return;
     }
@@ -169,10 +164,8 @@ namespace {
 // A file dialog that failed (rather than being cancelled) is told.
 void TellDialogFailure(ui::Window& window, const ui::FileDialogResult& chosen) {
     if (chosen.path || chosen.error == 0) return;
-    window.GetBackend().MessageBox(&window,
-                                   L"The file dialog could not be opened (error " + WholeNumberText(chosen.error) +
-                                       L" of the common dialogs).",
-                                   kMessageCaption, ui::kIconExclamation);
+    ui::Warn(window, L"The file dialog could not be opened (error " + WholeNumberText(chosen.error) +
+                         L" of the common dialogs).");
 }
 
 }  // namespace
@@ -193,7 +186,7 @@ void EditFavoritesWindow::Import() {
         ui::Warn(*this, ImportRefusedText(program_.os.system, *chosen.path, file.failure));
         return;
     }
-    if (!AskYesNo(ImportQuestion(*chosen.path), kMessageCaption)) return;
+    if (!AskYesNo(ImportQuestion(*chosen.path), ui::kMessageCaption)) return;
     const auto failure = WriteFavoriteTexts(program_.os.registry, *file.texts);
     // What the slots hold now, all or part, shows at once.
     Refill();
