@@ -126,7 +126,8 @@ TEST_F(Favorites, ANameTypedAsThePromptOpensIsTheFavoritesName) {
     ASSERT_TRUE(Xdotool(L"type Work"));
     ASSERT_TRUE(Xdotool(L"key Return"));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(prompt); }));
-    EXPECT_EQ(ReadRegText(HKEY_CURRENT_USER, kUserKey, L" 0name"), std::wstring(L"Work"));
+    // The favourite is written once the prompt has gone.
+    EXPECT_TRUE(WaitUntil([&] { return ReadRegText(HKEY_CURRENT_USER, kUserKey, L" 0name") == std::wstring(L"Work"); }));
 }
 
 TEST_F(Favorites, WhileThePromptIsOpenEditFavoritesTakesNoClick) {
