@@ -337,7 +337,7 @@ void App::StartFavorite(int slot, const std::wstring& name, const std::function<
 void App::StartPlan(const LaunchPlan& plan, const std::function<void(bool started)>& started,
                     const std::function<bool()>& wanted) {
     // The message box's own loop still hands the tray icon's clicks and
-    // menu to this window: until the message about a launch is closed, no
+    // menu to the options window: until the message about a launch is closed, no
     // launch starts, nor looks at its folder, nor is told again.
     if (launchFailureOpen_) {
         if (started) started(false);
