@@ -194,8 +194,8 @@ std::wstring ImportRefusedText(platform::SystemInfo& system, const std::wstring&
 }
 
 std::wstring ImportFailureText(platform::Registry& registry, platform::SystemInfo& system, const std::wstring& path,
-                               const SlotFailure& failure) {
-    const int slot = failure.failure.slot, value = failure.value;
+                               const ImportFailure& failure) {
+    const int slot = failure.failure.slot;
     std::wstring text = L"The favorites from " + path +
                         L" were imported only in part: the registry refused to write the value " +
                         Quoted(failure.failure.where) + L" of favorite " + SlotNumber(slot) + L".\n\n" +
@@ -204,10 +204,8 @@ std::wstring ImportFailureText(platform::Registry& registry, platform::SystemInf
         const std::wstring name = ReadFavoriteName(registry, n);
         text += L"\n" + SlotNumber(n) + L". " + (name.empty() ? L"(free)" : Quoted(name)) + L" - ";
         if (n < slot) text += L"from the file";
-        else if (n > slot || value == 0) text += L"as it was";
-        else if (!failure.cleanUp) text += L"free: its import stopped part-way";
-        else text += L"half imported, as its name could not be cleared (" + SystemReason(system, *failure.cleanUp) +
-                     L"): delete it in Edit Favorites";
+        else if (n > slot || !failure.slotFree) text += L"as it was";
+        else text += L"free: its import stopped part-way";
     }
     return text;
 }

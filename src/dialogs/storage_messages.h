@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/services.h"
 #include "storage/favorites.h"
+#include "storage/favorites_transfer.h"
 #include "storage/slot_edits.h"
 
 namespace pk {
@@ -43,7 +44,7 @@ std::wstring ImportRefusedText(platform::SystemInfo& system, const std::wstring&
 // An import from `path` that the registry refused part-way: the refused
 // value, why, and what each of the ten slots holds now (read from it).
 std::wstring ImportFailureText(platform::Registry& registry, platform::SystemInfo& system, const std::wstring& path,
-                               const SlotFailure& failure);
+                               const ImportFailure& failure);
 // The confirmation an import asks for.
 std::wstring ImportQuestion(const std::wstring& path);
 

@@ -69,15 +69,17 @@ FavoritesFileRead LoadFavoritesFile(platform::Files& files, const platform::Code
     return ReadFavoritesFile(bytes, codePage);
 }
 
-std::optional<SlotFailure> WriteFavoriteTexts(platform::Registry& registry, const FavoriteTexts& texts) {
-    for (int i = 0; i < kFavoriteValueCount; ++i) {
-        const int slot = i / kValuesPerSlot, value = i % kValuesPerSlot;
-        auto refused = StoreFavoriteText(registry, slot, kFavoriteSuffixes[value], texts[i]);
-        if (!refused) continue;
-        SlotFailure failure{value, std::move(*refused), std::nullopt};
-        // No half-written favourite: a slot whose name is empty is free.
-        if (value > 0) failure.cleanUp = StoreFavoriteText(registry, slot, L"name", L"");
-        return failure;
+std::optional<ImportFailure> WriteFavoriteTexts(platform::Registry& registry, const FavoriteTexts& texts) {
+    for (int slot = 0; slot < kFavoriteSlots; ++slot) {
+        const auto text = [&](int value) -> const std::wstring& { return texts[slot * kValuesPerSlot + value]; };
+        // Free while it is written: a slot whose name is empty is free.
+        if (auto refused = StoreFavoriteText(registry, slot, L"name", L""))
+            return ImportFailure{std::move(*refused), false};
+        for (int value = 1; value < kValuesPerSlot; ++value)
+            if (auto refused = StoreFavoriteText(registry, slot, kFavoriteSuffixes[value], text(value)))
+                return ImportFailure{std::move(*refused), true};
+        if (auto refused = StoreFavoriteText(registry, slot, L"name", text(0)))
+            return ImportFailure{std::move(*refused), true};
     }
     return std::nullopt;
 }

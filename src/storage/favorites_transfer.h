@@ -30,12 +30,22 @@ std::optional<Failure> ExportFavorites(platform::Registry& registry, platform::S
 FavoritesFileRead LoadFavoritesFile(platform::Files& files, const platform::CodePage& codePage,
                                     const std::wstring& path);
 
-// Writes the fifty texts to the user's slots, slot by slot, each in the
-// order name, path, dat, new, state. None when all were written. When one
-// is refused, the writing stops there; a slot whose name was written before
-// the refusal has its name cleared again, so that no half-written favourite
-// stays. The failure names the refused value and its slot; the slots before
-// it hold the file's favourites, the ones after it are as they were.
-std::optional<SlotFailure> WriteFavoriteTexts(platform::Registry& registry, const FavoriteTexts& texts);
+// What an import that the registry refused part-way leaves: the refused
+// write (its value and slot), and whether that slot reads free (its name
+// had been cleared) or is as it was (the clearing itself was refused).
+struct ImportFailure {
+    Failure failure;
+    bool slotFree = false;
+};
+
+// Writes the fifty texts to the user's slots, slot by slot, each slot as
+// Move Up and Move Down write one: its name cleared first, then path, dat,
+// new and state, and its new name last. So a slot whose writing stops at
+// any point, by a refusal or by the process's end, holds all of its old
+// values, all of the file's, or reads free: never a name over another
+// favourite's values. None when all were written. When one write is
+// refused, the writing stops there: the slots before it hold the file's
+// favourites, the ones after it are as they were.
+std::optional<ImportFailure> WriteFavoriteTexts(platform::Registry& registry, const FavoriteTexts& texts);
 
 }  // namespace pk

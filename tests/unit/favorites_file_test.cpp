@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/commands.h"
 #include "app/transfer.h"
+#include "dialogs/storage_messages.h"
 #include "platform/headless/headless.h"
 #include "request/request_wire.h"
 #include "storage/favorites.h"
@@ -340,8 +341,9 @@ TEST_F(FavoritesImport, AnExpandableValueIsExportedAsTheMenuShowsIt) {
 
 TEST_F(FavoritesImport, AWriteRefusedPartWayIsToldWithWhatTheSlotsHold) {
     const auto file = FormatFavoritesFile(Sample());
-    // The thirteenth write is " 2dat": slots 1 and 2 are in, slot 3 half.
-    machine.faults.FailOnce(headless::Call::RegSetValueExW, headless::AccessDenied(), 13);
+    // Six writes a slot (its name cleared, path, dat, new, state, its name):
+    // the fifteenth is " 2dat", slots 1 and 2 are in, slot 3 begun.
+    machine.faults.FailOnce(headless::Call::RegSetValueExW, headless::AccessDenied(), 15);
     ImportThroughTheWindow(*file);
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     const std::wstring& told = machine.ui.messages[0].text;
@@ -358,6 +360,117 @@ TEST_F(FavoritesImport, AWriteRefusedPartWayIsToldWithWhatTheSlotsHold) {
     // The list shows what the slots hold.
     EXPECT_EQ(app.editFavorites.favoriteList.Rows()[1].text, Sample()[5]);
     EXPECT_EQ(app.editFavorites.favoriteList.Rows()[2].text, L"");
+}
+
+// A registry in a process that ends after a number of writes: the next
+// write never happens, nor anything its writer would have done after it.
+struct Died {};
+class DyingRegistry : public platform::Registry {
+public:
+    DyingRegistry(platform::Registry& registry, int writes) : registry_(registry), writesLeft_(writes) {}
+    long RegOpenKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override {
+        return registry_.RegOpenKeyW(root, subKey, key);
+    }
+    long RegQueryValueExW(platform::RegKey key, const std::wstring& name, std::uint32_t& type, std::string* data,
+                          std::uint32_t& size) override {
+        return registry_.RegQueryValueExW(key, name, type, data, size);
+    }
+    long RegCreateKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override {
+        return registry_.RegCreateKeyW(root, subKey, key);
+    }
+    long RegSetValueExW(platform::RegKey key, const std::wstring& name, std::uint32_t type,
+                        const std::string& data) override {
+        if (writesLeft_-- == 0) throw Died{};
+        return registry_.RegSetValueExW(key, name, type, data);
+    }
+    long RegCloseKey(platform::RegKey key) override { return registry_.RegCloseKey(key); }
+
+private:
+    platform::Registry& registry_;
+    int writesLeft_;
+};
+
+// An import stopped after every single write, by the process's end or by a
+// registry that refuses every write from then on, with old and new
+// favourites that differ in every value: each place holds all its old
+// values, all the file's, or reads free; and the message says which.
+TEST(ImportFaults, AnImportStoppedAfterAnyWriteLeavesEachPlaceOldNewOrFree) {
+    FavoriteTexts before, file;
+    for (int i = 0; i < kFavoriteValueCount; ++i) {
+        before[i] = L"old " + FavoriteValueNameAt(i);
+        file[i] = L"new " + FavoriteValueNameAt(i);
+    }
+    before[8 * kValuesPerSlot] = L"";  // free, its other values left behind
+    for (int i = 6 * kValuesPerSlot; i < 7 * kValuesPerSlot; ++i) file[i] = L"";  // free in the file
+    const auto setUp = [&](HeadlessPlatform& machine) {
+        for (int i = 0; i < kFavoriteValueCount; ++i) {
+            // Place 4's favourite is the one set up for every user.
+            if (i / kValuesPerSlot == 3)
+                machine.registry.Set(kProgramKey, FavoriteValueNameAt(i), platform::kRegSz, before[i]);
+            else
+                machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueNameAt(i), platform::kRegSz,
+                                     before[i] + L'\0');
+        }
+    };
+    // What each place holds: its old values, the file's, or no name.
+    struct Holds {
+        bool old, fromFile, free;
+    };
+    const auto holds = [&](HeadlessPlatform& machine, int slot) {
+        Holds h{true, true, false};
+        for (int v = 0; v < kValuesPerSlot; ++v) {
+            const int i = slot * kValuesPerSlot + v;
+            auto seen = machine.registry.GetText(platform::kHKeyCurrentUser, kUserKey, FavoriteValueNameAt(i));
+            if (!seen) seen = machine.registry.GetText(kProgramKey, FavoriteValueNameAt(i));
+            const std::wstring text = seen ? seen->substr(0, seen->find(L'\0')) : L"";
+            h.old = h.old && text == before[i];
+            h.fromFile = h.fromFile && text == file[i];
+            if (v == 0) h.free = text.empty();
+        }
+        return h;
+    };
+    const auto check = [&](HeadlessPlatform& machine, int slot) {
+        const Holds h = holds(machine, slot);
+        EXPECT_TRUE(h.old || h.fromFile || h.free) << "place " << slot + 1 << " holds a name over values not its own";
+        return h;
+    };
+
+    int writes = 0;
+    {
+        HeadlessPlatform machine;
+        setUp(machine);
+        ASSERT_FALSE(WriteFavoriteTexts(machine.os.registry, file));
+        writes = machine.faults.Calls(headless::Call::RegSetValueExW);
+        for (int slot = 0; slot < kFavoriteSlots; ++slot) EXPECT_TRUE(check(machine, slot).fromFile);
+    }
+    for (int n = 0; n < writes; ++n) {
+        SCOPED_TRACE("stopped after " + std::to_string(n) + " writes");
+        {
+            HeadlessPlatform machine;
+            setUp(machine);
+            DyingRegistry dying(machine.os.registry, n);
+            EXPECT_THROW(WriteFavoriteTexts(dying, file), Died);
+            for (int slot = 0; slot < kFavoriteSlots; ++slot) check(machine, slot);
+        }
+        HeadlessPlatform machine;
+        setUp(machine);
+        machine.faults.FailFrom(headless::Call::RegSetValueExW, headless::AccessDenied(), n + 1);
+        const auto failure = WriteFavoriteTexts(machine.os.registry, file);
+        ASSERT_TRUE(failure);
+        const std::wstring told = ImportFailureText(machine.os.registry, machine.os.system, L"f.reg", *failure);
+        for (int slot = 0; slot < kFavoriteSlots; ++slot) {
+            SCOPED_TRACE(slot + 1);
+            const Holds h = check(machine, slot);
+            const std::wstring number = L"\n" + std::to_wstring(slot + 1) + L". ";
+            const std::size_t at = told.find(number, told.find(L"now:"));
+            ASSERT_NE(at, std::wstring::npos);
+            const std::wstring line = told.substr(at + 1, told.find(L'\n', at + 1) - at - 1);
+            if (Has(line, L" - from the file")) EXPECT_TRUE(h.fromFile) << std::string(line.begin(), line.end());
+            else if (Has(line, L" - as it was")) EXPECT_TRUE(h.old) << std::string(line.begin(), line.end());
+            else if (Has(line, L" - free")) EXPECT_TRUE(h.free) << std::string(line.begin(), line.end());
+            else ADD_FAILURE() << std::string(line.begin(), line.end());
+        }
+    }
 }
 
 TEST_F(FavoritesImport, AnExportThatCannotWriteOrReadIsTold) {
