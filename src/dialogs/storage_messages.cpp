@@ -56,8 +56,36 @@ std::wstring LineProblem(Failure::What what) {
         case Failure::What::MoreAfterText: return L"holds more after its text";
         case Failure::What::ValueTwice: return L"sets a value that an earlier line set";
         case Failure::What::UndefinedByte: return L"holds a byte that the system's code page does not define";
+        case Failure::What::ControlCharacter: return L"holds a control character (U+0080 to U+009F)";
+        case Failure::What::BrokenPair: return L"holds half of a UTF-16 surrogate pair, which is no character";
         default: return L"is not a line of a registry file";
     }
+}
+
+// A line as a message shows it: a character that a message box would not
+// show, or would end at (a NUL), as <U+XXXX>; a tab as it is.
+std::wstring Visible(const std::wstring& line) {
+    static const wchar_t kHex[] = L"0123456789ABCDEF";
+    std::wstring shown;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const wchar_t c = line[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        const bool paired = high && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] <= 0xDFFF;
+        if (paired) {
+            shown += c;
+            shown += line[++i];
+            continue;
+        }
+        const bool control = (c < 0x20 && c != L'\t') || (c >= 0x7F && c <= 0x9F);
+        if (!control && !(c >= 0xD800 && c <= 0xDFFF)) {
+            shown += c;
+            continue;
+        }
+        shown += L"<U+";
+        for (int shift = 12; shift >= 0; shift -= 4) shown += kHex[(c >> shift) & 0xF];
+        shown += L'>';
+    }
+    return shown;
 }
 
 // What is wrong with a favourites file, in a sentence.
@@ -80,7 +108,10 @@ std::wstring FileProblem(const Failure& failure) {
         default: break;
     }
     const std::wstring& line = failure.found;
-    const std::wstring shown = line.size() > kShownLineLength ? line.substr(0, kShownLineLength) + L"..." : line;
+    std::size_t cut = line.size() > kShownLineLength ? kShownLineLength : line.size();
+    // Not between the two halves of a pair.
+    if (cut < line.size() && cut > 0 && line[cut - 1] >= 0xD800 && line[cut - 1] <= 0xDBFF) --cut;
+    const std::wstring shown = Visible(line.substr(0, cut)) + (cut < line.size() ? L"..." : L"");
     return L"Line " + WholeNumberText(failure.line) + L" " + LineProblem(failure.what) + L":\n\n" + shown;
 }
 

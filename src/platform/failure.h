@@ -35,7 +35,7 @@ struct Failure {
         // A favourites file refused at its `line` (`found` is its text).
         LineBadCharacter, KeyCutShort, DeletesKey, OtherKey, OtherValue, NotRegistryLine, LineCutShort,
         ValueBeforeKey, DeletesValue, NumberNotText, HexNotText, NotText, TextCutShort, BadEscape,
-        MoreAfterText, ValueTwice, UndefinedByte,
+        MoreAfterText, ValueTwice, UndefinedByte, ControlCharacter, BrokenPair,
         // A launch that could not start: its command line, the shell's
         // verb, or the folder it names.
         NoProgram,         // the command line (`where`) does not begin with a program

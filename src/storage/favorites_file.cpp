@@ -104,9 +104,19 @@ FavoritesFileRead ReadBody(const std::vector<Line>& lines) {
         std::size_t at = 0;
         while (at < line.text.size() && IsBlank(line.text[at])) ++at;
         if (at == line.text.size() || line.text[at] == L';') continue;  // blank, or a comment
-        for (wchar_t c : line.text)
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const wchar_t c = line.text[i];
             if (c == L'\0' || c == L'\r')
                 return Refused(LineFailure(line, Failure::What::LineBadCharacter));
+            // A C1 control (a REGEDIT4 byte such as 0x81 in code page 1252
+            // decodes to one) is in no name or folder.
+            if (c >= 0x80 && c <= 0x9F) return Refused(LineFailure(line, Failure::What::ControlCharacter));
+            // Half of a surrogate pair is no character at all.
+            const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+            const bool lowNext = i + 1 < line.text.size() && line.text[i + 1] >= 0xDC00 && line.text[i + 1] <= 0xDFFF;
+            if (low || (high && !lowNext)) return Refused(LineFailure(line, Failure::What::BrokenPair));
+            if (high) ++i;
+        }
         const wchar_t first = line.text[at];
         if (first == L'[') {
             const std::wstring key = TrimmedEnd(line.text.substr(at));

@@ -17,7 +17,8 @@
 // registry file can write anywhere in the registry: only that key (its
 // letters in any case, as Windows compares key names) and the fifty value
 // names, each as a text, once; anything else refuses the whole file, naming
-// its first bad line. Every one of the fifty values must be in it: a file
+// its first bad line, as does a NUL, a C1 control (U+0080 to U+009F) or
+// half of a UTF-16 surrogate pair in a line. Every one of the fifty values must be in it: a file
 // that leaves a slot's value out would keep that value as it was, and the
 // ten favourites after the import would not be exactly the file's.
 

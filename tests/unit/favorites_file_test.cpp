@@ -252,6 +252,17 @@ TEST_F(FavoritesImport, ABadFileIsRefusedNamingItsFirstBadLineAndWritesNothing) 
         {"REGEDIT4 with a broken double-byte pair", AnsiWith("\" 0name\"=\"\x81\x22"), true,
          L"Line 4 holds a byte that the system's code page does not define"},
         {"REGEDIT4 with another key", AnsiWith("[HKEY_CLASSES_ROOT\\.reg]"), false, L"Line 4 names another key"},
+        // A message box ends at a NUL: the line's characters a message would
+        // not show are shown as their numbers, and the message is whole.
+        {"a NUL in a line", with(std::wstring(L"\" 0name\"=\"a") + L'\0' + L"b\""), false,
+         L"Line 4 holds a character that no line of a registry file holds:\n\n\" 0name\"=\"a<U+0000>b\""},
+        {"a C1 control in REGEDIT4", AnsiWith("\" 0name\"=\"a\x81\""), false,
+         L"Line 4 holds a control character (U+0080 to U+009F):\n\n\" 0name\"=\"a<U+0081>\""},
+        {"a C1 control in UTF-16", with(L"\" 0path\"=\"\x9F\x85\""), false, L"Line 4 holds a control character"},
+        {"a lone high surrogate", with(L"\" 0name\"=\"\xD83Dx\""), false,
+         L"Line 4 holds half of a UTF-16 surrogate pair, which is no character:\n\n\" 0name\"=\"<U+D83D>x\""},
+        {"a lone low surrogate", with(L"\" 0name\"=\"\xDE00\"", 20), false,
+         L"Line 21 holds half of a UTF-16 surrogate pair, which is no character:\n\n\" 0name\"=\"<U+DE00>\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -267,6 +278,7 @@ TEST_F(FavoritesImport, ABadFileIsRefusedNamingItsFirstBadLineAndWritesNothing) 
         EXPECT_TRUE(Has(machine.ui.messages[0].text, L"The favorites were not imported from " + kFile + L".\n\n" + c.told))
             << std::string(machine.ui.messages[0].text.begin(), machine.ui.messages[0].text.end());
         EXPECT_TRUE(Has(machine.ui.messages[0].text, L"No favorite was changed."));
+        EXPECT_EQ(machine.ui.messages[0].text.find(L'\0'), std::wstring::npos);
         EXPECT_EQ(Writes(), writes);
         EXPECT_EQ(Held(), before);
     }
