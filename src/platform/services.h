@@ -297,6 +297,11 @@ constexpr std::uint32_t kErrorHotkeyAlreadyRegistered = 1409;
 constexpr std::uint32_t kRequestReplyMessage = 0x8000 + 0x40;  // WM_APP + 0x40
 // The most bytes of a WM_COPYDATA that the mailbox takes in at all.
 constexpr std::uint32_t kMaxCopyDataBytes = 64 * 1024;
+// A mailbox's answer to a WM_COPYDATA: TRUE when it took the request,
+// FALSE when it is none it knows, and kCopyDataBusy when it holds as many
+// requests as it takes, for now; and a send that got no answer in time.
+enum class CopyDataAnswer { NoAnswer, Refused, Taken, Busy };
+constexpr std::uint32_t kCopyDataBusy = 0x504B4259;  // "PKBY"
 // What a new process needs to hand its request to the running copy, and
 // what the running copy needs to take requests in: the command line, the
 // running copy's mailbox (a message-only window of its own class) and the
@@ -318,11 +323,11 @@ public:
     // let through the message filter; 0 when none could be made.
     virtual Handle CreateReplyWindow() = 0;
     virtual bool DestroyWindow(Handle window) = 0;
-    // SendMessageTimeoutW(to, WM_COPYDATA, from, {tag, bytes},
-    // SMTO_ABORTIFHUNG | SMTO_BLOCK, milliseconds): true when the window
-    // answered TRUE in time.
-    virtual bool SendCopyData(Handle to, Handle from, std::uint32_t tag, const std::string& bytes,
-                              unsigned milliseconds) = 0;
+    // SendMessageTimeoutW(to, WM_COPYDATA, from, {tag, bytes}, SMTO_BLOCK,
+    // milliseconds): what the window answered (TRUE, kCopyDataBusy, or
+    // anything else as Refused); NoAnswer when it did not answer in time.
+    virtual CopyDataAnswer SendCopyData(Handle to, Handle from, std::uint32_t tag, const std::string& bytes,
+                                        unsigned milliseconds) = 0;
     // Waits for at most `milliseconds` for kRequestReplyMessage with
     // `token` at the reply window: its code; none when the time ran out.
     // Replies with another token are dropped.
@@ -341,7 +346,7 @@ public:
     // refused unread) and answers it; `woken` runs, from the message loop,
     // once for each WakeMailbox. False when it could not be made.
     struct MailboxHandlers {
-        std::function<bool(std::uint32_t tag, const std::string& bytes)> received;
+        std::function<CopyDataAnswer(std::uint32_t tag, const std::string& bytes)> received;
         std::function<void()> woken;
     };
     virtual bool CreateMailbox(MailboxHandlers handlers) = 0;

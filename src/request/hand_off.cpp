@@ -9,10 +9,12 @@ namespace {
 
 constexpr unsigned kIconInformation = 0x40;
 
-int NoAnswer(ui::Backend& ui) {
-    ui::Warn(ui,
-             L"The running Pathkite did not answer within 10 seconds, so the request was not done. "
-             L"It may be waiting for an answer in one of its windows.");
+int NoAnswer(ui::Backend& ui, bool busy) {
+    ui::Warn(ui, busy ? L"The running Pathkite is busy with too many requests: it could not take this one within "
+                        L"10 seconds, so the request was not done. It may be waiting for an answer in one of its "
+                        L"windows."
+                      : L"The running Pathkite did not answer within 10 seconds, so the request was not done. "
+                        L"It may be waiting for an answer in one of its windows.");
     return kExitNoAnswer;
 }
 
@@ -20,13 +22,14 @@ int NoAnswer(ui::Backend& ui) {
 
 int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
             const Request& request) {
-    const std::optional<int> code = SendToRunningCopy(copies, clock, syntaxes, request);
-    if (!code) return NoAnswer(ui);
+    bool busy = false;
+    const std::optional<int> code = SendToRunningCopy(copies, clock, syntaxes, request, &busy);
+    if (!code) return NoAnswer(ui, busy);
     return *code;
 }
 
 std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
-                                     const Request& request) {
+                                     const Request& request, bool* busy) {
     const std::uint32_t start = clock.GetTickCount();
     // The time left of the whole bound (the tick count wraps, the difference does not).
     const auto left = [&]() -> unsigned {
@@ -49,9 +52,17 @@ std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& 
     // answered with: its process id and the time.
     const std::uint32_t token = copies.GetCurrentProcessId() * 0x9E3779B1u ^ start;
     const std::string bytes = EncodeRequest(syntaxes, {request, replyWindow, token});
+    using platform::CopyDataAnswer;
+    CopyDataAnswer answer = copies.SendCopyData(mailbox, replyWindow, kRequestTag, bytes, left());
+    // A full inbox takes requests again as it does the ones it holds.
+    while (answer == CopyDataAnswer::Busy && left() > 0) {
+        clock.Sleep(left() < kBusyRetryMilliseconds ? left() : kBusyRetryMilliseconds);
+        if (left() == 0) break;
+        answer = copies.SendCopyData(mailbox, replyWindow, kRequestTag, bytes, left());
+    }
+    if (busy) *busy = answer == CopyDataAnswer::Busy;
     std::optional<std::uint32_t> code;
-    if (copies.SendCopyData(mailbox, replyWindow, kRequestTag, bytes, left()))
-        code = copies.WaitForReply(replyWindow, token, left());
+    if (answer == CopyDataAnswer::Taken) code = copies.WaitForReply(replyWindow, token, left());
     // Gone first: a copy that still holds the request drops it.
     copies.DestroyWindow(replyWindow);
     if (!code) return std::nullopt;

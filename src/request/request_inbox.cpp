@@ -28,13 +28,17 @@ void RequestInbox::Wake() {
     if (open_ && !held_.empty()) copies_.WakeMailbox();
 }
 
-bool RequestInbox::Receive(std::uint32_t tag, const std::string& bytes) {
+platform::CopyDataAnswer RequestInbox::Receive(std::uint32_t tag, const std::string& bytes) {
     // Anything but a request of ours is ignored here, on purpose.
     const auto wire = DecodeRequest(syntaxes_, tag, bytes);
-    if (!wire || held_.size() >= kMaxHeld) return false;
+    if (!wire) return platform::CopyDataAnswer::Refused;
+    // Full: the sender asks again while its time lasts. Many sent at once
+    // fill it even while nothing holds them back, as sent messages come in
+    // before the posted wake-ups that do them.
+    if (held_.size() >= kMaxHeld) return platform::CopyDataAnswer::Busy;
     held_.push_back({wire->request, wire->replyWindow, wire->token});
     copies_.WakeMailbox();
-    return true;
+    return platform::CopyDataAnswer::Taken;
 }
 
 void RequestInbox::RunHeld() {

@@ -50,7 +50,8 @@ public:
     // from the message loop, in the order they came.
     void Wake();
 
-    // The most requests held at a time; one more is refused.
+    // The most requests held at a time; one more is answered busy, and its
+    // sender asks again.
     static constexpr std::size_t kMaxHeld = 16;
     std::size_t HeldCount() const { return held_.size(); }
 
@@ -62,7 +63,7 @@ private:
     };
     // A WM_COPYDATA: copied, queued and answered at once; the work waits for
     // the message loop.
-    bool Receive(std::uint32_t tag, const std::string& bytes);
+    platform::CopyDataAnswer Receive(std::uint32_t tag, const std::string& bytes);
     void RunHeld();
 
     platform::Copies& copies_;

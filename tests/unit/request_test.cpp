@@ -213,8 +213,9 @@ protected:
     // answer: its reply window.
     platform::Handle Send(const Request& request, std::uint32_t token) {
         const platform::Handle reply = machine.copies.CreateReplyWindow();
-        EXPECT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
-                                                EncodeRequest(Syntaxes(), {request, reply, token}), 1000));
+        EXPECT_EQ(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
+                                              EncodeRequest(Syntaxes(), {request, reply, token}), 1000),
+                  platform::CopyDataAnswer::Taken);
         return reply;
     }
     std::vector<std::wstring> Started() const {
@@ -368,23 +369,65 @@ TEST_F(Requests, ARequestWhileALaunchFailureIsToldWaitsForTheMessage) {
 }
 
 TEST_F(Requests, HeldRequestsAreBoundedAndWhatIsNotARequestIsRefused) {
+    // Sixteen held; the seventeenth is answered busy, and its sender, asking
+    // again for its ten seconds while the prompt stays open, says so.
+    int code = -1;
+    std::uint32_t spent = 0;
     machine.ui.whilePromptOpen = [&] {
         for (std::uint32_t n = 0; n < RequestInbox::kMaxHeld; ++n) Send({RequestKind::Open, L"Work"}, n);
         const platform::Handle reply = machine.copies.CreateReplyWindow();
-        EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
-                                                 EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 99}), 1000));
+        EXPECT_EQ(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
+                                              EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 99}), 1000),
+                  platform::CopyDataAnswer::Busy);
+        const std::uint32_t start = machine.clock.now;
+        code = HandOff({RequestKind::Launch, L""});
+        spent = machine.clock.now - start;
     };
     machine.ui.answers = {std::nullopt};
     app.options.saveFavoriteButton.Click();
+    EXPECT_EQ(code, kExitNoAnswer);
+    EXPECT_EQ(spent, kHandOffMilliseconds);
+    EXPECT_GT(machine.copies.sent.size(), RequestInbox::kMaxHeld + 2);  // sent again, not once
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_EQ(machine.ui.messages[0].text,
+              L"The running Pathkite is busy with too many requests: it could not take this one within 10 seconds, "
+              L"so the request was not done. It may be waiting for an answer in one of its windows.");
     machine.copies.Pump();
     EXPECT_EQ(Started().size(), RequestInbox::kMaxHeld);
+    EXPECT_EQ(machine.copies.replies.size(), RequestInbox::kMaxHeld);
 
     const platform::Handle reply = machine.copies.CreateReplyWindow();
-    EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, 0x1234,
-                                             EncodeRequest(Syntaxes(), {{RequestKind::Exit, L""}, reply, 1}), 1000));
-    EXPECT_FALSE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag, "odd", 1000));
+    EXPECT_EQ(machine.copies.SendCopyData(machine.copies.mailbox, reply, 0x1234,
+                                          EncodeRequest(Syntaxes(), {{RequestKind::Exit, L""}, reply, 1}), 1000),
+              platform::CopyDataAnswer::Refused);
+    EXPECT_EQ(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag, "odd", 1000),
+              platform::CopyDataAnswer::Refused);
     machine.copies.Pump();
     EXPECT_FALSE(machine.lifetime.ended);
+}
+
+TEST_F(Requests, ASenderAnsweredBusySendsAgainWithinItsTenSeconds) {
+    // A copy that takes the request on the fourth send: done, the three
+    // pauses spent of the one bound.
+    machine.copies.busyAnswers = 3;
+    std::uint32_t start = machine.clock.now;
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitDone);
+    EXPECT_EQ(machine.clock.now - start, 3 * kBusyRetryMilliseconds);
+    ASSERT_EQ(machine.copies.sent.size(), 4u);
+    EXPECT_EQ(machine.copies.sent[3].bytes, machine.copies.sent[0].bytes);
+    EXPECT_EQ(Started().size(), 1u);
+    EXPECT_TRUE(machine.ui.messages.empty());
+
+    // Busy for longer than the bound: told so, at the bound, and not done.
+    machine.copies.busyAnswers = 1000;
+    start = machine.clock.now;
+    EXPECT_EQ(HandOff({RequestKind::Open, L"Work"}), kExitNoAnswer);
+    EXPECT_EQ(machine.clock.now - start, kHandOffMilliseconds);
+    ASSERT_EQ(machine.ui.messages.size(), 1u);
+    EXPECT_NE(machine.ui.messages[0].text.find(L"busy with too many requests"), std::wstring::npos);
+    machine.copies.busyAnswers = 0;
+    machine.copies.Pump();
+    EXPECT_EQ(Started().size(), 1u);
 }
 
 TEST_F(Requests, AnAnswerGoesOnlyToAReplyWindow) {
@@ -392,8 +435,9 @@ TEST_F(Requests, AnAnswerGoesOnlyToAReplyWindow) {
     // the mailbox itself) to be answered at gets the work done, and no
     // message is posted there.
     const platform::Handle other = machine.copies.mailbox;
-    ASSERT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, other, kRequestTag,
-                                            EncodeRequest(Syntaxes(), {{RequestKind::Open, L"Work"}, other, 7}), 1000));
+    ASSERT_EQ(machine.copies.SendCopyData(machine.copies.mailbox, other, kRequestTag,
+                                          EncodeRequest(Syntaxes(), {{RequestKind::Open, L"Work"}, other, 7}), 1000),
+              platform::CopyDataAnswer::Taken);
     machine.copies.Pump();
     EXPECT_EQ(Started().size(), 1u);
     EXPECT_TRUE(machine.copies.replies.empty());

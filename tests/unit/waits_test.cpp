@@ -280,8 +280,9 @@ TEST_F(Waits, ARequestIsAnsweredWhenItsLaunchIsDoneOrNotAndALaunchNobodyWaitsFor
         const std::size_t launches = Launches();
         Hang();
         const platform::Handle reply = machine.copies.CreateReplyWindow();
-        ASSERT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
-                                                EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 7}), 1000));
+        ASSERT_EQ(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
+                                              EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 7}), 1000),
+                  platform::CopyDataAnswer::Taken);
         machine.copies.Pump();
         EXPECT_TRUE(machine.copies.replies.empty());
         if (c.senderGivesUp) machine.copies.DestroyWindow(reply);
@@ -374,8 +375,10 @@ TEST_F(Waits, TheSameFolderInAnyLetterCaseJoinsAWaitingLaunchAndAnotherDoesNot) 
                 ASSERT_TRUE(app.options.folderList.SetPath(kSlow));
                 Hang();
                 const platform::Handle reply = machine.copies.CreateReplyWindow();
-                ASSERT_TRUE(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
-                                                        EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 7}), 1000));
+                ASSERT_EQ(machine.copies.SendCopyData(machine.copies.mailbox, reply, kRequestTag,
+                                                      EncodeRequest(Syntaxes(), {{RequestKind::Launch, L""}, reply, 7}),
+                                                      1000),
+                          platform::CopyDataAnswer::Taken);
                 machine.copies.Pump();
                 machine.copies.DestroyWindow(reply);
                 const std::size_t asked = machine.workers.asked.size();

@@ -32,17 +32,22 @@ platform::Handle HeadlessCopies::CreateReplyWindow() {
 
 bool HeadlessCopies::DestroyWindow(platform::Handle window) { return windows.erase(window) != 0; }
 
-bool HeadlessCopies::SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag,
-                                  const std::string& bytes, unsigned milliseconds) {
-    if (!IsWindow(to) || to != mailbox) return false;
+platform::CopyDataAnswer HeadlessCopies::SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag,
+                                                      const std::string& bytes, unsigned milliseconds) {
+    using Answer = platform::CopyDataAnswer;
+    if (!IsWindow(to) || to != mailbox) return Answer::NoAnswer;
+    Answer answer = Answer::Refused;
     if (mailboxHangs) {
         clock_.now += milliseconds;
-        sent.push_back({to, from, tag, bytes, false});
-        return false;
+        answer = Answer::NoAnswer;
+    } else if (busyAnswers > 0) {
+        --busyAnswers;
+        answer = Answer::Busy;
+    } else if (bytes.size() <= platform::kMaxCopyDataBytes) {
+        answer = handlers_.received(tag, bytes);
     }
-    const bool taken = bytes.size() <= platform::kMaxCopyDataBytes && handlers_.received(tag, bytes);
-    sent.push_back({to, from, tag, bytes, taken});
-    return taken;
+    sent.push_back({to, from, tag, bytes, answer});
+    return answer;
 }
 
 std::optional<std::uint32_t> HeadlessCopies::WaitForReply(platform::Handle replyWindow, std::uint32_t token,

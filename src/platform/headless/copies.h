@@ -26,8 +26,8 @@ public:
     bool AllowSetForegroundWindow(std::uint32_t processId) override;
     platform::Handle CreateReplyWindow() override;
     bool DestroyWindow(platform::Handle window) override;
-    bool SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag, const std::string& bytes,
-                      unsigned milliseconds) override;
+    platform::CopyDataAnswer SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag,
+                                          const std::string& bytes, unsigned milliseconds) override;
     // The running copy's loop runs first (Pump): what it replies meanwhile
     // is there to be found.
     std::optional<std::uint32_t> WaitForReply(platform::Handle replyWindow, std::uint32_t token,
@@ -51,6 +51,8 @@ public:
     int searchesBeforeMailbox = 0;
     // The running copy does not answer a sent message: the send times out.
     bool mailboxHangs = false;
+    // The running copy answers the next sends busy, without looking at them.
+    int busyAnswers = 0;
     // The mailbox cannot be made.
     bool mailboxRefused = false;
     // A new process's reply window cannot be made.
@@ -66,7 +68,7 @@ public:
         platform::Handle to, from;
         std::uint32_t tag;
         std::string bytes;
-        bool taken;
+        platform::CopyDataAnswer answer;
     };
     std::vector<CopyData> sent;
     struct Reply {

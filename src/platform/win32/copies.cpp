@@ -54,14 +54,19 @@ platform::Handle Win32Copies::CreateReplyWindow() {
 
 bool Win32Copies::DestroyWindow(platform::Handle window) { return ::DestroyWindow(ToHwnd(window)) != FALSE; }
 
-bool Win32Copies::SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag,
-                               const std::string& bytes, unsigned milliseconds) {
+platform::CopyDataAnswer Win32Copies::SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag,
+                                                   const std::string& bytes, unsigned milliseconds) {
     COPYDATASTRUCT data{tag, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
     DWORD_PTR answer = FALSE;
+    // Without SMTO_ABORTIFHUNG: a copy whose thread is held up for a while
+    // (starting Explorer under load) is waited for within the time given,
+    // rather than taken for hung and the request lost at once.
     const LRESULT sent = SendMessageTimeoutW(ToHwnd(to), WM_COPYDATA, reinterpret_cast<WPARAM>(ToHwnd(from)),
-                                             reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                                             milliseconds, &answer);
-    return sent != 0 && answer == TRUE;
+                                             reinterpret_cast<LPARAM>(&data), SMTO_BLOCK, milliseconds, &answer);
+    if (sent == 0) return platform::CopyDataAnswer::NoAnswer;
+    if (answer == TRUE) return platform::CopyDataAnswer::Taken;
+    if (answer == platform::kCopyDataBusy) return platform::CopyDataAnswer::Busy;
+    return platform::CopyDataAnswer::Refused;
 }
 
 std::optional<std::uint32_t> Win32Copies::WaitForReply(platform::Handle replyWindow, std::uint32_t token,
@@ -112,9 +117,12 @@ LRESULT CALLBACK Win32Copies::MailboxProc(HWND hwnd, UINT message, WPARAM wParam
         if (!data || data->cbData > platform::kMaxCopyDataBytes || (data->cbData && !data->lpData)) return FALSE;
         const std::string bytes =
             data->cbData ? std::string(static_cast<const char*>(data->lpData), data->cbData) : std::string();
-        return self->handlers_.received && self->handlers_.received(static_cast<std::uint32_t>(data->dwData), bytes)
-                   ? TRUE
-                   : FALSE;
+        if (!self->handlers_.received) return FALSE;
+        switch (self->handlers_.received(static_cast<std::uint32_t>(data->dwData), bytes)) {
+            case platform::CopyDataAnswer::Taken: return TRUE;
+            case platform::CopyDataAnswer::Busy: return static_cast<LRESULT>(platform::kCopyDataBusy);
+            default: return FALSE;
+        }
     }
     if (self && message == kWakeMessage) {
         if (self->handlers_.woken) self->handlers_.woken();

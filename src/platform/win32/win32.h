@@ -210,8 +210,8 @@ public:
     bool AllowSetForegroundWindow(std::uint32_t processId) override;
     platform::Handle CreateReplyWindow() override;
     bool DestroyWindow(platform::Handle window) override;
-    bool SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag, const std::string& bytes,
-                      unsigned milliseconds) override;
+    platform::CopyDataAnswer SendCopyData(platform::Handle to, platform::Handle from, std::uint32_t tag,
+                                          const std::string& bytes, unsigned milliseconds) override;
     std::optional<std::uint32_t> WaitForReply(platform::Handle replyWindow, std::uint32_t token,
                                               unsigned milliseconds) override;
     bool PostReply(platform::Handle replyWindow, std::uint32_t token, std::uint32_t code) override;
