@@ -109,8 +109,8 @@ App::App(Program& program)
             if (command.onHotkey) Perform(command.syntax.kind);
     };
     for (int n = 0; n < kFavoriteSlots; ++n) trayMenu.favoriteItems[n]->OnClick = [this, n] { OpenFavorite(n); };
-    // Requests that came while Rename's prompt was open are done once its
-    // handler has ended.
+    // Requests that came while Rename's prompt, or Export's or Import's file
+    // dialog or question, was open are done once its handler has ended.
     editFavorites.OnPromptClosed = [this] { requests_.Wake(); };
     editFavorites.OnFavoritesReplaced = [this] { RebuildFavoritesMenu(); };
 }

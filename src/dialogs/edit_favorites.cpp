@@ -172,6 +172,7 @@ void TellDialogFailure(ui::Window& window, const ui::FileDialogResult& chosen) {
 
 void EditFavoritesWindow::Export() {
     const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(true));
+    if (OnPromptClosed) OnPromptClosed();
     if (!chosen.path) return TellDialogFailure(*this, chosen);
     if (const auto failure = ExportFavorites(program_.os.registry, program_.os.system, program_.os.files, *chosen.path))
         ui::Warn(*this, ExportFailureText(program_.os.system, *chosen.path, *failure));
@@ -179,6 +180,7 @@ void EditFavoritesWindow::Export() {
 
 void EditFavoritesWindow::Import() {
     const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(false));
+    if (OnPromptClosed) OnPromptClosed();
     if (!chosen.path) return TellDialogFailure(*this, chosen);
     // A file that cannot be imported is told before anything is asked.
     const FavoritesFileRead file = LoadFavoritesFile(program_.os.files, program_.os.codePage, *chosen.path);
@@ -186,7 +188,9 @@ void EditFavoritesWindow::Import() {
         ui::Warn(*this, ImportRefusedText(program_.os.system, *chosen.path, file.failure));
         return;
     }
-    if (!AskYesNo(ImportQuestion(*chosen.path), ui::kMessageCaption)) return;
+    const bool yes = AskYesNo(ImportQuestion(*chosen.path), ui::kMessageCaption);
+    if (OnPromptClosed) OnPromptClosed();
+    if (!yes) return;
     const auto failure = WriteFavoriteTexts(program_.os.registry, *file.texts);
     // What the slots hold now, all or part, shows at once.
     Refill();

@@ -22,7 +22,8 @@ public:
     ui::CommandButton moveUpButton;
     ui::CommandButton moveDownButton;
 
-    // The name prompt has closed: what waited for it can go on.
+    // The name prompt, the file dialog or the import's question has closed:
+    // what waited for it can go on.
     std::function<void()> OnPromptClosed;
     ui::CommandButton exportButton;
     ui::CommandButton importButton;

@@ -13,6 +13,7 @@
 #include "request/hand_off.h"
 #include "request/request_wire.h"
 #include "storage/favorites.h"
+#include "storage/favorites_file.h"
 #include "storage/registry_text.h"
 
 namespace pk {
@@ -321,6 +322,37 @@ TEST_F(Requests, ARequestWhileRenamesPromptIsOpenIsDoneWhenItCloses) {
     EXPECT_EQ(machine.ui.messages[0].text, L"There is no favorite named \"Work\".");
     EXPECT_EQ(HandOff({RequestKind::Open, L"home"}), kExitDone);
     EXPECT_EQ(Started(), std::vector<std::wstring>{L"\"C:\\WINDOWS\\explorer.exe\" /n,/root,D:\\Work"});
+}
+
+TEST_F(Requests, ARequestWhileAFileDialogIsOpenIsDoneWhenItCloses) {
+    // Export's and Import's file dialogs (here cancelled), and Import's
+    // question (answered No) hold requests as the name prompt does.
+    app.options.editFavoritesButton.Click();
+    machine.disk.Put(L"C:\\f.reg", *FormatFavoritesFile(FavoriteTexts{}));
+    const struct {
+        const char* what;
+        std::optional<std::wstring> chosen;
+        ui::CommandButton& button;
+    } cases[] = {{"export", std::nullopt, app.editFavorites.exportButton},
+                 {"import", std::nullopt, app.editFavorites.importButton},
+                 {"the import's question", L"C:\\f.reg", app.editFavorites.importButton}};
+    std::size_t started = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto sendAndWait = [&] {
+            Send({RequestKind::Open, L"Work"}, 3);
+            machine.copies.Pump();
+            EXPECT_EQ(Started().size(), started);
+        };
+        if (c.chosen) machine.ui.whileQuestionOpen = sendAndWait;
+        else machine.ui.whileFileDialogOpen = sendAndWait;
+        machine.ui.chosenFiles = {c.chosen};
+        machine.ui.yesNoAnswers = {false};
+        c.button.Click();
+        machine.copies.Pump();
+        EXPECT_EQ(Started().size(), ++started);
+    }
+    EXPECT_TRUE(machine.ui.messages.empty());
 }
 
 TEST_F(Requests, ASenderThatGaveUpWhileThePromptWasOpenLeavesNothingToDo) {

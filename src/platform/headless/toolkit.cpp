@@ -145,6 +145,11 @@ std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::w
 
 bool HeadlessUi::AskYesNo(ui::Window*, const std::wstring& text, const std::wstring&) {
     questions.push_back(text);
+    if (whileQuestionOpen) {
+        auto during = std::move(whileQuestionOpen);
+        whileQuestionOpen = nullptr;
+        during();
+    }
     if (yesNoAnswers.empty()) return false;
     const bool yes = yesNoAnswers.front();
     yesNoAnswers.erase(yesNoAnswers.begin());
@@ -153,6 +158,11 @@ bool HeadlessUi::AskYesNo(ui::Window*, const std::wstring& text, const std::wstr
 
 ui::FileDialogResult HeadlessUi::ChooseFile(ui::Window*, const ui::FileDialogRequest& request) {
     fileDialogs.push_back(request);
+    if (whileFileDialogOpen) {
+        auto during = std::move(whileFileDialogOpen);
+        whileFileDialogOpen = nullptr;
+        during();
+    }
     if (chosenFiles.empty()) return {};
     auto chosen = chosenFiles.front();
     chosenFiles.erase(chosenFiles.begin());

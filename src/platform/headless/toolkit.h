@@ -38,8 +38,11 @@ public:
     };
     std::vector<Prompt> prompts;
     std::vector<std::optional<std::wstring>> answers;
-    // What the user does while a prompt is open, before answering it.
+    // What the user does while a prompt is open, before answering it; and
+    // while a file dialog or a Yes or No question is.
     std::function<void()> whilePromptOpen;
+    std::function<void()> whileFileDialogOpen;
+    std::function<void()> whileQuestionOpen;
     bool AskYesNo(ui::Window* owner, const std::wstring& text, const std::wstring& caption) override;
     ui::FileDialogResult ChooseFile(ui::Window* owner, const ui::FileDialogRequest& request) override;
     // Each Yes or No question, and the user's answers in turn (none left: No).
