@@ -28,10 +28,12 @@ int RunImport(platform::Platform& os, const Request& request) {
     if (!file.texts) return Told(os, ImportRefusedText(os.system, request.text, file.failure));
     const auto failure = WriteFavoriteTexts(os.registry, *file.texts);
     // A running copy shows what the slots hold now, all or part.
-    if (os.instance.PreviousInstanceRunning() && !SendToRunningCopy(os.copies, os.clock, Syntaxes(), {RequestKind::Reload, {}}))
-        ui::Warn(os.ui,
-                 L"The favorites were imported, but the running Pathkite did not answer within 10 "
-                 L"seconds: its menu shows them after Edit Favorites' Exit, or its next start.");
+    bool busy = false;
+    if (os.instance.PreviousInstanceRunning() &&
+        !SendToRunningCopy(os.copies, os.clock, Syntaxes(), {RequestKind::Reload, {}}, &busy))
+        ui::Warn(os.ui, std::wstring(L"The favorites were imported, but the running Pathkite ") +
+                            (busy ? L"was busy with too many requests" : L"did not answer") +
+                            L" within 10 seconds: its menu shows them after Edit Favorites' Exit, or its next start.");
     if (failure) return Told(os, ImportFailureText(os.registry, os.system, request.text, *failure));
     return kExitDone;
 }
