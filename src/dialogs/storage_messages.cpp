@@ -213,6 +213,13 @@ std::wstring ExportFailureText(platform::SystemInfo& system, const std::wstring&
         case Failure::What::LineBreak:
             return failed + L"The value " + Quoted(failure.where) + L" of favorite " + SlotNumber(failure.slot) +
                    L" holds a line break, which a registry file cannot hold as text.";
+        case Failure::What::ControlCharacter:
+            return failed + L"The value " + Quoted(failure.where) + L" of favorite " + SlotNumber(failure.slot) +
+                   L" holds a control character, which an import of the file would refuse.";
+        case Failure::What::BrokenPair:
+            return failed + L"The value " + Quoted(failure.where) + L" of favorite " + SlotNumber(failure.slot) +
+                   L" holds half of a surrogate pair, which is no character, and an import of the file would "
+                   L"refuse it.";
         default: return failed + SystemReason(system, failure);
     }
 }

@@ -191,15 +191,35 @@ std::wstring FavoriteValueNameAt(int index) {
     return FavoriteValueName(index / kValuesPerSlot, kFavoriteSuffixes[index % kValuesPerSlot]);
 }
 
-std::optional<std::string> FormatFavoritesFile(const FavoriteTexts& texts, int* badIndex) {
+namespace {
+
+// What in a text the file cannot carry back to the import; none when the
+// file can hold it whole.
+std::optional<Failure::What> UnwritableIn(const std::wstring& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n') return Failure::What::LineBreak;
+        if (c >= 0x80 && c <= 0x9F) return Failure::What::ControlCharacter;
+        const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        const bool lowNext = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (low || (high && !lowNext)) return Failure::What::BrokenPair;
+        if (high) ++i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FormatFavoritesFile(const FavoriteTexts& texts, int* badIndex, Failure::What* badWhat) {
     std::wstring file = L"\xFEFF";
     file += kUnicodeHeader;
     file += L"\r\n\r\n[";
     file += kKeyName;
     file += L"]\r\n";
     for (int i = 0; i < kFavoriteValueCount; ++i) {
-        if (texts[i].find_first_of(L"\r\n") != std::wstring::npos) {
+        if (const auto what = UnwritableIn(texts[i])) {
             if (badIndex) *badIndex = i;
+            if (badWhat) *badWhat = *what;
             return std::nullopt;
         }
         file += Quoted(FavoriteValueNameAt(i)) + L"=" + Quoted(texts[i]) + L"\r\n";

@@ -44,10 +44,14 @@ std::wstring FavoriteValueNameAt(int index);
 // kilobytes, even with paths of 32767 characters well below this.
 constexpr std::size_t kMaxFavoritesFileBytes = 1024 * 1024;
 
-// The file's bytes for the fifty texts. None when a text holds a line break
-// (CR or LF), which a text value of a registry file cannot hold: the index
-// of the first such text is given in `badIndex`.
-std::optional<std::string> FormatFavoritesFile(const FavoriteTexts& texts, int* badIndex = nullptr);
+// The file's bytes for the fifty texts. None when a text holds what the
+// file cannot carry back (a line break, CR or LF, which a text value of a
+// registry file cannot hold; a C1 control or half of a surrogate pair,
+// which the import refuses): the index of the first such text is given in
+// `badIndex`, and what it holds in `badWhat` (LineBreak, ControlCharacter,
+// BrokenPair).
+std::optional<std::string> FormatFavoritesFile(const FavoriteTexts& texts, int* badIndex = nullptr,
+                                               Failure::What* badWhat = nullptr);
 
 // What a file reads as: the fifty texts, or why it was refused: what is
 // wrong with it, and where (the bad line, its number from 1 and its text;

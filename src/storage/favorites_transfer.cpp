@@ -18,8 +18,9 @@ std::optional<Failure> ExportFavorites(platform::Registry& registry, platform::S
         texts[i] = ShownFavoriteText(system, read);
     }
     int bad = 0;
-    const auto bytes = FormatFavoritesFile(texts, &bad);
-    if (!bytes) return Failure{Failure::What::LineBreak, FavoriteValueNameAt(bad), bad / kValuesPerSlot};
+    Failure::What unwritable = Failure::What::LineBreak;
+    const auto bytes = FormatFavoritesFile(texts, &bad, &unwritable);
+    if (!bytes) return Failure{unwritable, FavoriteValueNameAt(bad), bad / kValuesPerSlot};
     const auto fileFailure = [&path](Failure::What what, const platform::SystemError& error) {
         Failure failure{what, path};
         failure.code = error.code;

@@ -103,10 +103,12 @@ TEST(FavoritesFile, IsWrittenAsRegeditWritesIt) {
     EXPECT_EQ(feeds, lineEnds);
 
     // A line break cannot be a text of the file, nor a CR alone, which no
-    // line of a file the reader takes holds: no file is written that the
-    // import would refuse.
+    // line of a file the reader takes holds, nor what the reader refuses in
+    // a name (a C1 control, half of a surrogate pair): no file is written
+    // that the import would refuse.
     HeadlessPlatform machine;
-    for (const wchar_t* text : {L"two\nlines", L"two\rlines", L"ends\r", L"two\r\nlines"}) {
+    for (const wchar_t* text : {L"two\nlines", L"two\rlines", L"ends\r", L"two\r\nlines", L"c1 \x0081 control",
+                                L"lone \xD83D high", L"lone \xDE00 low", L"ends high \xD83D", L"pair \xD83D\xDE00 ok"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
         texts[7] = text;
         int bad = -1;
