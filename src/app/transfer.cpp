@@ -28,7 +28,7 @@ int RunImport(platform::Platform& os, const Request& request) {
     if (!file.texts) return Told(os, ImportRefusedText(os.system, request.text, file.failure));
     const auto failure = WriteFavoriteTexts(os.registry, *file.texts);
     // A running copy shows what the slots hold now, all or part.
-    if (os.instance.PreviousInstanceRunning() && !SendToRunningCopy(os.copies, os.clock, Syntaxes(), {RequestKind::Reload, {}}))
+    if (platform::PreviousInstanceRunning(os.instance) && !SendToRunningCopy(os.copies, os.clock, Syntaxes(), {RequestKind::Reload, {}}))
         ui::Warn(os.ui,
                  L"The favorites were imported, but the running Pathkite did not answer within 10 "
                  L"seconds: its menu shows them after Edit Favorites' Exit, or its next start.");

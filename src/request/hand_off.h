@@ -20,12 +20,15 @@ constexpr unsigned kMailboxRetryMilliseconds = 50;
 // reply window of this process and waits for the reply. Gives the code the
 // copy replied; with no reply in time the reply window goes first (so that
 // the copy drops the request, should it still hold it), then a message says
-// so, and the code is kExitNoAnswer. The bound is kept by `clock`.
+// so, and the code is kExitNoAnswer. /exit, once the copy has replied,
+// waits for its process to end, within the same bound: a copy that has not
+// ended by then is told in a message, and the code is kExitNoAnswer. The
+// bound is kept by `clock`.
 int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
             const Request& request);
 
 // The same hand-off, telling nobody: the code the copy replied, none when
-// it did not reply in time.
+// it did not reply (or, for /exit, did not end) in time.
 std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
                                      const Request& request);
 
