@@ -212,10 +212,13 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; Starts the installed program in its folder, as its shortcuts do.
+; Starts the installed program as the signed-in user, not elevated as setup
+; is: through the shell's own Explorer, which opens a program it is handed
+; in the user's unelevated shell. Started from setup, it would run elevated,
+; and a later start from the Start menu could not open its instance lock.
 Function StartPathkite
   SetOutPath "$INSTDIR"
-  Exec '"$INSTDIR\pathkite.exe"'
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\pathkite.exe"'
 FunctionEnd
 
 Function .onInstSuccess

@@ -104,12 +104,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // a copy running is handed to it, and this process ends with its
     // answer. /exit with none running has nothing to end.
     const Request request = RequestOfCommandLine(Syntaxes(), copies.GetCommandLineW());
-    if (request.kind == RequestKind::Unknown) return TellUsage(ui, Syntaxes(), request);
-    if (const Command* command = CommandOf(request.kind); command && command->syntax.runsIn == RunsIn::NewProcess)
-        return command->run(os, request);
-    if (request.kind != RequestKind::None && single.PreviousInstanceRunning())
-        return HandOff(copies, clock, ui, Syntaxes(), request);
-    if (request.kind == RequestKind::Exit) return kExitDone;
+    if (const std::optional<int> code = DoneBeforeTheStart(os, request)) return *code;
 
     Program program(os);
     App app(program);
@@ -117,5 +112,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!app.options.IsLoaded()) return 0;
     // With none running, the request is done once the start-up has ended.
     if (request.kind != RequestKind::None) app.DoRequest(request);
-    return ui.Run();
+    const int code = ui.Run();
+    // The last window closed: the process ends when it returns.
+    app.LetGo();
+    return code;
 }

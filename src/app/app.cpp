@@ -131,7 +131,7 @@ void App::StartUp() {
     auto& os = program_.os;
     startedUp_ = false;
     // 1. One instance only: a second one ends at once, showing nothing.
-    if (os.instance.PreviousInstanceRunning()) {
+    if (platform::PreviousInstanceRunning(os.instance)) {
         os.lifetime.EndNow();
         return;
     }
@@ -406,12 +406,27 @@ void App::ExitNow() {
     // The icon goes first: left behind, it would stay in the notification
     // area until the pointer passed over it.
     trayIcon_.Remove();
-    program_.os.lifetime.EndNow();
+    End();
 }
 
 void App::ExitFromTray() {
     options.Unload();
+    End();
+}
+
+void App::End() {
+    LetGo();
     program_.os.lifetime.EndNow();
+}
+
+void App::LetGo() {
+    // The process may outlive the end by far: it cannot end while a
+    // worker's thread is in a call the system cannot cancel (a share that
+    // does not answer). So the mailbox and the instance lock go first, the
+    // mailbox before the lock: a new start or a request finds no copy at
+    // once, never a copy that can no longer do anything.
+    program_.os.copies.DestroyMailbox();
+    program_.os.instance.CloseInstanceMutex();
 }
 
 // ---- requests ----

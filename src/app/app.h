@@ -52,6 +52,10 @@ public:
     void DoRequest(const Request& request);
     // The tray menu's item of a command of the table.
     ui::MenuItem& MenuItemOf(RequestKind kind);
+    // The mailbox and the instance lock go, the mailbox first: from here on
+    // a new start and a request find no copy running. Done by every end,
+    // and once the message loop has ended (the last window closed).
+    void LetGo();
 
 private:
     friend std::span<const Command> Commands();
@@ -119,6 +123,9 @@ private:
     void ExitNow();
     // The tray menu's Exit: the options window unloaded, then the end.
     void ExitFromTray();
+    // The end of every way out, once the icon has gone: LetGo, then the
+    // process ends.
+    void End();
 
     // ---- requests ----
     // Whether a request must wait: the start-up has not ended, a name

@@ -63,4 +63,14 @@ const Command* CommandOf(RequestKind kind) {
     return nullptr;
 }
 
+std::optional<int> DoneBeforeTheStart(platform::Platform& os, const Request& request) {
+    if (request.kind == RequestKind::Unknown) return TellUsage(os.ui, Syntaxes(), request);
+    if (const Command* command = CommandOf(request.kind); command && command->syntax.runsIn == RunsIn::NewProcess)
+        return command->run(os, request);
+    if (request.kind != RequestKind::None && platform::PreviousInstanceRunning(os.instance))
+        return HandOff(os.copies, os.clock, os.ui, Syntaxes(), request);
+    if (request.kind == RequestKind::Exit) return kExitDone;
+    return std::nullopt;
+}
+
 }  // namespace pk

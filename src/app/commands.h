@@ -5,6 +5,7 @@
 // command line, the requests from other processes and /? are all read
 // from it. A new command is one row and one handler.
 
+#include <optional>
 #include <span>
 
 #include "platform/platform.h"
@@ -37,5 +38,12 @@ std::span<const Command> Commands();
 CommandSyntaxes Syntaxes();
 // The row of a kind; none for a kind of no row (None, Unknown).
 const Command* CommandOf(RequestKind kind);
+
+// What a new process does with its command line's request before the
+// program starts: a request it does not know is told; a command of the new
+// process is done; any other request, with a copy running, is handed to it;
+// /exit with none running has nothing to end. The exit code, or none when
+// the program is to start (and do the request after its start-up).
+std::optional<int> DoneBeforeTheStart(platform::Platform& os, const Request& request);
 
 }  // namespace pk

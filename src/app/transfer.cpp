@@ -29,7 +29,7 @@ int RunImport(platform::Platform& os, const Request& request) {
     const auto failure = WriteFavoriteTexts(os.registry, *file.texts);
     // A running copy shows what the slots hold now, all or part.
     bool busy = false;
-    if (os.instance.PreviousInstanceRunning() &&
+    if (platform::PreviousInstanceRunning(os.instance) &&
         !SendToRunningCopy(os.copies, os.clock, Syntaxes(), {RequestKind::Reload, {}}, &busy))
         ui::Warn(os.ui, std::wstring(L"The favorites were imported, but the running Pathkite ") +
                             (busy ? L"was busy with too many requests" : L"did not answer") +

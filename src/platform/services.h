@@ -90,14 +90,33 @@ constexpr int kCsidlLocalAppData = 0x1C;  // the user's local application data, 
 constexpr int kCsidlFlagCreate = 0x8000;
 
 constexpr std::uint32_t kErrorAccessDenied = 5;
+constexpr std::uint32_t kErrorAlreadyExists = 183;
 
-// Whether another instance of the program is running. The answer stays the
-// same for the whole life of the process.
+// The instance lock: the named mutex Local\Pathkite.Instance, which the
+// running copy holds.
 class Instance {
 public:
     virtual ~Instance() = default;
-    virtual bool PreviousInstanceRunning() = 0;
+    // CreateMutexW of the lock, made once a process: later calls give the
+    // first one's answer. 0 when this process made it and holds it;
+    // otherwise the system's error: kErrorAlreadyExists when another copy
+    // had made it (this process holds a handle too), kErrorAccessDenied when
+    // a copy at another integrity level holds it, whose lock this process
+    // may not open (it holds none).
+    virtual std::uint32_t CreateInstanceMutex() = 0;
+    // CloseHandle of this process's handle of the lock, if it holds one:
+    // with no other handle left, the lock is gone, and a new start finds no
+    // copy running.
+    virtual void CloseInstanceMutex() = 0;
 };
+
+// Whether the instance lock's answer means that another copy runs: the lock
+// was there, or a copy at another integrity level (an elevated one, for a
+// start at medium integrity) holds it.
+inline bool PreviousInstanceRunning(Instance& instance) {
+    const std::uint32_t error = instance.CreateInstanceMutex();
+    return error == kErrorAlreadyExists || error == kErrorAccessDenied;
+}
 
 // CreateProcessW with the program named explicitly, the first window's show
 // command, and no waiting. The process and thread handles are closed at once.
@@ -318,6 +337,13 @@ public:
     virtual Handle FindMailbox() = 0;
     // GetWindowThreadProcessId: the process of a window, 0 for none.
     virtual std::uint32_t ProcessOfWindow(Handle window) = 0;
+    // OpenProcess(SYNCHRONIZE): a handle to wait on the process's end; 0
+    // when it cannot be opened (it has ended, or the system refuses it).
+    virtual Handle OpenProcess(std::uint32_t processId) = 0;
+    // WaitForSingleObject on a process's handle for at most `milliseconds`:
+    // true when the process has ended.
+    virtual bool WaitForProcessEnd(Handle process, unsigned milliseconds) = 0;
+    virtual bool CloseProcessHandle(Handle process) = 0;
     virtual bool AllowSetForegroundWindow(std::uint32_t processId) = 0;
     // A message-only window of this process that takes kRequestReplyMessage,
     // let through the message filter; 0 when none could be made.
@@ -352,6 +378,9 @@ public:
     virtual bool CreateMailbox(MailboxHandlers handlers) = 0;
     // PostMessageW to the mailbox; false when there is none.
     virtual bool WakeMailbox() = 0;
+    // DestroyWindow of the mailbox, when the program ends: a new process
+    // finds none from here on.
+    virtual void DestroyMailbox() = 0;
 };
 
 // What the light and dark themes of Windows 10 and 11 reach: the build of

@@ -18,18 +18,23 @@ int NoAnswer(ui::Backend& ui, bool busy) {
     return kExitNoAnswer;
 }
 
-}  // namespace
-
-int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
-            const Request& request) {
-    bool busy = false;
-    const std::optional<int> code = SendToRunningCopy(copies, clock, syntaxes, request, &busy);
-    if (!code) return NoAnswer(ui, busy);
-    return *code;
+int NotEnded(ui::Backend& ui) {
+    ui::Warn(ui,
+             L"The running Pathkite was told to end, but it had not ended within 10 seconds. "
+             L"It may be waiting for a drive or share that does not answer; it ends when that answers.");
+    return kExitNoAnswer;
 }
 
-std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
-                                     const Request& request, bool* busy) {
+// What became of a request: the copy's reply, none when it did not reply in
+// time (`busy`: it was still too busy to take it when the time ran out);
+// and for /exit, whether the copy had ended within the time.
+struct Outcome {
+    std::optional<int> code;
+    bool busy = false;
+    bool ended = true;
+};
+
+Outcome Send(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes, const Request& request) {
     const std::uint32_t start = clock.GetTickCount();
     // The time left of the whole bound (the tick count wraps, the difference does not).
     const auto left = [&]() -> unsigned {
@@ -39,15 +44,20 @@ std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& 
     platform::Handle mailbox = copies.FindMailbox();
     while (!mailbox) {
         const unsigned remaining = left();
-        if (remaining == 0) return std::nullopt;
+        if (remaining == 0) return {};
         clock.Sleep(remaining < kMailboxRetryMilliseconds ? remaining : kMailboxRetryMilliseconds);
         mailbox = copies.FindMailbox();
     }
     // /options brings the window to the front, which the system allows the
     // running copy only when the process in front allows it.
-    copies.AllowSetForegroundWindow(copies.ProcessOfWindow(mailbox));
+    const std::uint32_t copyProcess = copies.ProcessOfWindow(mailbox);
+    copies.AllowSetForegroundWindow(copyProcess);
     const platform::Handle replyWindow = copies.CreateReplyWindow();
-    if (!replyWindow) return std::nullopt;
+    if (!replyWindow) return {};
+    // /exit comes back once the copy has ended: its process, opened before
+    // it is asked, so that its id cannot have gone to another process.
+    const bool ends = request.kind == RequestKind::Exit;
+    const platform::Handle process = ends ? copies.OpenProcess(copyProcess) : 0;
     // A token that this process's reply window has seen no other request
     // answered with: its process id and the time.
     const std::uint32_t token = copies.GetCurrentProcessId() * 0x9E3779B1u ^ start;
@@ -60,13 +70,44 @@ std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& 
         if (left() == 0) break;
         answer = copies.SendCopyData(mailbox, replyWindow, kRequestTag, bytes, left());
     }
-    if (busy) *busy = answer == CopyDataAnswer::Busy;
+    Outcome outcome;
+    outcome.busy = answer == CopyDataAnswer::Busy;
     std::optional<std::uint32_t> code;
     if (answer == CopyDataAnswer::Taken) code = copies.WaitForReply(replyWindow, token, left());
     // Gone first: a copy that still holds the request drops it.
     copies.DestroyWindow(replyWindow);
-    if (!code) return std::nullopt;
-    return static_cast<int>(*code);
+    if (code) outcome.code = static_cast<int>(*code);
+    if (ends && outcome.code == kExitDone) {
+        if (process) {
+            outcome.ended = copies.WaitForProcessEnd(process, left());
+        } else {
+            // A process the system would not open: its mailbox, which goes
+            // as it ends, tells.
+            while (copies.IsWindow(mailbox) && left() > 0)
+                clock.Sleep(left() < kMailboxRetryMilliseconds ? left() : kMailboxRetryMilliseconds);
+            outcome.ended = !copies.IsWindow(mailbox);
+        }
+    }
+    if (process) copies.CloseProcessHandle(process);
+    return outcome;
+}
+
+}  // namespace
+
+int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
+            const Request& request) {
+    const Outcome outcome = Send(copies, clock, syntaxes, request);
+    if (!outcome.code) return NoAnswer(ui, outcome.busy);
+    if (!outcome.ended) return NotEnded(ui);
+    return *outcome.code;
+}
+
+std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
+                                     const Request& request, bool* busy) {
+    const Outcome outcome = Send(copies, clock, syntaxes, request);
+    if (busy) *busy = outcome.busy;
+    if (!outcome.ended) return std::nullopt;
+    return outcome.code;
 }
 
 int TellUsage(ui::Backend& ui, CommandSyntaxes syntaxes, const Request& request) {

@@ -25,13 +25,17 @@ constexpr unsigned kBusyRetryMilliseconds = 100;
 // with no reply in time the reply window goes first (so that the copy drops
 // the request, should it still hold it), then a message says so (that the
 // copy was busy with too many requests to take it, or did not answer), and
-// the code is kExitNoAnswer. The bound is kept by `clock`.
+// the code is kExitNoAnswer. /exit, once the copy has replied, waits for its
+// process to end, within the same bound: a copy that has not ended by then
+// is told in a message, and the code is kExitNoAnswer. The bound is kept by
+// `clock`.
 int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
             const Request& request);
 
 // The same hand-off, telling nobody: the code the copy replied, none when
-// it did not reply in time; `busy`, when given, then says whether the copy
-// was still too busy to take the request when the time ran out.
+// it did not reply (or, for /exit, did not end) in time; `busy`, when
+// given, then says whether the copy was still too busy to take the request
+// when the time ran out.
 std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
                                      const Request& request, bool* busy = nullptr);
 

@@ -154,14 +154,22 @@ TEST_F(CommandLine, LaunchAndOptionsWithACopyRunningDoWhatTheTrayDoes) {
     EXPECT_EQ(Copies(), 1u);
 }
 
-TEST_F(CommandLine, ExitWithACopyRunningEndsIt) {
+TEST_F(CommandLine, ExitWithACopyRunningEndsItBeforeItComesBack) {
     StartProgram();
     ASSERT_TRUE(IconExists(window_));
     EXPECT_EQ(Run(L"/exit"), 0u);
-    EXPECT_TRUE(WaitExit(running_, 10000));
+    // Ended already when /exit came back, its icon gone with it.
     EXPECT_EQ(ExitCode(running_), 0u);
     EXPECT_FALSE(IconExists(window_));
-    EXPECT_TRUE(WaitUntil([&] { return Copies() == 0; }));
+    EXPECT_EQ(Copies(), 0u);
+    // A start right after it is the one copy: it shows its window.
+    Kill(running_);
+    window_ = nullptr;
+    Proc again = StartWith(L"/options");
+    HWND window = StartedCopyWindow(again);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(window); }));
+    EXPECT_EQ(Copies(), 1u);
 }
 
 TEST_F(CommandLine, HelpAndAnUnknownRequestStartNothingAndAskNothing) {

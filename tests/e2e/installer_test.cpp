@@ -202,6 +202,7 @@ protected:
         folders_.insert(folder);
         Proc setup = Start(SetupProgram(), L"", args);
         if (!setup.pid) return ~0u;
+        setupPid_ = setup.pid;
         const DWORD code = WaitExit(setup, kSetupMs) ? ExitCode(setup) : STILL_ACTIVE;
         Kill(setup);
         return code;
@@ -238,6 +239,8 @@ protected:
     KeyCopy programKey_;
     std::optional<std::wstring> menuBuilder_;
     std::set<std::wstring> folders_;
+    // The process of the last setup run.
+    DWORD setupPid_ = 0;
     Proc running_;
     HWND window_ = nullptr;
     std::vector<HWND> controls_;
@@ -301,6 +304,13 @@ TEST_P(SilentInstall, RecordsTheProgramItsShortcutsAndItsUninstallEntry) {
     if (c.runs) {
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(started[0].commandLine, L"\"" + program + L"\"");
+        // Started through the shell's Explorer, so that it runs as the
+        // signed-in user: never by setup itself, which runs elevated.
+        EXPECT_NE(started[0].parentPid, setupPid_);
+        for (const ProcInfo& p : NewProcesses(before_, L""))
+            if (p.pid == started[0].parentPid) {
+                EXPECT_EQ(Lowered(p.image), L"explorer.exe");
+            }
         EXPECT_NE(WaitForTopWindow(L"Pathkite Options", started[0].pid, 20000), nullptr);
     } else {
         EXPECT_TRUE(started.empty());

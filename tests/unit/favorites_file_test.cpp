@@ -558,7 +558,7 @@ TEST(TransferRequests, AreReadFromTheCommandLine) {
 
 TEST_F(FavoritesImport, TheSwitchesWorkInTheirOwnProcessAndTellTheRunningCopy) {
     // The app is the running copy; this machine is also the new process.
-    machine.instance.anotherRunning = true;
+    machine.instance.answer = platform::kErrorAlreadyExists;
     machine.ui.messages.clear();
     const std::wstring exported = L"C:\\Users\\user\\mine.reg";
     EXPECT_EQ(RunExport(machine.os, {RequestKind::Export, exported}), kExitDone);

@@ -192,7 +192,7 @@ TEST_F(OptionsWindowTest, TheFolderListStartsOnTheWindowsDirectoryWhateverTheCur
 }
 
 TEST_F(OptionsWindowTest, ASecondInstanceEndsAtOnceShowingNothing) {
-    machine.instance.anotherRunning = true;
+    machine.instance.answer = platform::kErrorAlreadyExists;
     EXPECT_TRUE(headless::EndsProgram([&] { Start(); }));
     EXPECT_FALSE(app.options.IsVisible());
     EXPECT_TRUE(program.WinDir.empty());

@@ -17,6 +17,24 @@ std::uint32_t HeadlessCopies::ProcessOfWindow(platform::Handle window) {
     return window == mailbox ? mailboxProcessId : processId;
 }
 
+platform::Handle HeadlessCopies::OpenProcess(std::uint32_t process) {
+    const bool gone = copyEnded && !copyProcessStays;
+    if (processRefused || process != mailboxProcessId || gone) return 0;
+    const platform::Handle handle = nextWindow_++;
+    processHandles.insert(handle);
+    return handle;
+}
+
+bool HeadlessCopies::WaitForProcessEnd(platform::Handle process, unsigned milliseconds) {
+    if (!processHandles.count(process)) return false;
+    Pump();
+    if (copyEnded && !copyProcessStays) return true;
+    clock_.now += milliseconds;
+    return false;
+}
+
+bool HeadlessCopies::CloseProcessHandle(platform::Handle process) { return processHandles.erase(process) != 0; }
+
 bool HeadlessCopies::AllowSetForegroundWindow(std::uint32_t process) {
     foregroundAllowed.push_back(process);
     return true;
@@ -81,6 +99,11 @@ bool HeadlessCopies::WakeMailbox() {
     if (!IsWindow(mailbox)) return false;
     ++pendingWakes;
     return true;
+}
+
+void HeadlessCopies::DestroyMailbox() {
+    windows.erase(mailbox);
+    mailbox = 0;
 }
 
 void HeadlessCopies::Pump() {

@@ -23,6 +23,12 @@ public:
 
     platform::Handle FindMailbox() override;
     std::uint32_t ProcessOfWindow(platform::Handle window) override;
+    // The running copy's process (mailboxProcessId), until it has ended.
+    platform::Handle OpenProcess(std::uint32_t processId) override;
+    // The running copy's loop runs first (Pump); a wait in vain moves the
+    // clock on by its time.
+    bool WaitForProcessEnd(platform::Handle process, unsigned milliseconds) override;
+    bool CloseProcessHandle(platform::Handle process) override;
     bool AllowSetForegroundWindow(std::uint32_t processId) override;
     platform::Handle CreateReplyWindow() override;
     bool DestroyWindow(platform::Handle window) override;
@@ -36,12 +42,21 @@ public:
     bool IsWindow(platform::Handle window) override { return windows.count(window) != 0; }
     bool CreateMailbox(MailboxHandlers handlers) override;
     bool WakeMailbox() override;
+    void DestroyMailbox() override;
 
     // Runs the wake-ups posted to the mailbox, as the running copy's message
     // loop does, until none is left. The running copy ending there ends its
     // own process only: the sender goes on (copyEnded).
     void Pump();
     bool copyEnded = false;
+    // The running copy's process does not go when the copy ends: a thread
+    // of it is stuck in a call that the system cannot cancel.
+    bool copyProcessStays = false;
+    // OpenProcess is refused (as the system may refuse a process of
+    // another integrity level).
+    bool processRefused = false;
+    // The process handles open now.
+    std::set<platform::Handle> processHandles;
 
     std::wstring commandLine = L"\"C:\\Program Files\\Pathkite\\pathkite.exe\"";
     std::uint32_t processId = 0x1234;

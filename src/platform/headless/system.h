@@ -73,10 +73,19 @@ public:
     std::uint32_t now = 5000;  // the tick count
 };
 
+// The instance lock, as CreateMutexW answers it.
 class HeadlessInstance : public platform::Instance {
 public:
-    bool PreviousInstanceRunning() override { return anotherRunning; }
-    bool anotherRunning = false;
+    std::uint32_t CreateInstanceMutex() override {
+        held = answer != platform::kErrorAccessDenied;
+        return answer;
+    }
+    void CloseInstanceMutex() override { held = false; }
+    // 0: no copy runs; kErrorAlreadyExists: one does; kErrorAccessDenied:
+    // one runs at another integrity level.
+    std::uint32_t answer = 0;
+    // This process holds a handle of the lock.
+    bool held = false;
 };
 
 // Ending at once: nothing after it runs, so the headless end throws this

@@ -41,6 +41,20 @@ std::uint32_t Win32Copies::ProcessOfWindow(platform::Handle window) {
     return process;
 }
 
+platform::Handle Win32Copies::OpenProcess(std::uint32_t processId) {
+    HANDLE process = processId ? ::OpenProcess(SYNCHRONIZE, FALSE, processId) : nullptr;
+    return static_cast<platform::Handle>(reinterpret_cast<ULONG_PTR>(process));
+}
+
+bool Win32Copies::WaitForProcessEnd(platform::Handle process, unsigned milliseconds) {
+    return WaitForSingleObject(reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(process)), milliseconds) ==
+           WAIT_OBJECT_0;
+}
+
+bool Win32Copies::CloseProcessHandle(platform::Handle process) {
+    return CloseHandle(reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(process))) != FALSE;
+}
+
 bool Win32Copies::AllowSetForegroundWindow(std::uint32_t processId) {
     return ::AllowSetForegroundWindow(processId) != FALSE;
 }
@@ -109,6 +123,11 @@ bool Win32Copies::CreateMailbox(MailboxHandlers handlers) {
 }
 
 bool Win32Copies::WakeMailbox() { return mailbox_ && PostMessageW(mailbox_, kWakeMessage, 0, 0) != FALSE; }
+
+void Win32Copies::DestroyMailbox() {
+    if (mailbox_) ::DestroyWindow(mailbox_);
+    mailbox_ = nullptr;
+}
 
 LRESULT CALLBACK Win32Copies::MailboxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<Win32Copies*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));

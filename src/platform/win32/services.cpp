@@ -94,14 +94,23 @@ int Win32System::CompareStringOrdinal(const std::wstring& a, const std::wstring&
                                   ignoreCase ? TRUE : FALSE);
 }
 
-bool Win32Instance::PreviousInstanceRunning() {
+std::uint32_t Win32Instance::CreateInstanceMutex() {
     if (!asked_) {
-        // Held for the life of the process; the system closes it at the end.
-        CreateMutexW(nullptr, FALSE, L"Local\\Pathkite.Instance");
-        another_ = GetLastError() == ERROR_ALREADY_EXISTS;
+        // Held until the program ends (CloseInstanceMutex), or else by the
+        // system until the process has gone. A copy at another integrity
+        // level holds a lock this process may not open: no handle, and
+        // ERROR_ACCESS_DENIED.
+        mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\Pathkite.Instance");
+        const DWORD error = GetLastError();
+        answer_ = mutex_ ? (error == ERROR_ALREADY_EXISTS ? error : 0) : error;
         asked_ = true;
     }
-    return another_;
+    return answer_;
+}
+
+void Win32Instance::CloseInstanceMutex() {
+    if (mutex_) CloseHandle(mutex_);
+    mutex_ = nullptr;
 }
 
 bool Win32Processes::CreateProcessW(const std::wstring& applicationName, const std::wstring& commandLine,

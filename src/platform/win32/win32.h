@@ -93,11 +93,13 @@ public:
 
 class Win32Instance : public platform::Instance {
 public:
-    bool PreviousInstanceRunning() override;
+    std::uint32_t CreateInstanceMutex() override;
+    void CloseInstanceMutex() override;
 
 private:
     bool asked_ = false;
-    bool another_ = false;
+    std::uint32_t answer_ = 0;
+    HANDLE mutex_ = nullptr;
 };
 
 class Win32Processes : public platform::Processes {
@@ -207,6 +209,9 @@ public:
     std::uint32_t GetCurrentProcessId() override;
     platform::Handle FindMailbox() override;
     std::uint32_t ProcessOfWindow(platform::Handle window) override;
+    platform::Handle OpenProcess(std::uint32_t processId) override;
+    bool WaitForProcessEnd(platform::Handle process, unsigned milliseconds) override;
+    bool CloseProcessHandle(platform::Handle process) override;
     bool AllowSetForegroundWindow(std::uint32_t processId) override;
     platform::Handle CreateReplyWindow() override;
     bool DestroyWindow(platform::Handle window) override;
@@ -218,6 +223,7 @@ public:
     bool IsWindow(platform::Handle window) override;
     bool CreateMailbox(MailboxHandlers handlers) override;
     bool WakeMailbox() override;
+    void DestroyMailbox() override;
 
 private:
     static LRESULT CALLBACK MailboxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

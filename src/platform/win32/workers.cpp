@@ -70,9 +70,10 @@ void Win32Workers::Ask(const std::wstring&, std::function<void()> work, std::fun
         window_ = CreateWindowExW(0, kAnswersClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, nullptr);
     }
     auto* question = new Question{std::move(work), std::move(answered), window_};
-    HANDLE thread = window_ ? CreateThread(nullptr, 64 * 1024, &Work, question, STACK_SIZE_PARAM_IS_A_RESERVATION,
-                                           nullptr)
-                            : nullptr;
+    // The program's own stack size: the thread-attach code of a DLL that
+    // another program injects runs on this stack too, and may need more
+    // than the work does.
+    HANDLE thread = window_ ? CreateThread(nullptr, 0, &Work, question, 0, nullptr) : nullptr;
     if (thread) {
         // Waited for a frame at most, never joined: the handle goes, the
         // thread runs on.
