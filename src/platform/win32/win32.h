@@ -111,6 +111,8 @@ public:
     std::intptr_t ShellExecuteW(platform::Handle owner, const std::wstring& operation, const std::wstring& file,
                                 const std::optional<std::wstring>& parameters,
                                 const std::optional<std::wstring>& directory, int showCommand) override;
+    std::int32_t CoInitializeEx(std::uint32_t flags) override;
+    void CoUninitialize() override;
 };
 
 class Win32Tray : public platform::Tray {
