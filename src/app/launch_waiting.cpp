@@ -28,6 +28,12 @@ LaunchWaiting::LaunchWaiting(Program& program, ui::Window& owner, LaunchWaitWind
     window_.OnCancel = [this] { Cancel(); };
 }
 
+std::optional<StartFailure> LaunchWaiting::Run(const LaunchPlan& plan) {
+    // A command line is started without the shell.
+    if (plan.route == Route::ShellVerb) program_.JoinShellApartment();
+    return RunLaunchPlan(program_.os.processes, program_.os.shell, plan);
+}
+
 bool LaunchWaiting::AnyWanted(const std::vector<Party>& parties) {
     for (const Party& party : parties)
         if (!party.wanted || party.wanted()) return true;
@@ -47,7 +53,7 @@ void LaunchWaiting::Start(const LaunchPlan& plan, Party party) {
     auto& os = program_.os;
     if (!folder) {
         // A launch that names no folder looks at none.
-        Conclude({std::move(party)}, RunLaunchPlan(os.processes, os.shell, plan));
+        Conclude({std::move(party)}, Run(plan));
         return;
     }
     const unsigned ticket = ++tickets_;
@@ -79,8 +85,7 @@ void LaunchWaiting::Answered(unsigned ticket, const std::optional<StartFailure>&
         Conclude(std::move(answered.parties), std::nullopt);
         return;
     }
-    auto& os = program_.os;
-    Conclude(std::move(answered.parties), failure ? failure : RunLaunchPlan(os.processes, os.shell, checked));
+    Conclude(std::move(answered.parties), failure ? failure : Run(checked));
 }
 
 void LaunchWaiting::Tick(unsigned id) {

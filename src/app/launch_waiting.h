@@ -56,6 +56,8 @@ private:
     // Tells every party, then the failure when someone still wants it.
     void Conclude(std::vector<Party> parties, const std::optional<StartFailure>& failure);
     static bool AnyWanted(const std::vector<Party>& parties);
+    // Starts Explorer by the plan, now.
+    std::optional<StartFailure> Run(const LaunchPlan& plan);
 
     Program& program_;
     ui::Window& owner_;

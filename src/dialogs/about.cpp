@@ -58,6 +58,7 @@ AboutWindow::AboutWindow(Program& program)
 
 void AboutWindow::OpenWebPage() {
     // Whether the shell finds a program for the address is not looked at.
+    program_.JoinShellApartment();
     program_.os.shell.ShellExecuteW(hWnd(), L"Open", kProductWebPage, std::wstring(), ProgramFolder(program_), 1);
 }
 

@@ -66,6 +66,8 @@ void KeyboardShortcutWindow::Accept() {
             refusal = L"The keyboard shortcut " + text +
                       L" would take that key away from typing in every program. Add Ctrl or Alt, or choose an F "
                       L"key.";
+        else if (HotkeyKeptForDebugger(*key))
+            refusal = KeptForDebuggerText(text) + L" Choose another key.";
         if (!refusal.empty()) {
             ui::Warn(*this, refusal);
             return;

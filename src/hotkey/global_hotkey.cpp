@@ -9,6 +9,11 @@ const wchar_t kHowToChange[] = L"Choose another one with \"Keyboard shortcut...\
 
 }  // namespace
 
+std::wstring KeptForDebuggerText(const std::wstring& keyText) {
+    return L"The keyboard shortcut " + keyText + L" cannot be used: Windows keeps F12 for debuggers, with or without "
+           L"Ctrl, Alt, Shift or the Windows logo key.";
+}
+
 std::uint32_t GlobalHotkey::Register(const Hotkey& key) {
     return hotkeys_.RegisterHotKey(window_, kGlobalHotkeyId, key.modifiers | kModNoRepeat, key.key);
 }
@@ -26,7 +31,11 @@ void GlobalHotkey::Start(ui::Window& window, const std::optional<std::wstring>& 
     const HotkeyParse parse = storedText ? ParseHotkey(*storedText, key) : HotkeyParse::Unreadable;
     std::wstring problem;
     wanted_.reset();
-    if (parse == HotkeyParse::Key) {
+    if (parse == HotkeyParse::Key && HotkeyKeptForDebugger(key)) {
+        // Not the key the program is to have: the Keyboard Shortcut window
+        // opens empty on it.
+        problem = KeptForDebuggerText(*storedText);
+    } else if (parse == HotkeyParse::Key) {
         wanted_ = key;
         const std::uint32_t error = Register(key);
         registered_ = error == 0;

@@ -15,13 +15,17 @@ namespace pk {
 // The id the program registers its hotkey under.
 constexpr int kGlobalHotkeyId = 1;
 
+// Why an F12 key (HotkeyKeptForDebugger) cannot be the hotkey, naming it.
+std::wstring KeptForDebuggerText(const std::wstring& keyText);
+
 class GlobalHotkey {
 public:
     GlobalHotkey(platform::Hotkeys& hotkeys, platform::SystemInfo& system) : hotkeys_(hotkeys), system_(system) {}
 
     // Binds the key of the stored text (none: a value that could not be
-    // read at all) to a window just loaded. A text that is no key, or a key
-    // the system refuses (another program holds it), is told in a message
+    // read at all) to a window just loaded. A text that is no key, an F12
+    // key (never registered), or a key the system refuses (another program
+    // holds it), is told in a message
     // box owned by the window, naming the text as stored, the first time
     // only: the program runs on without a hotkey.
     void Start(ui::Window& window, const std::optional<std::wstring>& storedText);

@@ -8,7 +8,7 @@ namespace pk {
 
 namespace {
 
-constexpr unsigned kVkF1 = 0x70, kVkF24 = 0x87, kVkNumPad0 = 0x60, kVkNumPad9 = 0x69;
+constexpr unsigned kVkF1 = 0x70, kVkF12 = 0x7B, kVkF24 = 0x87, kVkNumPad0 = 0x60, kVkNumPad9 = 0x69;
 
 struct NamedKey {
     const wchar_t* name;
@@ -77,6 +77,8 @@ bool HotkeyTakesTyping(const Hotkey& key) {
     if (key.key >= kVkF1 && key.key <= kVkF24) return false;
     return (key.modifiers & ~kModShift) == 0;
 }
+
+bool HotkeyKeptForDebugger(const Hotkey& key) { return key.key == kVkF12; }
 
 HotkeyParse ParseHotkey(const std::wstring& text, Hotkey& key) {
     if (text.empty()) return HotkeyParse::None;

@@ -49,4 +49,9 @@ bool HotkeyHasName(unsigned virtualKey);
 // typing in every program.
 bool HotkeyTakesTyping(const Hotkey& key);
 
+// F12 with any modifiers, or none: RegisterHotKey's documentation keeps F12
+// for the debugger at all times (a kernel or just-in-time debugger takes it
+// even while no program is debugged), so it is never registered.
+bool HotkeyKeptForDebugger(const Hotkey& key);
+
 }  // namespace pk

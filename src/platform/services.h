@@ -128,7 +128,18 @@ public:
                                 SystemError& error) = 0;
 };
 
+// CoInitializeEx's flags for a single-threaded apartment without OLE 1.0's
+// DDE, as ShellExecute's documentation asks of the thread that calls it, and
+// its answers: S_FALSE for a thread in such an apartment already (a join all
+// the same, to be left), RPC_E_CHANGED_MODE for a thread in another kind.
+constexpr std::uint32_t kCoinitApartmentThreaded = 0x2, kCoinitDisableOle1Dde = 0x4;
+constexpr std::int32_t kSFalse = 1;
+constexpr std::int32_t kRpcEChangedMode = static_cast<std::int32_t>(0x80010106u);
+
 // ShellExecuteW. An absent optional is a null pointer, not an empty text.
+// CoInitializeEx(nullptr, flags) and CoUninitialize, on the calling thread:
+// the shell may hand a request to extensions that COM makes, so its caller
+// is to be in a COM apartment first.
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -137,6 +148,8 @@ public:
                                         const std::optional<std::wstring>& parameters,
                                         const std::optional<std::wstring>& directory,
                                         int showCommand) = 0;
+    virtual std::int32_t CoInitializeEx(std::uint32_t flags) = 0;
+    virtual void CoUninitialize() = 0;
 };
 
 // Shell_NotifyIconW's numbers: its messages, the record's flags, the

@@ -17,7 +17,11 @@ namespace {
 
 using headless::HeadlessPlatform;
 
-constexpr unsigned kVkF11 = 0x7A, kVkF8 = 0x77;
+constexpr unsigned kVkF11 = 0x7A, kVkF8 = 0x77, kVkF12 = 0x7B;
+
+// F12 alone and with each modifier and several together.
+constexpr unsigned kF12Modifiers[] = {0,           kModControl, kModShift, kModAlt, kModWin, kModControl | kModShift,
+                                      kModAlt | kModWin, kModControl | kModAlt | kModShift | kModWin};
 
 TEST(HotkeyText, GoodTextsAreReadAndWrittenBackInOneForm) {
     const struct {
@@ -182,6 +186,30 @@ TEST_F(HotkeyTest, AKeyThatCannotBeHadIsToldOnceAndTheProgramRunsOn) {
     }
 }
 
+// Windows keeps F12 for the debugger: a stored F12 key, whatever its
+// modifiers, is told at the start and never offered to the system.
+TEST_F(HotkeyTest, AStoredF12IsToldAndNeverRegistered) {
+    for (const unsigned modifiers : kF12Modifiers) {
+        HeadlessPlatform m;
+        Program p{m.os};
+        App w{p};
+        // As a user may write it by hand: "f12".
+        std::wstring stored = HotkeyText({modifiers, kVkF12});
+        stored[stored.size() - 3] = L'f';
+        m.registry.Set(platform::kHKeyCurrentUser, kUserKey, kHotkeyValue, platform::kRegSz, stored);
+        w.options.Show();
+        ASSERT_EQ(m.ui.messages.size(), 1u) << testing::PrintToString(stored);
+        EXPECT_NE(m.ui.messages[0].text.find(stored), std::wstring::npos) << testing::PrintToString(m.ui.messages[0].text);
+        EXPECT_NE(m.ui.messages[0].text.find(L"keeps F12 for debuggers"), std::wstring::npos);
+        EXPECT_TRUE(m.hotkeys.asked.empty());
+        EXPECT_TRUE(m.hotkeys.registered.empty());
+        // The Keyboard Shortcut window opens empty, not on the key.
+        w.MenuItemOf(RequestKind::Shortcut).Click();
+        EXPECT_EQ(w.keyboardShortcut.keyBox.Key(), 0u);
+        EXPECT_EQ(w.keyboardShortcut.winKeyBox.Value(), kUnchecked);
+    }
+}
+
 TEST_F(HotkeyTest, AValueThatIsNotTextIsToldAsUnreadable) {
     machine.registry.SetBytes(platform::kHKeyCurrentUser, kUserKey, kHotkeyValue, 4, std::string("\x7a\0\0\0", 4));
     Start();
@@ -336,6 +364,26 @@ TEST_F(ShortcutWindowTest, AKeyWithNoNameIsRefusedNotStoredAsNone) {
     ASSERT_EQ(machine.ui.messages.size(), 1u);
     EXPECT_TRUE(MessageNames(0, L"This key cannot be the keyboard shortcut"));
     EXPECT_TRUE(window.IsVisible());
+    EXPECT_EQ(machine.hotkeys.asked.size(), askedBefore);
+    EXPECT_EQ(Stored(), std::nullopt);
+    EXPECT_EQ(Registered(), (std::vector<Keys>{{kModControl | kModShift | kModNoRepeat, kVkF11}}));
+}
+
+TEST_F(ShortcutWindowTest, F12IsRefusedWithAnyModifiers) {
+    Open();
+    const std::size_t askedBefore = machine.hotkeys.asked.size();
+    std::size_t told = 0;
+    for (const unsigned modifiers : kF12Modifiers) {
+        window.keyBox.UserSetKey(modifiers & ~kModWin, kVkF12);
+        if ((window.winKeyBox.Value() == kChecked) != ((modifiers & kModWin) != 0)) window.winKeyBox.UserClick();
+        window.okButton.Click();
+        const std::wstring text = HotkeyText({modifiers, kVkF12});
+        ASSERT_EQ(machine.ui.messages.size(), ++told) << testing::PrintToString(text);
+        EXPECT_TRUE(MessageNames(told - 1, L"The keyboard shortcut " + text + L" cannot be used"))
+            << testing::PrintToString(machine.ui.messages.back().text);
+        EXPECT_TRUE(MessageNames(told - 1, L"keeps F12 for debuggers"));
+        EXPECT_TRUE(window.IsVisible());  // to choose another
+    }
     EXPECT_EQ(machine.hotkeys.asked.size(), askedBefore);
     EXPECT_EQ(Stored(), std::nullopt);
     EXPECT_EQ(Registered(), (std::vector<Keys>{{kModControl | kModShift | kModNoRepeat, kVkF11}}));

@@ -29,6 +29,12 @@ TEST(Scaling, TwipsArePixelsByExactArithmeticRoundedAsMulDivRounds) {
     EXPECT_EQ(ui::PixelsAt(ui::Bounds{2520, 2520, 1935, 375}, 168), (ui::PixelBounds{294, 294, 226, 44}));
 }
 
+TEST(Scaling, OnlyPerMonitorV1AloneAsksForTheFrameToBeScaled) {
+    EXPECT_FALSE(ui::AsksNonClientScaling(ui::DpiOffer::PerMonitorV2));
+    EXPECT_TRUE(ui::AsksNonClientScaling(ui::DpiOffer::PerMonitorV1Only));
+    EXPECT_FALSE(ui::AsksNonClientScaling(ui::DpiOffer::NotPerMonitor));
+}
+
 TEST(Scaling, EveryWindowIsItsTwipSizeAtEveryDpi) {
     const struct {
         int dpi;

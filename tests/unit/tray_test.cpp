@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "app/app.h"
 #include "platform/headless/headless.h"
@@ -485,6 +487,74 @@ TEST_F(TrayTest, ARefusedVersionLeavesTheOldWayWorking) {
     RightClick();
     EXPECT_EQ(machine.ui.popups.size(), 1u);
     EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+// ShellExecute may hand a request to extensions that COM makes: the window's
+// thread joins a single-threaded apartment before the shell's first request,
+// whatever asks it, and leaves it once at the end; a start that asks the
+// shell nothing joins none.
+TEST(ShellApartment, EveryRequestToTheShellComesFromTheWindowsThreadInOne) {
+    constexpr std::uint32_t kWanted = platform::kCoinitApartmentThreaded | platform::kCoinitDisableOle1Dde;
+    using Ask = std::function<void(HeadlessPlatform&, App&)>;
+    const struct {
+        const char* what;
+        Ask ask;
+    } cases[] = {
+        {"Launch Now", [](HeadlessPlatform&, App& app) { app.options.launchButton.Click(); }},
+        {"the icon", [](HeadlessPlatform& m, App& app) { m.tray.Click(app.options, /*right=*/false); }},
+        {"a launch whose folder answers later, off the window's thread",
+         [](HeadlessPlatform& m, App& app) {
+             const std::size_t before = m.shell.requests.size();
+             m.workers.holdEvery = true;
+             app.options.launchButton.Click();
+             EXPECT_EQ(m.shell.requests.size(), before);
+             m.workers.AnswerAll();
+         }},
+        {"About's link",
+         [](HeadlessPlatform&, App& app) {
+             app.MenuItemOf(RequestKind::About).Click();
+             app.about.webPageLink.Click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessPlatform machine;
+        {
+            Program program{machine.os};
+            App app{program};
+            app.options.Show();
+            EXPECT_TRUE(machine.shell.apartments.empty());
+            c.ask(machine, app);
+            c.ask(machine, app);
+            ASSERT_EQ(machine.shell.requests.size(), 2u);
+            for (const auto& request : machine.shell.requests)
+                EXPECT_EQ(request.apartment, std::optional<std::uint32_t>(kWanted));
+            // Joined once, on this thread.
+            ASSERT_EQ(machine.shell.apartments.size(), 1u);
+            EXPECT_EQ(machine.shell.apartments.begin()->first, std::this_thread::get_id());
+            EXPECT_EQ(machine.shell.apartments.begin()->second.joins, 1u);
+        }
+        EXPECT_TRUE(machine.shell.apartments.empty());
+        EXPECT_EQ(machine.shell.strayLeaves, 0u);
+    }
+}
+
+// A thread already in another kind of apartment cannot join: the shell is
+// asked all the same, and the program leaves nothing it did not join.
+TEST(ShellApartment, AThreadInAnotherApartmentAsksTheShellAsItIs) {
+    HeadlessPlatform machine;
+    ASSERT_EQ(machine.shell.CoInitializeEx(0), 0);  // COINIT_MULTITHREADED, by whoever came first
+    {
+        Program program{machine.os};
+        App app{program};
+        app.options.Show();
+        app.options.launchButton.Click();
+        app.options.launchButton.Click();
+        ASSERT_EQ(machine.shell.requests.size(), 2u);
+        EXPECT_EQ(machine.shell.requests[1].apartment, std::optional<std::uint32_t>(0));
+    }
+    ASSERT_EQ(machine.shell.apartments.size(), 1u);
+    EXPECT_EQ(machine.shell.apartments.begin()->second.joins, 1u);
 }
 
 }  // namespace

@@ -21,8 +21,31 @@ std::intptr_t HeadlessShell::ShellExecuteW(platform::Handle owner, const std::ws
     // A refusal is one of the shell's numbers, 32 or less: the fault's own
     // where it is one, else SE_ERR_FNF, as for a folder that is gone.
     if (auto fault = faults_.Check(headless::Call::ShellExecuteW)) return fault->code <= 32 ? fault->code : 2;
-    requests.push_back({owner, operation, file, parameters, directory, showCommand});
+    const auto in = apartments.find(std::this_thread::get_id());
+    const std::optional<std::uint32_t> apartment =
+        in != apartments.end() ? std::optional<std::uint32_t>(in->second.flags) : std::nullopt;
+    requests.push_back({owner, operation, file, parameters, directory, showCommand, apartment});
     return 42;  // above 32: success
+}
+
+std::int32_t HeadlessShell::CoInitializeEx(std::uint32_t flags) {
+    Apartment& apartment = apartments[std::this_thread::get_id()];
+    if (apartment.joins == 0) {
+        apartment = {flags, 1};
+        return 0;  // S_OK
+    }
+    if ((apartment.flags ^ flags) & platform::kCoinitApartmentThreaded) return platform::kRpcEChangedMode;
+    ++apartment.joins;
+    return platform::kSFalse;
+}
+
+void HeadlessShell::CoUninitialize() {
+    const auto in = apartments.find(std::this_thread::get_id());
+    if (in == apartments.end()) {
+        ++strayLeaves;
+        return;
+    }
+    if (--in->second.joins == 0) apartments.erase(in);
 }
 
 bool HeadlessTray::Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) {

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/faults.h"
@@ -36,6 +38,8 @@ public:
     std::intptr_t ShellExecuteW(platform::Handle owner, const std::wstring& operation,
                                 const std::wstring& file, const std::optional<std::wstring>& parameters,
                                 const std::optional<std::wstring>& directory, int showCommand) override;
+    std::int32_t CoInitializeEx(std::uint32_t flags) override;
+    void CoUninitialize() override;
     struct Request {
         platform::Handle owner;
         std::wstring operation;
@@ -43,8 +47,22 @@ public:
         std::optional<std::wstring> parameters;
         std::optional<std::wstring> directory;
         int showCommand;
+        // The flags of the COM apartment the asking thread was in; none
+        // outside any.
+        std::optional<std::uint32_t> apartment;
     };
     std::vector<Request> requests;
+
+    // Each thread's COM apartment, as COM keeps it: the flags of the join
+    // that made it and the joins not yet left (a join with the other
+    // concurrency model is refused, RPC_E_CHANGED_MODE); and the leaves of
+    // a thread that was in none.
+    struct Apartment {
+        std::uint32_t flags = 0;
+        unsigned joins = 0;
+    };
+    std::map<std::thread::id, Apartment> apartments;
+    unsigned strayLeaves = 0;
 
 private:
     Faults& faults_;

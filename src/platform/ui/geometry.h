@@ -33,4 +33,18 @@ inline PixelBounds PixelsAt(const Bounds& b, int dpi) {
     return {PixelsAt(b.left, dpi), PixelsAt(b.top, dpi), PixelsAt(b.width, dpi), PixelsAt(b.height, dpi)};
 }
 
+// What the system offers the program's windows for their monitor's DPI, as
+// the process runs: per-monitor v2 (Windows 10 1703 on, which the manifest
+// asks for first), per-monitor v1 alone (Windows 10 1607, and Wine 8, which
+// makes every process so), or not per monitor.
+enum class DpiOffer { PerMonitorV2, PerMonitorV1Only, NotPerMonitor };
+
+// Whether a top-level window, as it is made (WM_NCCREATE), asks the system
+// to scale its frame, title bar and system menu for its monitor's DPI
+// (EnableNonClientDpiScaling): in per-monitor v1 alone, where they would
+// stay at the DPI of sign-in on a monitor of another DPI. Per-monitor v2
+// scales them without asking, and a window not aware per monitor is scaled
+// whole by the system.
+constexpr bool AsksNonClientScaling(DpiOffer offer) { return offer == DpiOffer::PerMonitorV1Only; }
+
 }  // namespace pk::ui

@@ -43,10 +43,12 @@ const AccessibilityCalls* Calls() {
         // The object reaches another process through COM's marshalling, which
         // needs this thread in an apartment: the GUI thread's own, whose
         // incoming calls the message loop dispatches. The thread stays in it
-        // until the program ends. (Already in one, it stays in that.)
+        // until the program ends. (Already in one, it stays in that.) The
+        // flags are those the shell's requests join with: whichever comes
+        // first makes the thread's apartment.
         HRESULT(WINAPI * initialize)(LPVOID, DWORD) = nullptr;
         Find(initialize, LoadLibraryW(L"ole32.dll"), "CoInitializeEx");
-        if (initialize) initialize(nullptr, COINIT_APARTMENTTHREADED);
+        if (initialize) initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
         HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
         Find(calls.createStdAccessibleObject, oleacc, "CreateStdAccessibleObject");
         Find(calls.lresultFromObject, oleacc, "LresultFromObject");

@@ -143,6 +143,29 @@ std::intptr_t Win32Shell::ShellExecuteW(platform::Handle owner, const std::wstri
 
 namespace {
 
+// ole32.dll is not imported: it is loaded with the first request to the
+// shell (the start-up loads no COM), and stays.
+FARPROC Ole32Call(const char* name) {
+    static HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+    return ole32 ? GetProcAddress(ole32, name) : nullptr;
+}
+
+}  // namespace
+
+std::int32_t Win32Shell::CoInitializeEx(std::uint32_t flags) {
+    using Initialize = HRESULT(WINAPI*)(LPVOID, DWORD);
+    static const auto initialize = reinterpret_cast<Initialize>(reinterpret_cast<void*>(Ole32Call("CoInitializeEx")));
+    return initialize ? initialize(nullptr, flags) : E_NOTIMPL;
+}
+
+void Win32Shell::CoUninitialize() {
+    using Uninitialize = void(WINAPI*)();
+    static const auto uninitialize = reinterpret_cast<Uninitialize>(reinterpret_cast<void*>(Ole32Call("CoUninitialize")));
+    if (uninitialize) uninitialize();
+}
+
+namespace {
+
 // Copies a text into a fixed buffer, cut to fit, with its NUL.
 template <std::size_t N>
 void CopyText(WCHAR (&buffer)[N], const std::wstring& text) {

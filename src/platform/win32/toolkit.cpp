@@ -41,9 +41,27 @@ HANDLE OpenDesktopProcess() {
     return OpenProcess(SYNCHRONIZE, FALSE, owner);
 }
 
+// The thread's DPI awareness (GetThreadDpiAwarenessContext, Windows 10 1607
+// on, looked up), compared with per-monitor v2's and v1's. Where the calls
+// are missing the system has no EnableNonClientDpiScaling either, and the
+// windows count as not per monitor here.
+ui::DpiOffer DpiOfferOfThisThread() {
+    using GetContext = HANDLE(WINAPI*)();
+    using Equal = BOOL(WINAPI*)(HANDLE, HANDLE);
+    static const auto context = Lookup<GetContext>(L"user32.dll", "GetThreadDpiAwarenessContext");
+    static const auto equal = Lookup<Equal>(L"user32.dll", "AreDpiAwarenessContextsEqual");
+    if (!context || !equal) return ui::DpiOffer::NotPerMonitor;
+    const HANDLE current = context();
+    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 and _PER_MONITOR_AWARE.
+    if (equal(current, reinterpret_cast<HANDLE>(-4))) return ui::DpiOffer::PerMonitorV2;
+    if (equal(current, reinterpret_cast<HANDLE>(-3))) return ui::DpiOffer::PerMonitorV1Only;
+    return ui::DpiOffer::NotPerMonitor;
+}
+
 }  // namespace
 
 Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
+    dpiOffer_ = DpiOfferOfThisThread();
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);

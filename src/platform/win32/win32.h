@@ -113,6 +113,8 @@ public:
     std::intptr_t ShellExecuteW(platform::Handle owner, const std::wstring& operation, const std::wstring& file,
                                 const std::optional<std::wstring>& parameters,
                                 const std::optional<std::wstring>& directory, int showCommand) override;
+    std::int32_t CoInitializeEx(std::uint32_t flags) override;
+    void CoUninitialize() override;
 };
 
 class Win32Tray : public platform::Tray {
@@ -255,6 +257,9 @@ public:
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
     int Dpi() const override { return dpi_; }
+    // What the system offers the windows for their monitor's DPI, as this
+    // thread runs.
+    ui::DpiOffer GetDpiOffer() const { return dpiOffer_; }
     // The pop-up menu (popup_menu.cpp).
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
                             const std::optional<ui::ScreenPoint>& at) override;
@@ -293,6 +298,7 @@ private:
     bool PreTranslate(MSG& msg);
     HINSTANCE instance_;
     int dpi_ = 96;
+    ui::DpiOffer dpiOffer_ = ui::DpiOffer::NotPerMonitor;
     UINT taskbarCreated_ = 0;
     // face, points x 100, weight, underline, DPI
     std::map<std::tuple<std::wstring, int, int, bool, int>, HFONT> fonts_;

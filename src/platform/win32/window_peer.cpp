@@ -183,7 +183,15 @@ LRESULT CALLBACK Win32WindowPeer::Proc(HWND hwnd, UINT message, WPARAM wParam, L
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        reinterpret_cast<Win32WindowPeer*>(create->lpCreateParams)->hwnd_ = hwnd;
+        auto* made = reinterpret_cast<Win32WindowPeer*>(create->lpCreateParams);
+        made->hwnd_ = hwnd;
+        // Every window of the class is top-level. Wine 8's call is there
+        // and does nothing (it fails with ERROR_CALL_NOT_IMPLEMENTED).
+        if (ui::AsksNonClientScaling(made->ui_.GetDpiOffer())) {
+            using Enable = BOOL(WINAPI*)(HWND);
+            static const auto enable = Lookup<Enable>(L"user32.dll", "EnableNonClientDpiScaling");
+            if (enable) enable(hwnd);
+        }
     }
     auto* peer = reinterpret_cast<Win32WindowPeer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!peer) return DefDlgProcW(hwnd, message, wParam, lParam);
