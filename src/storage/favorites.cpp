@@ -98,13 +98,13 @@ FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan
 std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int slot, const FavoriteValues& values) {
     const std::wstring route = RouteText(values.route);
     const std::wstring* texts[] = {&values.name, &values.path, &values.windowStateCode, &route, &values.verb};
-    for (int i = 0; i < kValuesPerSlot; ++i) {
-        if (auto refused = StoreFavoriteText(registry, slot, kFavoriteSuffixes[i], *texts[i])) {
-            SlotFailure failure{i, std::move(*refused), std::nullopt};
-            // No half-written favourite: a slot whose name is empty is free.
-            if (i > 0) failure.cleanUp = StoreFavoriteText(registry, slot, L"name", L"");
-            return failure;
-        }
+    // The name last: until it is written the free slot reads free, so a
+    // save stopped anywhere (a refused write, or the process ended
+    // part-way) never shows its name over values left from before.
+    for (int i = 1; i <= kValuesPerSlot; ++i) {
+        const int value = i % kValuesPerSlot;  // path, dat, new, state, then name
+        if (auto refused = StoreFavoriteText(registry, slot, kFavoriteSuffixes[value], *texts[value]))
+            return SlotFailure{value, std::move(*refused), std::nullopt};
     }
     return std::nullopt;
 }

@@ -81,9 +81,10 @@ struct SlotFailure {
     std::optional<Failure> cleanUp;
 };
 
-// Writes the five values in their order: name, path, dat, new, state. When
-// one fails after the name was written, the name is cleared again, so that
-// no half-written favourite stays; the failure says whether that worked.
+// Writes the five values into a free slot: path, dat, new, state, and the
+// name last, so that the slot reads free until the favourite is whole. The
+// first refused write stops it; the slot is then still free (no clean-up is
+// needed, and `cleanUp` stays empty).
 std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int slot, const FavoriteValues& values);
 
 // Writes the empty text to the five values, in the same order, and stops at

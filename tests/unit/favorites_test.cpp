@@ -327,6 +327,13 @@ public:
     void TestBody() override {}
     void Prepare() {
         Name(0, L"used");
+        // Slot 1 is free, but holds values left from before: a save stopped
+        // part-way (refused, or its process ended) must never show its name
+        // over them.
+        for (const auto& [suffix, text] : {std::pair{L"path", L"D:\\Old"}, std::pair{L"dat", L"3"},
+                                           std::pair{L"new", L"False"}, std::pair{L"state", L"Explore"}})
+            machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, FavoriteValueName(1, suffix), platform::kRegSz,
+                                 text);
         Start();
         app.options.folderList.SetPath(L"D:\\Work");
         app.options.singlePaneOption.UserClick();
@@ -339,6 +346,8 @@ TEST(FavoriteFaults, ASaveThatFailsAnywhereSaysWhatItLeft) {
                                    [](SaveSweep& x) {
         const std::vector<std::wstring> stored{L"Work", L"D:\\Work", L"1", L"True", L"Open"};
         const std::wstring name = ReadFavoriteName(x.machine.registry, 1);
+        // Free, or whole: never the new name over other values.
+        if (name == L"Work") EXPECT_EQ(x.Slot(1), stored);
         if (x.machine.ui.messages.empty()) {
             // Saved whole, and listed at once.
             EXPECT_EQ(x.Slot(1), stored);
