@@ -94,6 +94,11 @@ int Win32System::CompareStringOrdinal(const std::wstring& a, const std::wstring&
                                   ignoreCase ? TRUE : FALSE);
 }
 
+bool Win32System::IsWow64Process() {
+    BOOL wow64 = FALSE;
+    return ::IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
 bool Win32Instance::PreviousInstanceRunning() {
     if (!asked_) {
         // Held for the life of the process; the system closes it at the end.
