@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 #
-# wine-session.sh: an X display and a fresh 32-bit Wine prefix for running
+# wine-session.sh: an X display and a fresh Wine prefix for running
 # pathkite.exe and its tests under Wine.
 #
 # Usage, from a bash script or shell:
@@ -15,9 +15,13 @@
 #     is used instead and no Xvfb is started.
 #   - WINEPREFIX: $PATHKITE_WINEPREFIX if set (kept afterwards), else a new
 #     directory from mktemp (removed afterwards); initialised with
-#     "wineboot -i" as a 32-bit prefix.  A directory that already holds a
-#     32-bit prefix is brought up to date and used; a 64-bit one is refused.
-#   - WINEARCH=win32, WINEDEBUG=-all, WINEDLLOVERRIDES="mscoree,mshtml=;
+#     "wineboot -i" as a 32-bit prefix, or a 64-bit one (where the 32-bit
+#     program runs under WOW64) with PATHKITE_WINEARCH=win64.  A directory
+#     that already holds a prefix of that kind is brought up to date and
+#     used; one of the other kind is refused.
+#   - With PATHKITE_WINE_VERSION (win10, say), "winecfg -v" of it: a fresh
+#     prefix reports Windows 7.
+#   - WINEARCH=win32 (or $PATHKITE_WINEARCH), WINEDEBUG=-all, WINEDLLOVERRIDES="mscoree,mshtml=;
 #     winemenubuilder.exe=d" (so that Wine offers to install neither Mono nor
 #     Gecko, and puts no shortcut an install makes into the Linux desktop's
 #     menus).
@@ -87,8 +91,8 @@ _wine_session_start_xvfb() {
 # process that wineboot started there has ended.
 _wine_session_boot_prefix() {
     if [[ -f $WINEPREFIX/system.reg ]] &&
-       ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg"; then
-        _wine_session_log "$WINEPREFIX holds a prefix that is not 32-bit"
+       ! grep -q "^#arch=$WINEARCH" "$WINEPREFIX/system.reg"; then
+        _wine_session_log "$WINEPREFIX holds a prefix that is not $WINEARCH"
         return 1
     fi
     if ! wineboot -i >/dev/null 2>&1; then
@@ -107,9 +111,14 @@ _wine_session_boot_prefix() {
     # Captions laid out for MS Sans Serif in a face with its widths.
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
         /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1
+    if [[ -n ${PATHKITE_WINE_VERSION:-} ]] &&
+       ! winecfg -v "$PATHKITE_WINE_VERSION" >/dev/null 2>&1; then
+        _wine_session_log "winecfg -v $PATHKITE_WINE_VERSION failed in $WINEPREFIX"
+        return 1
+    fi
     wineserver -w
-    if ! grep -q '^#arch=win32' "$WINEPREFIX/system.reg" 2>/dev/null; then
-        _wine_session_log "wineboot left no 32-bit prefix in $WINEPREFIX"
+    if ! grep -q "^#arch=$WINEARCH" "$WINEPREFIX/system.reg" 2>/dev/null; then
+        _wine_session_log "wineboot left no $WINEARCH prefix in $WINEPREFIX"
         return 1
     fi
 }
@@ -191,7 +200,11 @@ _wine_session_start() {
         _wine_session_prefix_made=1
     fi
     export WINEPREFIX=$_wine_session_prefix
-    export WINEARCH=win32
+    case ${PATHKITE_WINEARCH:-win32} in
+        win32|win64) export WINEARCH=${PATHKITE_WINEARCH:-win32} ;;
+        *) _wine_session_log "PATHKITE_WINEARCH must be win32 or win64"
+           wine_session_end; return 1 ;;
+    esac
     export WINEDEBUG=-all
     # No Mono or Gecko offers, and no entries in the Linux desktop's menus for
     # the shortcuts an install makes.

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/commands.h"
+#include "platform/native_view.h"
 #include "platform/win32/win32.h"
 #include "program/program.h"
 #include "request/command_line.h"
@@ -89,14 +90,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Files files;
     win32::Win32FolderProbe folders;
     win32::Win32FileSystem fileSystem;
+    // What the 64-bit Explorer sees, also from this 32-bit process.
+    platform::NativeView native{system, fileSystem, folders};
     win32::Win32Hotkeys hotkeys;
     win32::Win32Ui ui(instance);
     win32::Win32Copies copies(instance);
     win32::Win32Theme theme;
     win32::Win32Workers workers(instance);
     win32::Win32Clock clock;
-    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, folders,
-                         fileSystem, hotkeys, copies, theme, workers, clock};
+    platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, native,
+                         native, hotkeys, copies, theme, workers, clock};
 
     // The command line first: a request the program does not know is told
     // here and starts nothing; a command of the new process (/?, /export,

@@ -71,6 +71,10 @@ public:
     // CompareStringOrdinal: kCstrEqual when the texts are the same, with
     // `ignoreCase` by the system's simple upper-case mapping of every script.
     virtual int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) = 0;
+    // IsWow64Process of the program itself: whether it runs as a 32-bit
+    // process on a 64-bit Windows, where %windir%\System32 is redirected to
+    // SysWOW64 (platform/native_view).
+    virtual bool IsWow64Process() = 0;
 };
 
 // CompareStringOrdinal's answer for two equal texts.

@@ -415,7 +415,9 @@ void KillNewProcesses(const std::set<DWORD>& before) {
             if (p.pid == self || done.count(p.pid) || IsWineService(p))
                 continue;
             const bool explorer = SameText(p.image, L"explorer.exe");
-            if (explorer && !p.paramsRead) {
+            // A 64-bit explorer.exe (a 64-bit prefix's) stays unreadable: one
+            // with a folder window is a folder window's all the same.
+            if (explorer && !p.paramsRead && TopWindowsOfClass(L"ExplorerWClass", p.pid).empty()) {
                 waiting |= GetTickCount() - start < kUnreadableExplorerMs;
                 continue;
             }
@@ -733,6 +735,31 @@ std::wstring ShellQuote(const std::wstring& text) {
 
 bool Xdotool(const std::wstring& args, std::string* output) {
     return RunUnix(L"xdotool " + args, 10000, output) == 0;
+}
+
+std::vector<std::pair<std::string, std::string>> PrefixProcesses() {
+    std::string output;
+    const int status = RunUnix(
+        L"for d in /proc/[0-9]*; do "
+        L"{ tr '\\0' '\\n' <\"$d/environ\"; } 2>/dev/null | grep -qxF \"WINEPREFIX=$WINEPREFIX\" || continue; "
+        L"printf '%s\\t' \"${d#/proc/}\"; { tr '\\0\\n\\t' '   ' <\"$d/cmdline\"; } 2>/dev/null; echo; done",
+        10000, &output);
+    std::vector<std::pair<std::string, std::string>> found;
+    if (status != 0) return found;
+    std::size_t at = 0;
+    while (at < output.size()) {
+        std::size_t end = output.find('\n', at);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(at, end - at);
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) {
+            std::string command = line.substr(tab + 1);
+            while (!command.empty() && command.back() == ' ') command.pop_back();
+            found.emplace_back(line.substr(0, tab), command);
+        }
+        at = end + 1;
+    }
+    return found;
 }
 
 bool Screenshot(const std::wstring& unixPngPath) {

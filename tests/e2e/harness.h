@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -98,8 +99,9 @@ bool IsWineService(const ProcInfo& p);
 // then, are terminated.  (Under Wine, terminating a folder window's
 // explorer.exe can take the desktop process down with the next folder
 // window of the same folder; closed, it ends cleanly: see harness.cpp.)
-// An explorer.exe whose command line cannot be read yet is retried; one
-// still unreadable after 3 s is left alone, since it may be the desktop.
+// An explorer.exe whose command line cannot be read yet (and that has no
+// folder window) is retried; one still unreadable after 3 s is left alone,
+// since it may be the desktop.
 void KillNewProcesses(const std::set<DWORD>& before);
 
 // ---- Windows ------------------------------------------------------------
@@ -193,5 +195,14 @@ std::wstring ShellQuote(const std::wstring& text);
 bool Xdotool(const std::wstring& args, std::string* output = nullptr);
 // Saves the whole X screen as a PNG file at a Linux path.
 bool Screenshot(const std::wstring& unixPngPath);
+
+// The processes of this Wine session's prefix as Linux sees them: each
+// Linux process whose WINEPREFIX (/proc/PID/environ) is this one's, by its
+// Linux process id, with its Windows command line as Linux keeps it
+// (/proc/PID/cmdline: the arguments as Windows split them, joined by
+// blanks). A 32-bit test program cannot read a 64-bit process's parameters
+// (a 64-bit prefix's explorer.exe): this reads its command line all the
+// same. Empty when the list could not be read.
+std::vector<std::pair<std::string, std::string>> PrefixProcesses();
 
 }  // namespace e2e

@@ -51,6 +51,22 @@ std::optional<platform::SystemError> HeadlessDisk::DriveError(const std::wstring
     return std::nullopt;
 }
 
+void HeadlessDisk::RedirectAsWow64(const std::wstring& windowsDirectory) { wow64Windows_ = Key(windowsDirectory); }
+
+std::wstring HeadlessDisk::Reached(const std::wstring& path) const {
+    if (wow64Windows_.empty()) return path;
+    // Keys are what the disk finds folders by: the path comes back as one.
+    const std::wstring key = Key(platform::WithoutExtendedPrefix(path));
+    for (const auto& [named, reached] : {std::pair<std::wstring, std::wstring>{L"\\system32", L"\\SysWOW64"},
+                                         {L"\\sysnative", L"\\system32"}}) {
+        const std::wstring folder = wow64Windows_ + named;
+        if (key.compare(0, folder.size(), folder) != 0 || (key.size() > folder.size() && key[folder.size()] != L'\\'))
+            continue;
+        return wow64Windows_ + reached + key.substr(folder.size());
+    }
+    return path;
+}
+
 void HeadlessDisk::AddDrive(const std::wstring& drive, const std::wstring& label, bool ready) {
     const wchar_t letter = static_cast<wchar_t>(std::towlower(drive[0]));
     const std::wstring root = std::wstring{static_cast<wchar_t>(std::towupper(letter)), L':', L'\\'};
@@ -175,6 +191,7 @@ bool HeadlessDisk::ListSubfolders(const std::wstring& folder, std::vector<std::w
     std::wstring listed = platform::WithoutExtendedPrefix(pattern);
     listed.pop_back();  // the "*"
     if (listed.size() > 3) listed.pop_back();  // its separator, but a drive root's
+    listed = Reached(listed);
     if (auto drive = DriveError(listed)) {
         error = *drive;
         return false;
@@ -366,11 +383,11 @@ bool HeadlessDisk::GetFileAttributesW(const std::wstring& path, std::uint32_t& a
         error = *drive;
         return false;
     }
-    if (FolderExists(path)) {
+    if (FolderExists(Reached(path))) {
         attributes = kDirectory;
         return true;
     }
-    if (Contents(path)) {
+    if (Contents(Reached(path))) {
         attributes = kNormal;
         return true;
     }
@@ -385,7 +402,7 @@ bool HeadlessDisk::GetShortPathNameW(const std::wstring& path, std::wstring& sho
         return false;
     }
     for (const auto& [longPath, shortForm] : shortForms) {
-        if (Lowered(TrimSeparator(longPath)) == Lowered(TrimSeparator(path))) {
+        if (Lowered(TrimSeparator(longPath)) == Lowered(TrimSeparator(Reached(path)))) {
             shortPath = shortForm;
             return true;
         }

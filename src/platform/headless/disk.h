@@ -87,6 +87,12 @@ public:
     std::map<std::wstring, std::wstring> shortForms;
     // Each look at a launch's folder: the path looked at.
     std::vector<std::wstring> asked;
+    // From here on the disk answers a 32-bit process under WOW64: its
+    // listings and looks at folders reach `windowsDirectory`\SysWOW64 where
+    // they name System32, and the real System32 where they name Sysnative
+    // (which no listing of the Windows directory shows). What the tests make
+    // and find is the disk itself, as a 64-bit process sees it.
+    void RedirectAsWow64(const std::wstring& windowsDirectory);
 
 private:
     struct Drive {
@@ -113,6 +119,9 @@ private:
     // drive or a path without a drive letter.
     std::optional<platform::SystemError> DriveError(const std::wstring& path) const;
     bool Denied(const std::wstring& key) const;
+    // The path a call of the program's reaches (RedirectAsWow64).
+    std::wstring Reached(const std::wstring& path) const;
+    std::wstring wow64Windows_;  // the Windows directory's key under WOW64
     Faults& faults_;
     std::map<wchar_t, Drive> drives_;
     std::map<std::wstring, Folder> folders_;

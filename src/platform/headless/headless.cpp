@@ -10,6 +10,12 @@ void HeadlessPlatform::ActAsStandardUser() {
     disk.DenyWritesUnder(module.substr(0, module.find_last_of(L'\\')));
 }
 
+void HeadlessPlatform::RunUnderWow64() {
+    system.wow64 = true;
+    disk.RedirectAsWow64(system.windowsDirectory);
+    disk.AddFolder(system.windowsDirectory + L"\\SysWOW64");
+}
+
 HeadlessPlatform::HeadlessPlatform() {
     disk.AddDrive(L"c:", L"SYSTEM");
     disk.AddFolder(L"C:\\WINDOWS\\system32");

@@ -14,6 +14,7 @@
 #include "platform/headless/theme.h"
 #include "platform/headless/toolkit.h"
 #include "platform/headless/workers.h"
+#include "platform/native_view.h"
 #include "platform/platform.h"
 
 namespace pk::headless {
@@ -27,6 +28,11 @@ public:
     // HKEY_LOCAL_MACHINE, in the program's folder, in Program Files and in
     // the Windows directory, with "access denied".
     void ActAsStandardUser();
+    // From here on the program runs as a 32-bit process on a 64-bit Windows
+    // (WOW64): IsWow64Process says so, and the disk redirects the Windows
+    // directory's System32 to its SysWOW64 (HeadlessDisk::RedirectAsWow64).
+    // The disk made before and after is the real one, a 64-bit process's.
+    void RunUnderWow64();
     Faults faults;
     HeadlessCodePage codePage;
     HeadlessSystem system{faults};
@@ -43,8 +49,10 @@ public:
     HeadlessCopies copies{clock};
     HeadlessTheme theme;
     HeadlessWorkers workers{disk};
-    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, disk, disk,
-                          hotkeys, copies, theme, workers, clock};
+    // The file-system calls as the program makes them: on the 64-bit view.
+    platform::NativeView native{system, disk, disk};
+    platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, native,
+                          native, hotkeys, copies, theme, workers, clock};
 };
 
 }  // namespace pk::headless

@@ -45,6 +45,9 @@ public:
                                             platform::SystemError& error) override;
     // Ignoring case by SimpleUpper.
     int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) override;
+    bool IsWow64Process() override { return wow64; }
+    // A 32-bit process on a 64-bit Windows (HeadlessPlatform::RunUnderWow64).
+    bool wow64 = false;
     // The process's environment: name -> value.
     std::map<std::wstring, std::wstring> environment{{L"SystemRoot", L"C:\\WINDOWS"},
                                                      {L"USERPROFILE", L"C:\\Users\\user"},

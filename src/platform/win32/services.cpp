@@ -94,6 +94,11 @@ int Win32System::CompareStringOrdinal(const std::wstring& a, const std::wstring&
                                   ignoreCase ? TRUE : FALSE);
 }
 
+bool Win32System::IsWow64Process() {
+    BOOL wow64 = FALSE;
+    return ::IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
 std::uint32_t Win32Instance::CreateInstanceMutex() {
     if (!asked_) {
         // Held until the program ends (CloseInstanceMutex), or else by the

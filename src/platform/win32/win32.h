@@ -83,6 +83,7 @@ public:
     std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
                                             platform::SystemError& error) override;
     int CompareStringOrdinal(const std::wstring& a, const std::wstring& b, bool ignoreCase) override;
+    bool IsWow64Process() override;
 };
 
 class Win32Clock : public platform::Clock {
