@@ -297,4 +297,25 @@ TEST_F(CommandLine, ARequestThePromptHoldsPastTenSecondsEndsWithThreeAndIsDroppe
     EXPECT_EQ(Copies(), 1u);
 }
 
+// Fifty scripts or shortcuts at once against a running copy: every request
+// is taken (a full inbox answers busy and its sender sends again), done and
+// answered, and one Explorer starts for each.
+TEST_F(CommandLine, FiftyRequestsStartedAtOnceAreAllDoneAndAnswered) {
+    StartProgram();
+    const auto ids = ProcessIds();
+    constexpr std::size_t kRequests = 50;
+    std::vector<Proc> senders;
+    for (std::size_t n = 0; n < kRequests; ++n) senders.push_back(StartWith(L"/open Work"));
+    std::size_t done = 0;
+    for (const Proc& sender : senders) {
+        ASSERT_TRUE(WaitExit(sender, 60000));
+        if (ExitCode(sender) == 0) ++done;
+    }
+    EXPECT_EQ(done, kRequests);
+    const auto started = WaitForNewProcesses(ids, L"explorer.exe", kRequests, 60000);
+    EXPECT_EQ(started.size(), kRequests);
+    for (const auto& explorer : started) EXPECT_EQ(explorer.commandLine, kWorkLine);
+    EXPECT_EQ(Copies(), 1u);
+}
+
 }  // namespace
