@@ -83,7 +83,7 @@ T At(const unsigned char* block, ULONG_PTR offset) {
 // (0x67ff0000 in Wine 8 here). So the PEB is looked for once, from the top
 // of the low 2 GB down in steps of 64 KiB (where Wine places it), by what
 // it holds: a pointer to parameters whose command line lies in their own
-// block. The address found is tried first for every later process.
+// block. Every later 64-bit process is read at the address found.
 
 using ReadVirtualMemory64Fn = LONG(NTAPI*)(HANDLE, ULONGLONG, PVOID, ULONGLONG,
                                            PULONGLONG);
