@@ -73,6 +73,96 @@ T At(const unsigned char* block, ULONG_PTR offset) {
     return value;
 }
 
+// ---- A 64-bit process, read from this 32-bit one ----------------------
+//
+// Under WOW64 (a 64-bit prefix), NtQueryInformationProcess gives no PEB
+// address for a 64-bit process (0), and Wine 8 has no
+// NtWow64QueryInformationProcess64; thread queries give no TEB either. But
+// NtWow64ReadVirtualMemory64 reads any 64-bit address, and Wine lays out
+// every new 64-bit process alike: its PEB sits at the same address in each
+// (0x67ff0000 in Wine 8 here). So the PEB is looked for once, from the top
+// of the low 2 GB down in steps of 64 KiB (where Wine places it), by what
+// it holds: a pointer to parameters whose command line lies in their own
+// block. Every later 64-bit process is read at the address found.
+
+using ReadVirtualMemory64Fn = LONG(NTAPI*)(HANDLE, ULONGLONG, PVOID, ULONGLONG,
+                                           PULONGLONG);
+
+// Offsets in the 64-bit PEB and RTL_USER_PROCESS_PARAMETERS.
+constexpr ULONGLONG kPeb64ProcessParameters = 0x20;
+constexpr ULONGLONG kParams64CommandLine = 0x70;  // UNICODE_STRING, buffer at +8
+constexpr ULONGLONG kParams64WindowFlags = 0xA4;
+constexpr ULONGLONG kParams64ShowWindowFlags = 0xA8;
+constexpr ULONGLONG kParams64End = 0xB0;
+
+bool ReadMemory64(HANDLE process, ULONGLONG address, void* to, ULONGLONG size) {
+    static const auto read = reinterpret_cast<ReadVirtualMemory64Fn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
+                                               "NtWow64ReadVirtualMemory64")));
+    ULONGLONG got = 0;
+    return read && read(process, address, to, size, &got) >= 0 && got == size;
+}
+
+// The parameters of the 64-bit process whose PEB is at peb, checked as
+// ReadParameters checks a 32-bit one's.
+bool ReadParameters64At(HANDLE process, ULONGLONG peb, ProcInfo& out) {
+    ULONGLONG params = 0;
+    if (!ReadMemory64(process, peb + kPeb64ProcessParameters, &params, sizeof params) ||
+        !params)
+        return false;
+    unsigned char block[kParams64End];
+    if (!ReadMemory64(process, params, block, sizeof block)) return false;
+    const DWORD flags = At<DWORD>(block, kParamsFlags);
+    const USHORT bytes = At<USHORT>(block, kParams64CommandLine);
+    ULONGLONG buffer = At<ULONGLONG>(block, kParams64CommandLine + 8);
+    if (bytes == 0 || (bytes & 1) || !buffer) return false;
+    if (!(flags & kParamsNormalized)) buffer += params;
+    const ULONGLONG blockSize = std::max(At<ULONG32>(block, kParamsMaximumLength),
+                                         At<ULONG32>(block, kParamsLength));
+    if (blockSize > 0x100000 || buffer < params + kParams64End ||
+        buffer + bytes > params + blockSize)
+        return false;
+    std::wstring line(bytes / sizeof(wchar_t), L'\0');
+    if (!ReadMemory64(process, buffer, &line[0], bytes)) return false;
+    ULONGLONG paramsAfter = 0;
+    if (!ReadMemory64(process, peb + kPeb64ProcessParameters, &paramsAfter,
+                      sizeof paramsAfter) ||
+        paramsAfter != params)
+        return false;
+    out.commandLine = std::move(line);
+    out.useShowWindow =
+        (At<DWORD>(block, kParams64WindowFlags) & STARTF_USESHOWWINDOW) != 0;
+    out.showWindow = At<DWORD>(block, kParams64ShowWindowFlags);
+    out.paramsRead = true;
+    return true;
+}
+
+ULONGLONG FindPeb64(HANDLE process) {
+    ProcInfo ignored;
+    for (ULONGLONG peb = 0x7fff0000; peb >= 0x10000; peb -= 0x10000)
+        if (ReadParameters64At(process, peb, ignored)) return peb;
+    return 0;
+}
+
+bool ReadParameters64(HANDLE process, ProcInfo& out) {
+    static ULONGLONG knownPeb = 0;
+    if (!knownPeb) {
+        // Looked for first in Wine's desktop process, which has been there
+        // all along (its parameters are in place), and then in this one.
+        DWORD desktop = 0;
+        GetWindowThreadProcessId(GetDesktopWindow(), &desktop);
+        if (HANDLE h = desktop ? OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ,
+                                             FALSE, desktop)
+                               : nullptr) {
+            knownPeb = FindPeb64(h);
+            CloseHandle(h);
+        }
+        if (!knownPeb) knownPeb = FindPeb64(process);
+        if (!knownPeb) return false;
+    }
+    return ReadParameters64At(process, knownPeb, out);
+}
+
 bool ReadParameters(HANDLE process, ProcInfo& out) {
     static const auto query = reinterpret_cast<NtQueryInformationProcessFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"),
@@ -81,9 +171,13 @@ bool ReadParameters(HANDLE process, ProcInfo& out) {
 
     BasicInformation basic{};
     ULONG length = 0;
-    if (query(process, 0, &basic, sizeof basic, &length) < 0 ||
-        !basic.pebBaseAddress)
-        return false;
+    if (query(process, 0, &basic, sizeof basic, &length) < 0) return false;
+    if (!basic.pebBaseAddress) {
+        // A 64-bit process seen from WOW64, or none that can be read.
+        BOOL wow64 = FALSE;
+        return IsWow64Process(GetCurrentProcess(), &wow64) && wow64 &&
+               ReadParameters64(process, out);
+    }
 
     ULONG32 params = 0;
     if (!ReadMemory(process, basic.pebBaseAddress + kPebProcessParameters,
@@ -415,8 +509,9 @@ void KillNewProcesses(const std::set<DWORD>& before) {
             if (p.pid == self || done.count(p.pid) || IsWineService(p))
                 continue;
             const bool explorer = SameText(p.image, L"explorer.exe");
-            // A 64-bit explorer.exe (a 64-bit prefix's) stays unreadable: one
-            // with a folder window is a folder window's all the same.
+            // One that stays unreadable (a 64-bit explorer.exe whose PEB was
+            // not found) but has a folder window is a folder window's all
+            // the same.
             if (explorer && !p.paramsRead && TopWindowsOfClass(L"ExplorerWClass", p.pid).empty()) {
                 waiting |= GetTickCount() - start < kUnreadableExplorerMs;
                 continue;

@@ -4,7 +4,10 @@
 // controls, sending input, and running Linux programs (xdotool, import) when
 // the tests run under Wine.
 //
-// Everything here is for a 32-bit test program looking at 32-bit processes.
+// Everything here is for a 32-bit test program. It looks at 32-bit
+// processes, and, when it runs under WOW64 (a 64-bit prefix), at 64-bit
+// ones too: their parameters are read through NtWow64ReadVirtualMemory64
+// (see ReadProcessParameters).
 // Nothing throws; failures come back as empty values, false or -1.
 #pragma once
 
@@ -61,7 +64,8 @@ struct ProcInfo {
 };
 
 // Reads the command line and show command that process pid was started
-// with, from its process parameters.  Fills commandLine, useShowWindow,
+// with, from its process parameters (a 64-bit process's too, under WOW64:
+// harness.cpp says how its PEB is found).  Fills commandLine, useShowWindow,
 // showWindow and paramsRead of out (and pid); leaves the other fields alone.
 // False when the process cannot be opened or its parameters are not there
 // yet: a process created a moment ago may need a retry.
@@ -200,9 +204,8 @@ bool Screenshot(const std::wstring& unixPngPath);
 // Linux process whose WINEPREFIX (/proc/PID/environ) is this one's, by its
 // Linux process id, with its Windows command line as Linux keeps it
 // (/proc/PID/cmdline: the arguments as Windows split them, joined by
-// blanks). A 32-bit test program cannot read a 64-bit process's parameters
-// (a 64-bit prefix's explorer.exe): this reads its command line all the
-// same. Empty when the list could not be read.
+// blanks): Linux's view, which needs no access to the process's memory.
+// Empty when the list could not be read.
 std::vector<std::pair<std::string, std::string>> PrefixProcesses();
 
 }  // namespace e2e

@@ -28,7 +28,16 @@ namespace {
 
 using namespace e2e;
 
-const std::wstring kInstDir = L"C:\\Program Files\\Pathkite";
+// Setup's default folder: in the Program Files that a 32-bit program sees,
+// C:\Program Files (x86) under WOW64.
+std::wstring DefaultInstallFolder() {
+    wchar_t folder[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"ProgramFiles", folder, MAX_PATH);
+    return (length && length < MAX_PATH ? std::wstring(folder, length) : L"C:\\Program Files") +
+           L"\\Pathkite";
+}
+
+const std::wstring kInstDir = DefaultInstallFolder();
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pathkite";
 const wchar_t kWineOverrides[] = L"Software\\Wine\\DllOverrides";
 const wchar_t kMenuBuilder[] = L"winemenubuilder.exe";
@@ -328,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Installer, TheInstalledProgramSavesForItsUserAndASecondSetupKeepsTheFile) {
     ASSERT_EQ(Setup(L"/S"), 0u);
-    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
     Click(controls_[kSaveDefault]);
     const std::wstring file = UserDefaultsFile();
     const std::string expected = "\"C:\\windows\",0,0,#FALSE#,#FALSE#,\"1\"\r\n";
@@ -371,7 +380,7 @@ TEST_P(SilentUninstall, EndsTheProgramAndRemovesItKeepingTheUsersDataUnlessAsked
     ASSERT_TRUE(WriteRegText(HKEY_CURRENT_USER, kUserKey, L" 0name", L"Mine"));
 
     // Running, with a second window open or hidden in the tray.
-    StartProgram();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
     Click(controls_[c.openWith]);
     if (c.otherWindow)
         ASSERT_NE(WaitForTopWindow(c.otherWindow, running_.pid), nullptr);

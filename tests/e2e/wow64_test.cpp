@@ -84,6 +84,7 @@ TEST_F(Wow64, AFolderOnlyThe64BitSystem32HoldsIsRestoredAndStarted) {
     ASSERT_GE(rows.size(), 4u);
     EXPECT_EQ(rows[2], L"system32");
     EXPECT_EQ(rows[3], kOnly64);
+    const auto ids = ProcessIds();
     const auto before = PrefixProcesses();
     ASSERT_FALSE(before.empty());
     Click(controls_[kLaunch]);
@@ -91,6 +92,17 @@ TEST_F(Wow64, AFolderOnlyThe64BitSystem32HoldsIsRestoredAndStarted) {
     EXPECT_TRUE(WaitUntil([&] { return !(started = NewLines(before, "pathkite-only64")).empty(); }, 15000));
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], "C:\\windows\\explorer.exe /n,/root,C:\\windows\\system32\\pathkite-only64");
+    // The same Explorer as the harness sees it, the 64-bit process it is.
+    const auto explorers = WaitForNewProcesses(ids, L"explorer.exe", 1, 15000);
+    ASSERT_EQ(explorers.size(), 1u);
+    EXPECT_TRUE(explorers[0].paramsRead);
+    EXPECT_EQ(explorers[0].commandLine, L"\"C:\\windows\\explorer.exe\" /n,/root,C:\\windows\\system32\\pathkite-only64");
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, explorers[0].pid);
+    ASSERT_NE(process, nullptr);
+    BOOL wow64 = TRUE;
+    EXPECT_TRUE(IsWow64Process(process, &wow64));
+    EXPECT_FALSE(wow64) << "a 32-bit Explorer";
+    CloseHandle(process);
     EXPECT_EQ(WaitForMessageBox(running_.pid, 1000), nullptr);
 }
 
