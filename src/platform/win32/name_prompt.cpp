@@ -123,6 +123,39 @@ void AddItem(std::vector<WORD>& t, DWORD style, short x, short y, short cx, shor
     t.push_back(0);  // no creation data
 }
 
+// The prompt's frame follows its monitor's DPI in per-monitor v1 alone, as
+// the toolkit's windows do: the system makes the dialog's window itself,
+// so a hook on the thread catches that window as it is made, and a
+// procedure put before the dialog's own asks for the scaling on its
+// WM_NCCREATE, then steps aside.
+HHOOK promptHook = nullptr;
+WNDPROC promptProcedure = nullptr;
+
+LRESULT CALLBACK ScaleFrameOnNcCreate(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC procedure = promptProcedure;
+    if (message == WM_NCCREATE) {
+        using Enable = BOOL(WINAPI*)(HWND);
+        static const auto enable = Lookup<Enable>(L"user32.dll", "EnableNonClientDpiScaling");
+        if (enable) enable(hwnd);
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+        promptProcedure = nullptr;
+    }
+    return CallWindowProcW(procedure, hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CatchThePromptsWindow(int code, WPARAM wParam, LPARAM lParam) {
+    const HHOOK hook = promptHook;
+    if (code == HCBT_CREATEWND) {
+        // The first window made is the dialog's own; its controls follow.
+        const HWND hwnd = reinterpret_cast<HWND>(wParam);
+        promptProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScaleFrameOnNcCreate)));
+        UnhookWindowsHookEx(hook);
+        promptHook = nullptr;
+    }
+    return CallNextHookEx(hook, code, wParam, lParam);
+}
+
 }  // namespace
 
 std::optional<std::wstring> Win32Ui::InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
@@ -140,8 +173,13 @@ std::optional<std::wstring> Win32Ui::InputBox(ui::Window* owner, const std::wstr
         AddItem(t, item.style, item.x, item.y, item.cx, item.cy, item.id, item.cls, item.text);
     PromptState state{&prompt, initial, this};
     HWND hwnd = owner && owner->IsLoaded() && owner->IsVisible() ? ToHwnd(owner->hWnd()) : nullptr;
+    if (ui::AsksNonClientScaling(GetDpiOffer()))
+        promptHook = SetWindowsHookExW(WH_CBT, &CatchThePromptsWindow, nullptr, GetCurrentThreadId());
     const INT_PTR result = DialogBoxIndirectParamW(instance_, reinterpret_cast<const DLGTEMPLATE*>(t.data()), hwnd,
                                                    &PromptProc, reinterpret_cast<LPARAM>(&state));
+    // Made or not, the hook is gone.
+    if (promptHook) UnhookWindowsHookEx(promptHook);
+    promptHook = nullptr;
     if (result != IDOK) return std::nullopt;
     return state.answer;
 }
