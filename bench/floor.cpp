@@ -66,7 +66,7 @@ int Pixels(int twips, bool horizontal) {
 HFONT MakeFont(int weight) {
     const int height = -static_cast<int>(8.25 * g_dpiY / 72.0 + 0.5);
     return CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Microsoft Sans Serif");
 }
 
 // ---- the drive list and the folder list ------------------------------------

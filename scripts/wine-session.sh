@@ -30,11 +30,11 @@
 #     stalls 2 s whenever a visible top-level window is hidden or destroyed.
 #     On the current display the value is removed (Wine's default, managed).
 #     PATHKITE_WINE_MANAGED=Y or N chooses otherwise.
-#   - In the prefix, HKCU\Software\Wine\Fonts\Replacements "MS Sans Serif" =
-#     "DejaVu Sans Condensed" (Debian's fonts-dejavu-extra), which has MS Sans
-#     Serif's height and average width at 8 pt. Wine has no MS Sans Serif
-#     that scales, and without this falls back to DejaVu Sans, which is wider
-#     and cuts captions laid out for MS Sans Serif short.
+#   - In the prefix, HKCU\Software\Wine\Fonts\Replacements "Microsoft Sans
+#     Serif" and "MS Sans Serif" = "DejaVu Sans Condensed" (Debian's
+#     fonts-dejavu-extra), which has MS Sans Serif's height and average width
+#     at 8 pt. Wine has neither face that scales, and without this falls back
+#     to DejaVu Sans, which is wider and cuts captions laid out for them short.
 #
 # Ending it: wine_session_end runs "wineserver -k" for the prefix (ending
 # only that prefix's processes), stops the Xvfb started here by its process
@@ -108,9 +108,13 @@ _wine_session_boot_prefix() {
     else
         wine reg delete "$key" /v Managed /f >/dev/null 2>&1
     fi
-    # Captions laid out for MS Sans Serif in a face with its widths.
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' \
-        /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1
+    # Captions laid out for MS Sans Serif (and its TrueType twin, Microsoft
+    # Sans Serif, which the program asks for) in a face with its widths.
+    local face
+    for face in 'Microsoft Sans Serif' 'MS Sans Serif'; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" \
+            /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1
+    done
     if [[ -n ${PATHKITE_WINE_VERSION:-} ]] &&
        ! winecfg -v "$PATHKITE_WINE_VERSION" >/dev/null 2>&1; then
         _wine_session_log "winecfg -v $PATHKITE_WINE_VERSION failed in $WINEPREFIX"

@@ -62,7 +62,7 @@ struct Font {
     bool underline;
 };
 
-const Font kRegular{L"MS Sans Serif", 8.25, 400, false};
+const Font kRegular{L"Microsoft Sans Serif", 8.25, 400, false};
 
 // The fonts the program makes for its captions, by window and caption; a
 // caption not named here is in its window's font.
@@ -72,10 +72,10 @@ struct WindowFonts {
     std::map<std::wstring, Font> captions;
 };
 
-const WindowFonts kOptions{L"Pathkite Options", kRegular, {{L"Launch Now", {L"MS Sans Serif", 8.25, 700, false}}}};
+const WindowFonts kOptions{L"Pathkite Options", kRegular, {{L"Launch Now", {L"Microsoft Sans Serif", 8.25, 700, false}}}};
 const WindowFonts kEditFavorites{L"Edit Favorites", {L"MS Shell Dlg", 8, 400, false}, {}};
 const WindowFonts kAbout{L"Pathkite",
-                         {L"MS Sans Serif", 8.25, 400, true},
+                         {L"Microsoft Sans Serif", 8.25, 400, true},
                          {{L"Pathkite", {L"Comic Sans MS", 12, 400, false}},
                           {L"OK", kRegular},
                           {L"Explorer, the way you want it: your folder, your panes, your window. "

@@ -65,7 +65,7 @@ TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
                                                        L"launchCmd", L"singleOpt", L"allCheck", L"Command2",
                                                        L"maxCombo", L"savFavCmd", L"Command3"}));
     EXPECT_EQ(app.options.launchButton.Font()->weight, 700);
-    EXPECT_EQ(app.options.launchButton.Font()->face, L"MS Sans Serif");
+    EXPECT_EQ(app.options.launchButton.Font()->face, L"Microsoft Sans Serif");
     EXPECT_FALSE(app.options.exitButton.Font().has_value());
     EXPECT_EQ(app.options.Font().points, 8.25);
     EXPECT_TRUE(app.options.minimizeButton.IsDefault());

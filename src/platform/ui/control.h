@@ -12,8 +12,11 @@
 namespace pk::ui {
 
 // A font; the empty face stands for the system's default font for windows.
+// The windows' captions are in Microsoft Sans Serif, the TrueType face with
+// MS Sans Serif's metrics: MS Sans Serif is a bitmap font on Windows, drawn
+// at its nearest size or pixel-doubled, without ClearType, at 125 % and up.
 struct FontStyle {
-    std::wstring face = L"MS Sans Serif";
+    std::wstring face = L"Microsoft Sans Serif";
     double points = 8.25;
     int weight = 400;
     bool underline = false;
