@@ -44,15 +44,6 @@ TrayAction TrayActionOf(std::uint32_t event, bool version4) {
     }
 }
 
-TrayAction TrayIcon::ActionOf(std::uint32_t event, std::uint32_t time) {
-    const TrayAction action = TrayActionOf(event, version4_);
-    if (!version4_ || action != TrayAction::Launch) return action;
-    // The tick count wraps; the difference does not.
-    if (lastLaunch_ && time - *lastLaunch_ < tray_.GetDoubleClickTime()) return TrayAction::None;
-    lastLaunch_ = time;
-    return action;
-}
-
 TrayIcon::TrayIcon(platform::Tray& tray, platform::NotifyIconData& record, ui::Window& window, unsigned timerId)
     : tray_(tray), record_(record), window_(window), timerId_(timerId) {}
 

@@ -298,7 +298,7 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // on the screen (where the menu key's menu opens); before it,
             // wParam is the icon's id.
             window_.SystemTrayNotify(LOWORD(lParam), static_cast<short>(LOWORD(wParam)),
-                                     static_cast<short>(HIWORD(wParam)), static_cast<std::uint32_t>(GetMessageTime()));
+                                     static_cast<short>(HIWORD(wParam)));
             return 0;
         default:
             if (message == ui_.TaskbarCreatedMessage() && message != 0) {
