@@ -122,13 +122,9 @@ std::wstring SystemReason(platform::SystemInfo& system, const Failure& failure) 
 }
 
 std::wstring SaveFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure) {
-    std::wstring text = L"The favorite \"" + name + L"\" could not be saved: the registry refused the change.\n\n" +
-                        SystemReason(system, failure.failure);
-    if (failure.value > 0 && failure.cleanUp)
-        text += L"\n\nIts name could not be taken back either (" + SystemReason(system, *failure.cleanUp) +
-                L"), so a half-written favorite \"" + name +
-                L"\" stays and shows in the Favorites menu from the next start. Delete it in Edit Favorites.";
-    return text;
+    // The name is written last: a save that stopped left the slot free.
+    return L"The favorite \"" + name + L"\" could not be saved: the registry refused the change.\n\n" +
+           SystemReason(system, failure.failure);
 }
 
 std::wstring DeleteFailureText(platform::SystemInfo& system, const std::wstring& name, const SlotFailure& failure) {

@@ -104,7 +104,7 @@ std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int s
     for (int i = 1; i <= kValuesPerSlot; ++i) {
         const int value = i % kValuesPerSlot;  // path, dat, new, state, then name
         if (auto refused = StoreFavoriteText(registry, slot, kFavoriteSuffixes[value], *texts[value]))
-            return SlotFailure{value, std::move(*refused), std::nullopt};
+            return SlotFailure{value, std::move(*refused)};
     }
     return std::nullopt;
 }
@@ -112,7 +112,7 @@ std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int s
 std::optional<SlotFailure> ClearFavoriteSlot(platform::Registry& registry, int slot) {
     for (int i = 0; i < kValuesPerSlot; ++i)
         if (auto refused = StoreFavoriteText(registry, slot, kFavoriteSuffixes[i], L""))
-            return SlotFailure{i, std::move(*refused), std::nullopt};
+            return SlotFailure{i, std::move(*refused)};
     return std::nullopt;
 }
 

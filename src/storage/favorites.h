@@ -76,15 +76,12 @@ FavoriteValues FavoriteFromPlan(const std::wstring& name, const LaunchPlan& plan
 struct SlotFailure {
     int value = 0;
     Failure failure;
-    // After a failed save whose name was written: the refused clearing of
-    // that name again; none when it was cleared and the slot reads free.
-    std::optional<Failure> cleanUp;
 };
 
 // Writes the five values into a free slot: path, dat, new, state, and the
 // name last, so that the slot reads free until the favourite is whole. The
-// first refused write stops it; the slot is then still free (no clean-up is
-// needed, and `cleanUp` stays empty).
+// first refused write stops it; the slot is then still free, and nothing
+// needs cleaning up.
 std::optional<SlotFailure> WriteFavoriteSlot(platform::Registry& registry, int slot, const FavoriteValues& values);
 
 // Writes the empty text to the five values, in the same order, and stops at
