@@ -36,11 +36,12 @@ layer(theme                platform platform/ui)
 layer(hotkey               platform platform/ui text)
 layer(launch               platform platform/ui text)
 layer(request              platform platform/ui)
+layer(pickup               platform platform/ui)
 layer(storage              hotkey launch platform platform/platform.h text)
 layer(tray                 platform platform/ui storage text)
 layer(dialogs              hotkey launch platform platform/ui program storage text)
 # The composition root: everything but the backends, which main.cpp picks.
-layer(app                  dialogs hotkey launch platform platform/platform.h platform/ui program
+layer(app                  dialogs hotkey launch pickup platform platform/platform.h platform/ui program
                            request storage text theme tray)
 layer(main.cpp             app dialogs hotkey launch platform platform/platform.h platform/ui
                            platform/win32 program request storage text theme tray)

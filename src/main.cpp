@@ -98,8 +98,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Theme theme;
     win32::Win32Workers workers(instance);
     win32::Win32Clock clock;
+    win32::Win32Clipboard clipboard;
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, native,
-                         native, hotkeys, copies, theme, workers, clock};
+                         native, hotkeys, copies, theme, workers, clock, clipboard};
 
     // The command line first: a request the program does not know is told
     // here and starts nothing; a command of the new process (/?, /export,

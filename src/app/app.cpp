@@ -3,6 +3,7 @@
 #include "app/timers.h"
 #include "dialogs/launch_messages.h"
 #include "dialogs/storage_messages.h"
+#include "pickup/handed_folder.h"
 #include "platform/ui/warning.h"
 #include "request/favorite_lookup.h"
 #include "storage/defaults_file.h"
@@ -233,6 +234,32 @@ void App::OptionsCommand(const Request&, const RequestInbox::Reply& reply) {
     reply(kExitDone);
 }
 
+void App::ExplorerFolderCommand(const Request&, const RequestInbox::Reply& reply) {
+    reply(kExitDone);
+    // The shell's list of windows is an object of COM's.
+    program_.JoinShellApartment();
+    const ExplorerFolder front = FrontExplorerFolder(program_.os.shell);
+    switch (front.kind) {
+        case ExplorerFolder::Kind::Folder:
+            SaveAsFavorite(front.folder);
+            return;
+        case ExplorerFolder::Kind::NoWindow:
+            ui::Warn(options, L"No Explorer window is open, so there is no folder to save. Open the folder in "
+                              L"Explorer, then choose \"Save Explorer's Folder as Favorite...\" again.");
+            return;
+        case ExplorerFolder::Kind::NotOnDisk:
+            ui::Warn(options, L"The Explorer window in front shows no folder on a disk (such as This PC, or a "
+                              L"search), so there is no folder to save. Open a folder in it, then choose "
+                              L"\"Save Explorer's Folder as Favorite...\" again.");
+            return;
+        case ExplorerFolder::Kind::Refused:
+            ui::Warn(options, L"The folders of the Explorer windows could not be read, so no folder can be "
+                              L"saved from Explorer.\n\n" +
+                                  program_.os.system.FormatMessageW(static_cast<std::uint32_t>(front.result)));
+            return;
+    }
+}
+
 void App::AboutCommand(const Request&, const RequestInbox::Reply& reply) {
     about.Show();
     reply(kExitDone);
@@ -265,8 +292,9 @@ void App::ReloadCommand(const Request&, const RequestInbox::Reply& reply) {
 
 // ---- favourites ----
 
-void App::SaveAsFavorite() {
-    const LaunchSettings settings = options.ReadLaunchSettings();
+void App::SaveAsFavorite(const std::optional<std::wstring>& folder) {
+    LaunchSettings settings = options.ReadLaunchSettings();
+    if (folder) settings.Folder = *folder;
     const LaunchPlan plan = BuildLaunchPlan(settings, program_.WinDir);
     // With all ten slots used there is no place for it: said before asking.
     if (FirstFreeSlot(program_.os.registry) == kNoFreeSlot) {
@@ -275,7 +303,10 @@ void App::SaveAsFavorite() {
     }
     // Cancel saves nothing; so does an empty name, which would only mark the
     // slot free. Any other answer is used as it is.
-    const auto answer = options.InputBox(L"Enter a name for these settings.", L"Save to Favorites", L"");
+    // A folder taken from elsewhere is offered by its name, ready to be
+    // typed over: the user sees which folder it is.
+    const auto answer =
+        options.InputBox(L"Enter a name for these settings.", L"Save to Favorites", folder ? FolderName(*folder) : L"");
     // Requests that came while the prompt was open are done once this
     // handler has ended.
     requests_.Wake();

@@ -75,6 +75,7 @@ private:
     void LaunchCommand(const Request& request, const RequestInbox::Reply& reply);
     void OpenCommand(const Request& request, const RequestInbox::Reply& reply);
     void OptionsCommand(const Request& request, const RequestInbox::Reply& reply);
+    void ExplorerFolderCommand(const Request& request, const RequestInbox::Reply& reply);
     void AboutCommand(const Request& request, const RequestInbox::Reply& reply);
     void ShortcutCommand(const Request& request, const RequestInbox::Reply& reply);
     void MenuCommand(const Request& request, const RequestInbox::Reply& reply);
@@ -86,7 +87,9 @@ private:
     void Perform(RequestKind kind) { Perform({kind, {}}, {}); }
 
     // ---- favourites ----
-    void SaveAsFavorite();
+    // The options window's settings saved as a favourite under a name the
+    // user gives; `folder`, when given, in place of the folder list's.
+    void SaveAsFavorite(const std::optional<std::wstring>& folder = std::nullopt);
     void ReportNoFreeSlot();
     // The tray menu's favourite item of a slot was chosen.
     void OpenFavorite(int slot);

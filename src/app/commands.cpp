@@ -27,6 +27,8 @@ std::span<const Command> Commands() {
          L"mnuLaunch", L"&LAUNCH!!!", false, &App::LaunchCommand},
         {{Options,   L"options", nullptr, nullptr,  L"options",   L"brings the options window up", kCopy},
          L"mPopOptions", L"&Options", false, &App::OptionsCommand},
+        {{ExplorerFolder, nullptr, nullptr, nullptr, nullptr,     nullptr, kCopy},
+         L"mnuExplorerFav", L"Save &Explorer's Folder as Favorite...", false, &App::ExplorerFolderCommand},
         {{About,     nullptr,    nullptr, nullptr,  nullptr,      nullptr, kCopy},
          L"mnuAbout", L"&About", false, &App::AboutCommand},
         {{Shortcut,  nullptr,    nullptr, nullptr,  nullptr,      nullptr, kCopy},

@@ -5,6 +5,7 @@
 
 #include "app/timers.h"
 #include "dialogs/storage_messages.h"
+#include "pickup/handed_folder.h"
 #include "platform/ui/warning.h"
 #include "storage/defaults_file.h"
 
@@ -33,6 +34,16 @@ constexpr ui::LayoutRow kEditFavorites = {L"Command3", L"Edit Favorites", {240, 
 }  // namespace layout
 
 constexpr int kMaxPath = 260;
+constexpr std::uint32_t kErrorFileNotFound = 2, kErrorPathNotFound = 3;
+
+const wchar_t kNothingPasted[] =
+    L"The clipboard holds no folder to open. Copy a folder in Explorer, or its path, then press Ctrl+V here.";
+
+// A text as a message quotes it: a long one cut, with an ellipsis.
+std::wstring Shortened(const std::wstring& text) {
+    constexpr std::size_t kMost = 260;
+    return text.size() <= kMost ? text : text.substr(0, kMost) + L"\u2026";
+}
 
 // What the defaults file reaches of the program.
 DefaultsAccess DefaultsAccessOf(Program& program) {
@@ -60,7 +71,7 @@ OptionsWindow::OptionsWindow(Program& program)
       exitButton(*this, layout::kExit),
       editFavoritesButton(*this, layout::kEditFavorites),
       program_(program),
-      opening_(*this, folderList, program.os.fileSystem, program.os.workers, kListingTimer) {
+      opening_(*this, folderList, program.os.fileSystem, program.os.folders, program.os.workers, kListingTimer) {
     SetIconResource(1);
     ui::FontStyle bold;
     bold.weight = 700;
@@ -77,6 +88,10 @@ OptionsWindow::OptionsWindow(Program& program)
     minimizeButton.OnClick = [this] { SetWindowState(ui::WindowState::Minimized); };
     driveList.OnChange = [this] { DriveChanged(); };
     folderList.OnOpen = [this](const std::wstring& folder) { OpenFolder(folder); };
+    // A folder copied, or dragged here, from Explorer.
+    OnPaste = [this] { PasteFolder(); };
+    SetAcceptsFiles(true);
+    OnFilesDropped = [this](const std::vector<std::wstring>& items) { OpenHandedItems(items); };
 }
 
 LaunchSettings OptionsWindow::ReadLaunchSettings() const {
@@ -147,6 +162,45 @@ void OptionsWindow::OpenFolder(const std::wstring& folder) {
     opening_.Open(folder, [this, folder](FolderOpening::Outcome outcome, const platform::SystemError& error) {
         if (outcome != FolderOpening::Outcome::Failed) return;
         ui::Warn(*this, L"The folder " + folder + L" cannot be opened.\n\n" + error.reason);
+    });
+}
+
+void OptionsWindow::PasteFolder() {
+    const ClipboardItems pasted = ReadClipboardItems(program_.os.clipboard, hWnd());
+    switch (pasted.kind) {
+        case ClipboardItems::Kind::Items:
+            OpenHandedItems(pasted.items);
+            return;
+        case ClipboardItems::Kind::Empty:
+            ui::Warn(*this, kNothingPasted);
+            return;
+        case ClipboardItems::Kind::NoPath:
+            ui::Warn(*this, L"The clipboard holds no folder to open: \"" + Shortened(pasted.text) +
+                                L"\" is not the path of a folder or a file.");
+            return;
+        case ClipboardItems::Kind::Refused:
+            ui::Warn(*this, L"The clipboard could not be read, so no folder was opened.\n\n" + pasted.error.reason);
+            return;
+    }
+}
+
+void OptionsWindow::OpenHandedItems(const std::vector<std::wstring>& items) {
+    if (items.empty()) return;
+    // Opened as a double click opens a folder, and the drive list shows
+    // its drive, which this change of drive does not open again.
+    opening_.OpenFirstFolderOf(items, [this, named = items.front()](FolderOpening::Outcome outcome,
+                                                                     const platform::SystemError& error) {
+        if (outcome == FolderOpening::Outcome::Opened) {
+            restoringDrive_ = true;
+            driveList.SetDrive(folderList.Path());
+            restoringDrive_ = false;
+            return;
+        }
+        if (outcome != FolderOpening::Outcome::Failed) return;
+        if (error.code == kErrorFileNotFound || error.code == kErrorPathNotFound)
+            ui::Warn(*this, L"\"" + Shortened(named) + L"\" does not exist, so there is no folder to open.");
+        else
+            ui::Warn(*this, L"The folder " + named + L" cannot be opened.\n\n" + error.reason);
     });
 }
 

@@ -47,6 +47,14 @@ public:
     // The window's timer fired: the folder listing's bound.
     void Tick(unsigned id);
 
+    // Ctrl+V: the folder the clipboard holds (items copied in Explorer, or a
+    // path copied as text) opened in the drive and folder lists, as a
+    // double click opens one; a file opens its folder. What names no
+    // folder there is told, and nothing changes.
+    void PasteFolder();
+    // Items dropped from Explorer: the first folder among them opened so.
+    void OpenHandedItems(const std::vector<std::wstring>& items);
+
 private:
     // The rest of step 7 once the folder is open; false when it failed.
     bool RestoreAfterFolder(const DefaultsValues& values);

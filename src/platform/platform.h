@@ -30,6 +30,8 @@ struct Platform {
     Workers& workers;
     // The tick count, and sleeping.
     Clock& clock;
+    // What the user copied: a folder's path, or the folder itself.
+    Clipboard& clipboard;
 };
 
 }  // namespace pk::platform

@@ -140,6 +140,17 @@ constexpr std::uint32_t kCoinitApartmentThreaded = 0x2, kCoinitDisableOle1Dde = 
 constexpr std::int32_t kSFalse = 1;
 constexpr std::int32_t kRpcEChangedMode = static_cast<std::int32_t>(0x80010106u);
 
+// An Explorer window of the shell's list: its top-level window and the
+// folder it shows, none for one that is no folder of the file system (This
+// PC, a search, a library). A Windows 11 window lists each of its tabs
+// with the window's handle; `shownTab` is false for a tab that another one
+// hides (its browser window is not the window's first tab, the one shown).
+struct ShellFolderWindow {
+    Handle window = 0;
+    std::optional<std::wstring> folder;
+    bool shownTab = true;
+};
+
 // ShellExecuteW. An absent optional is a null pointer, not an empty text.
 // CoInitializeEx(nullptr, flags) and CoUninitialize, on the calling thread:
 // the shell may hand a request to extensions that COM makes, so its caller
@@ -154,6 +165,35 @@ public:
                                         int showCommand) = 0;
     virtual std::int32_t CoInitializeEx(std::uint32_t flags) = 0;
     virtual void CoUninitialize() = 0;
+
+    // The shell's list of its Explorer windows (IShellWindows, made with
+    // CoCreateInstance of CLSID_ShellWindows, on a thread in the shell's
+    // apartment): each window that shows a folder view, as
+    // IWebBrowser2::get_HWND names it, with the folder it shows
+    // (IServiceProvider, IShellBrowser, IFolderView, IPersistFolder2 and
+    // SHGetPathFromIDListW). The HRESULT: 0 when the list was read, else the
+    // call's refusal (Wine 8's get_Count answers E_NOTIMPL), `windows` then
+    // empty.
+    virtual std::int32_t ShellWindows(std::vector<ShellFolderWindow>& windows) = 0;
+    // The top-level windows from the front: GetTopWindow(nullptr), then
+    // GetWindow(GW_HWNDNEXT) of each; 0 after the last.
+    virtual Handle GetTopWindow() = 0;
+    virtual Handle GetWindowHwndNext(Handle window) = 0;
+};
+
+// The clipboard: OpenClipboard (for the window that reads it), then
+// GetClipboardData of one format, its data copied, and CloseClipboard.
+// False, with the system's reason, when the clipboard could not be opened
+// (another program holds it open); the data is none when the clipboard
+// holds nothing in that format.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // CF_UNICODETEXT, up to its first NUL.
+    virtual bool GetClipboardText(Handle owner, std::optional<std::wstring>& text, SystemError& error) = 0;
+    // CF_HDROP: the items copied (DragQueryFileW of each), in their order.
+    virtual bool GetClipboardFiles(Handle owner, std::optional<std::vector<std::wstring>>& files,
+                                   SystemError& error) = 0;
 };
 
 // Shell_NotifyIconW's numbers: its messages, the record's flags, the

@@ -16,6 +16,7 @@ enum class RequestKind {
     Open,      // /open NAME: a favourite by its name, or "1" to "10" by its place
     Launch,    // /launch: as the tray icon's left click
     Options,   // /options: the options window, in front
+    ExplorerFolder,  // the folder of the Explorer window in front saved as a favourite (the tray menu's)
     About,     // the About window (the tray menu's)
     Shortcut,  // the Keyboard Shortcut window (the tray menu's)
     Menu,      // the tray menu, where the pointer is (the hotkey's)

@@ -24,7 +24,7 @@ namespace pk::headless {
     X(RegSetValueExW) X(RegCloseKey) X(CreateFileW) X(ReadFile) X(WriteFile) X(FlushFileBuffers)           \
     X(CloseHandle) X(MoveFileExW) X(DeleteFileW) X(GetFileAttributesW) X(SetFileAttributesW)               \
     X(CreateDirectoryW) X(GetShortPathNameW) X(RegisterHotKey)                                               \
-    X(ExpandEnvironmentStringsW)
+    X(ExpandEnvironmentStringsW) X(OpenClipboard)
 
 enum class Call {
 #define PATHKITE_FAULT_ENUM(name) name,

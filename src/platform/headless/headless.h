@@ -49,10 +49,11 @@ public:
     HeadlessCopies copies{clock};
     HeadlessTheme theme;
     HeadlessWorkers workers{disk};
+    HeadlessClipboard clipboard{faults};
     // The file-system calls as the program makes them: on the 64-bit view.
     platform::NativeView native{system, disk, disk};
     platform::Platform os{ui, codePage, system, instance, processes, shell, tray, lifetime, registry, disk, native,
-                          native, hotkeys, copies, theme, workers, clock};
+                          native, hotkeys, copies, theme, workers, clock, clipboard};
 };
 
 }  // namespace pk::headless

@@ -1,5 +1,6 @@
 #include "platform/headless/shell.h"
 
+#include <algorithm>
 #include <array>
 
 namespace pk::headless {
@@ -46,6 +47,47 @@ void HeadlessShell::CoUninitialize() {
         return;
     }
     if (--in->second.joins == 0) apartments.erase(in);
+}
+
+std::int32_t HeadlessShell::ShellWindows(std::vector<platform::ShellFolderWindow>& windows) {
+    constexpr std::int32_t kCoENotInitialized = static_cast<std::int32_t>(0x800401F0u);
+    windows.clear();
+    if (!apartments.count(std::this_thread::get_id())) return kCoENotInitialized;
+    if (shellWindowsAnswer != 0) return shellWindowsAnswer;
+    windows = shellWindows;
+    return 0;
+}
+
+platform::Handle HeadlessShell::GetTopWindow() { return zOrder.empty() ? 0 : zOrder.front(); }
+
+platform::Handle HeadlessShell::GetWindowHwndNext(platform::Handle window) {
+    for (std::size_t i = 0; i + 1 < zOrder.size(); ++i)
+        if (zOrder[i] == window) return zOrder[i + 1];
+    return 0;
+}
+
+bool HeadlessClipboard::Open(platform::SystemError& error) {
+    if (auto fault = faults_.Check(headless::Call::OpenClipboard)) {
+        error = *fault;
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessClipboard::GetClipboardText(platform::Handle, std::optional<std::wstring>& got,
+                                         platform::SystemError& error) {
+    if (!Open(error)) return false;
+    got = text;
+    // Up to its first NUL.
+    if (got) got->resize(std::min(got->size(), got->find(L'\0')));
+    return true;
+}
+
+bool HeadlessClipboard::GetClipboardFiles(platform::Handle, std::optional<std::vector<std::wstring>>& got,
+                                          platform::SystemError& error) {
+    if (!Open(error)) return false;
+    got = files;
+    return true;
 }
 
 bool HeadlessTray::Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) {

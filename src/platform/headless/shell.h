@@ -64,7 +64,36 @@ public:
     std::map<std::thread::id, Apartment> apartments;
     unsigned strayLeaves = 0;
 
+    // The top-level windows, from the front; the shell's list of Explorer
+    // windows, in the list's own order (which is not the Z order); and what
+    // the list answers: 0, or a refusal (Wine 8's E_NOTIMPL). A thread in
+    // no apartment gets CO_E_NOTINITIALIZED, as from CoCreateInstance.
+    std::int32_t ShellWindows(std::vector<platform::ShellFolderWindow>& windows) override;
+    platform::Handle GetTopWindow() override;
+    platform::Handle GetWindowHwndNext(platform::Handle window) override;
+    std::vector<platform::Handle> zOrder;
+    std::vector<platform::ShellFolderWindow> shellWindows;
+    std::int32_t shellWindowsAnswer = 0;
+
 private:
+    Faults& faults_;
+};
+
+// The clipboard: what another program put there, in the two formats the
+// program reads (none: not on the clipboard). OpenClipboard can be made
+// to fail, as while another program holds the clipboard open.
+class HeadlessClipboard : public platform::Clipboard {
+public:
+    explicit HeadlessClipboard(Faults& faults) : faults_(faults) {}
+    bool GetClipboardText(platform::Handle owner, std::optional<std::wstring>& text,
+                          platform::SystemError& error) override;
+    bool GetClipboardFiles(platform::Handle owner, std::optional<std::vector<std::wstring>>& files,
+                           platform::SystemError& error) override;
+    std::optional<std::wstring> text;
+    std::optional<std::vector<std::wstring>> files;
+
+private:
+    bool Open(platform::SystemError& error);
     Faults& faults_;
 };
 

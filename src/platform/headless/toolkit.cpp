@@ -5,8 +5,11 @@ namespace pk::headless {
 class HeadlessWindowPeer : public ui::WindowPeer {
 public:
     HeadlessWindowPeer(HeadlessUi& ui, ui::Window& window, platform::Handle handle)
-        : ui_(ui), window_(window), handle_(handle), dpi_(ui.dpi), trayIcon_(window.TrayIconResource()) {}
+        : ui_(ui), window_(window), handle_(handle), dpi_(ui.dpi), trayIcon_(window.TrayIconResource()) {
+        if (window.AcceptsFiles()) ui_.acceptingFiles.insert(handle_);
+    }
     ~HeadlessWindowPeer() override {
+        ui_.acceptingFiles.erase(handle_);
         ui_.focus.erase(handle_);
         ui_.timers.erase(handle_);
         ui_.disabled.erase(handle_);
@@ -183,6 +186,18 @@ void HeadlessUi::PressTab(ui::Window& window, bool backwards) {
     // An option button taking the focus is not clicked: every one is told
     // not to click on focus, as the win32 backend tells Windows.
     focus[window.hWnd()] = next;
+}
+
+bool HeadlessUi::PressPaste(ui::Window& window) {
+    if (!window.IsLoaded() || disabled.count(window.hWnd())) return false;
+    const auto it = focus.find(window.hWnd());
+    return window.PressPaste(it != focus.end() ? const_cast<ui::Control*>(it->second) : nullptr);
+}
+
+bool HeadlessUi::DropFiles(ui::Window& window, const std::vector<std::wstring>& paths) {
+    if (!window.IsLoaded() || disabled.count(window.hWnd()) || !acceptingFiles.count(window.hWnd())) return false;
+    window.SystemFilesDropped(paths);
+    return true;
 }
 
 bool HeadlessUi::UserClick(ui::CommandButton& button) {

@@ -99,6 +99,15 @@ public:
     // clicks an automatic option button that takes the focus unless it was
     // told not to; the program tells every one not to, so none is clicked.
     void PressTab(ui::Window& window, bool backwards = false);
+    // Ctrl+V in a window, with the focus where it is: whether the window
+    // took it (false: the focused control had it, or the window none).
+    bool PressPaste(ui::Window& window);
+    // Items dragged from Explorer and dropped on a window: only a loaded,
+    // enabled window that took files when it was made hears of it. True
+    // when it came through.
+    bool DropFiles(ui::Window& window, const std::vector<std::wstring>& paths);
+    // The windows, by handle, that take dropped files (DragAcceptFiles).
+    std::set<platform::Handle> acceptingFiles;
     // Each Refresh of a window, by handle.
     std::vector<platform::Handle> refreshed;
     // The name a screen reader would read for each control of a loaded

@@ -94,6 +94,9 @@ public:
     bool StartsGroup() const;
     // Enter pressed while the control has the focus; whether it took the key.
     virtual bool TakeEnter() { return false; }
+    // Whether the control takes typed text, and so its own Ctrl+V (an edit
+    // field pastes the clipboard's text into itself).
+    virtual bool TakesTyping() const { return false; }
     virtual void Accept(ControlVisitor& visitor) = 0;
     // The control's own font, or none to use the window's.
     const std::optional<FontStyle>& Font() const { return font_; }

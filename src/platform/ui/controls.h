@@ -139,6 +139,8 @@ public:
     ComboBox(Window& parent, const LayoutRow& row, std::vector<std::wstring> items)
         : Control(parent, Kind::ComboBox, row), initialItems_(std::move(items)), items_(initialItems_) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
+    // Its edit field.
+    bool TakesTyping() const override { return true; }
     const std::wstring& Text() const { return text_; }
     void SetText(const std::wstring& text);
     const std::vector<std::wstring>& Items() const { return items_; }
@@ -164,6 +166,8 @@ class HotkeyBox : public Control {
 public:
     HotkeyBox(Window& parent, const LayoutRow& row) : Control(parent, Kind::HotkeyBox, row) {}
     void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
+    // Every key pressed in it, Ctrl+V too, is the key to be chosen.
+    bool TakesTyping() const override { return true; }
     unsigned Modifiers() const { return modifiers_; }
     unsigned Key() const { return key_; }
     void SetKey(unsigned modifiers, unsigned key);

@@ -182,6 +182,12 @@ void Window::PressEscape() {
     }
 }
 
+bool Window::PressPaste(Control* focused) {
+    if ((focused && focused->TakesTyping()) || !OnPaste) return false;
+    OnPaste();
+    return true;
+}
+
 void Window::PopupMenu(MenuItem& menu, MenuItem* defaultItem, const std::optional<ScreenPoint>& at) {
     // One pop-up menu at a time: the system's menu loop still hands the
     // window its messages (a hotkey, the tray icon's), and a second menu

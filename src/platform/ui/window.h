@@ -128,6 +128,18 @@ public:
     void PressEnter(Control* focused);
     // Escape: presses the cancel button, if the window has one.
     void PressEscape();
+    // Ctrl+V: a focused control that takes typing keeps it (an edit field
+    // pastes text); otherwise the window's Paste event, where it has one.
+    // Whether the window took the key.
+    bool PressPaste(Control* focused);
+    // Whether the window takes files and folders dropped on it from
+    // Explorer (DragAcceptFiles when it is made), and a drop's items, in
+    // their order (WM_DROPFILES).
+    bool AcceptsFiles() const { return acceptsFiles_; }
+    void SetAcceptsFiles(bool accepts) { acceptsFiles_ = accepts; }
+    void SystemFilesDropped(const std::vector<std::wstring>& paths) {
+        if (OnFilesDropped) OnFilesDropped(paths);
+    }
     // A global hotkey registered on the window was pressed (WM_HOTKEY).
     void SystemHotkey(int id) {
         if (OnHotkey) OnHotkey(id);
@@ -145,6 +157,8 @@ public:
     std::function<void(unsigned)> OnTimer;
     std::function<void()> OnTaskbarCreated;
     std::function<void(int id)> OnHotkey;
+    std::function<void()> OnPaste;
+    std::function<void(const std::vector<std::wstring>& paths)> OnFilesDropped;
 
 protected:
     FontStyle font_;
@@ -167,6 +181,7 @@ private:
     WindowState state_ = WindowState::Normal;
     bool menuOpen_ = false;
     int works_ = 0;
+    bool acceptsFiles_ = false;
 };
 
 }  // namespace pk::ui

@@ -22,6 +22,13 @@ bool Win32Ui::PreTranslate(MSG& msg) {
             return true;
         }
     }
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'V' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+        GetKeyState(VK_SHIFT) >= 0) {
+        // Ctrl+V (not AltGr+V, which is Ctrl and Alt): the window's, unless
+        // the focused control takes typing, as an edit field pastes text.
+        Win32ControlPeer* focused = window->ByHwnd(msg.hwnd);
+        if (window->Model().PressPaste(focused ? &focused->Model() : nullptr)) return true;
+    }
     return IsDialogMessageW(root, &msg) != FALSE;
 }
 

@@ -116,7 +116,27 @@ public:
                                 const std::optional<std::wstring>& directory, int showCommand) override;
     std::int32_t CoInitializeEx(std::uint32_t flags) override;
     void CoUninitialize() override;
+    // shell_windows.cpp: ole32.dll's calls looked up, as CoInitializeEx's are.
+    std::int32_t ShellWindows(std::vector<platform::ShellFolderWindow>& windows) override;
+    platform::Handle GetTopWindow() override { return FromHandle(::GetTopWindow(nullptr)); }
+    platform::Handle GetWindowHwndNext(platform::Handle window) override {
+        return FromHandle(::GetWindow(ToHwnd(window), GW_HWNDNEXT));
+    }
 };
+
+// The clipboard (shell_windows.cpp). Another program may hold it open for a
+// moment: it is asked again a few times, 20 ms apart, before that is told.
+class Win32Clipboard : public platform::Clipboard {
+public:
+    bool GetClipboardText(platform::Handle owner, std::optional<std::wstring>& text,
+                          platform::SystemError& error) override;
+    bool GetClipboardFiles(platform::Handle owner, std::optional<std::vector<std::wstring>>& files,
+                           platform::SystemError& error) override;
+};
+
+// The items of a drop or of the clipboard's CF_HDROP (DragQueryFileW of
+// each, as long as each is).
+std::vector<std::wstring> DroppedItems(HANDLE drop);
 
 class Win32Tray : public platform::Tray {
 public:

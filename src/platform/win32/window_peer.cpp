@@ -3,6 +3,8 @@
 
 #include "platform/win32/peers.h"
 
+#include <shellapi.h>
+
 namespace pk::win32 {
 
 namespace {
@@ -54,6 +56,16 @@ Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), win
     // Run elevated, the program would not hear a lower Explorer announce a
     // new taskbar, and its tray icon would not come back.
     if (ui.TaskbarCreatedMessage()) ChangeWindowMessageFilterEx(hwnd_, ui.TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+    if (window.AcceptsFiles()) {
+        DragAcceptFiles(hwnd_, TRUE);
+        // Run elevated, the window would take no drop from an Explorer at a
+        // lower integrity level: the drop and the copy of its data that
+        // comes before it (WM_COPYGLOBALDATA) are let through. A drop only
+        // opens a folder in the lists.
+        constexpr UINT kCopyGlobalData = 0x0049;
+        ChangeWindowMessageFilterEx(hwnd_, WM_DROPFILES, MSGFLT_ALLOW, nullptr);
+        ChangeWindowMessageFilterEx(hwnd_, kCopyGlobalData, MSGFLT_ALLOW, nullptr);
+    }
     LoadIcons();
     ReloadTrayIcon();
 }
@@ -211,6 +223,15 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HOTKEY:
             window_.SystemHotkey(static_cast<int>(wParam));
             return 0;
+        case WM_DROPFILES: {
+            // Items dragged from Explorer. None is taken while a prompt
+            // or a message box holds the window disabled.
+            const HANDLE drop = reinterpret_cast<HANDLE>(wParam);
+            const std::vector<std::wstring> items = IsWindowEnabled(hwnd_) ? DroppedItems(drop) : std::vector<std::wstring>{};
+            DragFinish(static_cast<HDROP>(drop));
+            if (!items.empty()) window_.SystemFilesDropped(items);
+            return 0;
+        }
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (Win32ControlPeer* peer = ById(static_cast<int>(item->CtlID))) peer->DrawItem(*item);
