@@ -91,7 +91,9 @@ App::App(Program& program)
     // single-instance lock with no window and no icon to reach it by, and
     // every new start would end at once.
     options.OnLost = [this] { ExitFromTray(); };
-    options.OnTrayNotify = [this](std::uint32_t event, int x, int y) { TrayNotified(event, x, y); };
+    options.OnTrayNotify = [this](std::uint32_t event, int x, int y, std::uint32_t time) {
+        TrayNotified(event, x, y, time);
+    };
     // The notification area was made anew: the icon has to be added again,
     // or a hidden window could no longer be reached at all.
     options.OnTaskbarCreated = [this] { trayIcon_.Keep(); };
@@ -365,11 +367,11 @@ void App::TellLaunchFailure(const std::function<void()>& tell) {
 
 // ---- the tray and the program's end ----
 
-void App::TrayNotified(std::uint32_t event, int x, int y) {
+void App::TrayNotified(std::uint32_t event, int x, int y, std::uint32_t time) {
     // The name prompt is modal to the whole program, its tray icon included:
     // the tray's Exit would end the program under it.
     if (options.GetBackend().PromptOpen()) return;
-    switch (trayIcon_.ActionOf(event)) {
+    switch (trayIcon_.ActionOf(event, time)) {
         case TrayAction::Launch:
             Perform(RequestKind::Launch);
             break;

@@ -183,12 +183,14 @@ struct NotifyIconData {
     bool operator==(const NotifyIconData&) const = default;
 };
 
-// Shell_NotifyIconW, and SetForegroundWindow.
+// Shell_NotifyIconW, SetForegroundWindow, and GetDoubleClickTime, the
+// time within which a second click is one with the first.
 class Tray {
 public:
     virtual ~Tray() = default;
     virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) = 0;
     virtual bool SetForegroundWindow(Handle window) = 0;
+    virtual unsigned GetDoubleClickTime() = 0;
 };
 
 // Ending the process at once, without any window's unload step.

@@ -260,15 +260,21 @@ TEST_F(Tray, OneRealClickIsOneLaunchAndOneRightClickOneMenu) {
     EXPECT_FALSE(WaitUntil([&] { return !OpenMenus().empty(); }, 3000));
 }
 
-// Enter or Space on the icon, and the menu key or Shift+F10 on it, as the
-// shell reports them in version 4 (Wine's tray offers no keyboard route to
+// Enter or Space on the icon, and the menu key or Shift+F10 on it, as
+// Windows' shell reports them in version 4 (Wine's tray offers no keyboard route to
 // its icons): Enter launches, the menu key's menu opens at the icon's point
 // that the shell names, wherever the pointer is.
 TEST_F(Tray, EnterOnTheIconLaunchesAndTheMenuKeyOpensTheMenuAtTheIcon) {
     ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     const auto ids = ProcessIds();
+    // Windows sends one Enter as two NIN_KEYSELECT, 15 ms apart (Wine's tray
+    // sends one): one launch.
+    PostTrayNotify4(window_, NIN_KEYSELECT, 12, 12);
+    Sleep(15);
     PostTrayNotify4(window_, NIN_KEYSELECT, 12, 12);
     EXPECT_EQ(WaitForNewProcesses(ids, L"explorer.exe", 1, 15000).size(), 1u);
+    WaitUntil([&] { return NewProcesses(ids, L"explorer.exe").size() > 1; }, 3000);
+    EXPECT_EQ(NewProcesses(ids, L"explorer.exe").size(), 1u);
 
     Xdotool(L"mousemove 900 900");
     const POINT icon{400, 300};

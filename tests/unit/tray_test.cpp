@@ -278,6 +278,38 @@ TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) 
     EXPECT_EQ(machine.tray.calls.size(), calls);
 }
 
+// Windows sends NIN_KEYSELECT twice for one Enter, 15 ms apart, and a
+// double-click can bring a second NIN_SELECT: by the messages' own times,
+// one within the double-click time of the last launch is the same press.
+TEST_F(TrayTest, ALaunchWithinTheDoubleClickTimeOfTheLastIsTheSamePress) {
+    Start();
+    ASSERT_EQ(machine.tray.version, platform::kNotifyIconVersion4);
+    const auto launches = [&] { return machine.shell.requests.size() + machine.processes.started.size(); };
+    const struct {
+        std::uint32_t event;
+        std::uint32_t time;
+        std::size_t launchesAfter;
+    } events[] = {
+        {kNinKeySelect, 10000, 1},
+        {kNinKeySelect, 10015, 1},  // the same Enter
+        {kNinKeySelect, 11500, 2},  // 1.5 s later: an Enter of its own
+        {kNinSelect, 20000, 3},
+        {kNinSelect, 20200, 3},     // the double-click's second
+        {kNinKeySelect, 20499, 3},  // still within 500 ms of the launch taken
+        {kNinSelect, 20500, 4},     // the double-click time has passed
+        {kNinSelect, 20400, 4},     // posted a little before the sent one taken
+        {kNinSelect, 0xFFFFFF00u, 5},
+        {kNinSelect, 0x00000010u, 5},  // the tick count wrapped, 272 ms later
+    };
+    for (const auto& e : events) {
+        app.options.SystemTrayNotify(e.event, 12, 12, e.time);
+        EXPECT_EQ(launches(), e.launchesAfter) << e.event << " at " << e.time;
+    }
+    // A user's Enter in the model is the shell's two messages: one launch.
+    machine.tray.PressEnter(app.options);
+    EXPECT_EQ(launches(), 6u);
+}
+
 TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
     machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     Start();
