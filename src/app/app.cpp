@@ -17,6 +17,14 @@ const wchar_t kTrayHint[] =
     L"Pathkite keeps running here, in the notification area. Click its icon to launch Explorer; "
     L"right-click it for the menu.";
 
+// The hint, and the keyboard shortcut that opens the same menu while it
+// works (none: nothing of it).
+std::wstring TrayHintText(const std::optional<std::wstring>& shortcut) {
+    std::wstring text = kTrayHint;
+    if (shortcut) text += L" " + *shortcut + L" opens the menu from anywhere.";
+    return text;
+}
+
 // The tray menu's items: the commands that have one, in the table's order.
 std::vector<TrayMenu::Entry> MenuEntries() {
     std::vector<TrayMenu::Entry> entries;
@@ -163,6 +171,9 @@ void App::EndStartUp(bool restored) {
     // 10. The global hotkey, once the window and its icon are up: a key
     // that cannot be had is told, and the program runs on without it.
     hotkey_.Start(options, ReadHotkeyText(program_.os.registry));
+    // A window that went to the tray in step 8 shows its hint now, naming
+    // the shortcut once it is known to work.
+    if (!options.IsVisible() && trayIcon_.Shown()) OfferTrayHint();
     // 11. Requests from new processes: the program can do them now, and
     // those that came during the start-up are done.
     startedUp_ = true;
@@ -368,6 +379,10 @@ void App::TellLaunchFailure(const std::function<void()>& tell) {
 // ---- the tray and the program's end ----
 
 void App::TrayNotified(std::uint32_t event, int x, int y, std::uint32_t time) {
+    if (event == kNinBalloonShow) {
+        trayHint_.BalloonShown();
+        return;
+    }
     // The name prompt is modal to the whole program, its tray icon included:
     // the tray's Exit would end the program under it.
     if (options.GetBackend().PromptOpen()) return;
@@ -387,8 +402,18 @@ void App::TrayNotified(std::uint32_t event, int x, int y, std::uint32_t time) {
 
 void App::GoToTray() {
     options.Hide();
-    // The first time for this user, the icon says where the window went.
-    trayHint_.ShowOnce([this] { return trayIcon_.ShowBalloon(ui::kMessageCaption, kTrayHint); });
+    // The start-up's own hide has its hint at the start-up's end.
+    if (startedUp_) OfferTrayHint();
+}
+
+void App::OfferTrayHint() {
+    // Until the user has seen it, the icon says where the window went.
+    trayHint_.Offer([this] {
+        const std::optional<Hotkey>& key = hotkey_.Wanted();
+        const bool works = key && hotkey_.Registered();
+        return trayIcon_.ShowBalloon(ui::kMessageCaption,
+                                     TrayHintText(works ? std::optional(HotkeyText(*key)) : std::nullopt));
+    });
 }
 
 void App::OpenTrayMenu(const std::optional<ui::ScreenPoint>& at) {

@@ -16,8 +16,8 @@ namespace pk {
 using platform::kNifIcon, platform::kNifInfo, platform::kNifMessage, platform::kNifShowTip, platform::kNifTip;
 using platform::kNiifInfo, platform::kNiifRespectQuietTime, platform::kNotifyIconVersion4;
 using platform::kNimAdd, platform::kNimDelete, platform::kNimModify, platform::kNimSetVersion;
-using platform::kNinKeySelect, platform::kNinSelect, platform::kWmContextMenu, platform::kWmLButtonUp,
-    platform::kWmMouseMove, platform::kWmRButtonUp;
+using platform::kNinBalloonShow, platform::kNinKeySelect, platform::kNinSelect, platform::kWmContextMenu,
+    platform::kWmLButtonUp, platform::kWmMouseMove, platform::kWmRButtonUp;
 constexpr std::uint32_t kTrayIconId = 1;
 
 // Fills the record for a window: id 1, the toolkit's tray notification

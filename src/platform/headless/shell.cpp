@@ -84,7 +84,19 @@ void HeadlessTray::PressEnter(ui::Window& window) {
 }
 
 void HeadlessTray::PressMenuKey(ui::Window& window, ui::ScreenPoint iconMiddle) {
-    if (version >= platform::kNotifyIconVersion4) window.SystemTrayNotify(kWmContextMenu, iconMiddle.x, iconMiddle.y);
+    now += kBetweenPresses;
+    if (version >= platform::kNotifyIconVersion4)
+        window.SystemTrayNotify(kWmContextMenu, iconMiddle.x, iconMiddle.y, now);
+}
+
+void HeadlessTray::ShowBalloon(ui::Window& window) {
+    now += kBetweenPresses;
+    window.SystemTrayNotify(platform::kNinBalloonShow, 12, 12, now);
+}
+
+void HeadlessTray::EndBalloon(ui::Window& window, bool clicked) {
+    now += kBetweenPresses;
+    window.SystemTrayNotify(clicked ? platform::kNinBalloonUserClick : platform::kNinBalloonTimeout, 12, 12, now);
 }
 
 bool HeadlessTray::SetForegroundWindow(platform::Handle window) {

@@ -98,6 +98,13 @@ public:
     void Click(ui::Window& window, bool right, ui::ScreenPoint at = {12, 12});
     void PressEnter(ui::Window& window);
     void PressMenuKey(ui::Window& window, ui::ScreenPoint iconMiddle = {12, 12});
+    // What the shell sends about a balloon it took: that it showed
+    // (NIN_BALLOONSHOW), and that it went after its time (NIN_BALLOONTIMEOUT)
+    // or at the user's click (NIN_BALLOONUSERCLICK). A balloon that the
+    // shell takes in quiet time or with notifications turned off brings
+    // nothing at all, or the end without the show.
+    void ShowBalloon(ui::Window& window);
+    void EndBalloon(ui::Window& window, bool clicked = false);
 
 private:
     Faults& faults_;
