@@ -18,6 +18,14 @@ const wchar_t kTrayHint[] =
     L"Pathkite keeps running here, in the notification area. Click its icon to launch Explorer; "
     L"right-click it for the menu.";
 
+// The hint, and the keyboard shortcut that opens the same menu while it
+// works (none: nothing of it).
+std::wstring TrayHintText(const std::optional<std::wstring>& shortcut) {
+    std::wstring text = kTrayHint;
+    if (shortcut) text += L" " + *shortcut + L" opens the menu from anywhere.";
+    return text;
+}
+
 // The tray menu's items: the commands that have one, in the table's order.
 std::vector<TrayMenu::Entry> MenuEntries() {
     std::vector<TrayMenu::Entry> entries;
@@ -92,7 +100,9 @@ App::App(Program& program)
     // single-instance lock with no window and no icon to reach it by, and
     // every new start would end at once.
     options.OnLost = [this] { ExitFromTray(); };
-    options.OnTrayNotify = [this](std::uint32_t event, int x, int y) { TrayNotified(event, x, y); };
+    options.OnTrayNotify = [this](std::uint32_t event, int x, int y, std::uint32_t time) {
+        TrayNotified(event, x, y, time);
+    };
     // The notification area was made anew: the icon has to be added again,
     // or a hidden window could no longer be reached at all.
     options.OnTaskbarCreated = [this] { trayIcon_.Keep(); };
@@ -162,6 +172,9 @@ void App::EndStartUp(bool restored) {
     // 10. The global hotkey, once the window and its icon are up: a key
     // that cannot be had is told, and the program runs on without it.
     hotkey_.Start(options, ReadHotkeyText(program_.os.registry));
+    // A window that went to the tray in step 8 shows its hint now, naming
+    // the shortcut once it is known to work.
+    if (!options.IsVisible() && trayIcon_.Shown()) OfferTrayHint();
     // 11. Requests from new processes: the program can do them now, and
     // those that came during the start-up are done.
     startedUp_ = true;
@@ -396,11 +409,15 @@ void App::TellLaunchFailure(const std::function<void()>& tell) {
 
 // ---- the tray and the program's end ----
 
-void App::TrayNotified(std::uint32_t event, int x, int y) {
+void App::TrayNotified(std::uint32_t event, int x, int y, std::uint32_t time) {
+    if (event == kNinBalloonShow) {
+        trayHint_.BalloonShown();
+        return;
+    }
     // The name prompt is modal to the whole program, its tray icon included:
     // the tray's Exit would end the program under it.
     if (options.GetBackend().PromptOpen()) return;
-    switch (trayIcon_.ActionOf(event)) {
+    switch (trayIcon_.ActionOf(event, time)) {
         case TrayAction::Launch:
             Perform(RequestKind::Launch);
             break;
@@ -416,8 +433,18 @@ void App::TrayNotified(std::uint32_t event, int x, int y) {
 
 void App::GoToTray() {
     options.Hide();
-    // The first time for this user, the icon says where the window went.
-    trayHint_.ShowOnce([this] { return trayIcon_.ShowBalloon(ui::kMessageCaption, kTrayHint); });
+    // The start-up's own hide has its hint at the start-up's end.
+    if (startedUp_) OfferTrayHint();
+}
+
+void App::OfferTrayHint() {
+    // Until the user has seen it, the icon says where the window went.
+    trayHint_.Offer([this] {
+        const std::optional<Hotkey>& key = hotkey_.Wanted();
+        const bool works = key && hotkey_.Registered();
+        return trayIcon_.ShowBalloon(ui::kMessageCaption,
+                                     TrayHintText(works ? std::optional(HotkeyText(*key)) : std::nullopt));
+    });
 }
 
 void App::OpenTrayMenu(const std::optional<ui::ScreenPoint>& at) {

@@ -113,11 +113,12 @@ private:
     void TellLaunchFailure(const std::function<void()>& tell);
 
     // ---- the tray and the program's end ----
-    // The tray icon's notification: its event and the point it names.
-    void TrayNotified(std::uint32_t event, int x, int y);
-    // Hides the options window into the tray; the first time for the user,
-    // the icon's balloon says where it went.
+    // The tray icon's notification: its event, the point it names, its time.
+    void TrayNotified(std::uint32_t event, int x, int y, std::uint32_t time);
+    // Hides the options window into the tray; until the user has seen it,
+    // the icon's balloon says where it went (OfferTrayHint).
     void GoToTray();
+    void OfferTrayHint();
     void ShowOptions();
     // The tray menu, at a point of the screen or at the pointer, with the
     // keyboard in it.

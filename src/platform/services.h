@@ -205,7 +205,8 @@ constexpr std::uint32_t kNotifyIconVersion4 = 4;
 constexpr std::uint32_t kNiifInfo = 0x01, kNiifRespectQuietTime = 0x80;
 constexpr std::uint32_t kWmContextMenu = 0x007B, kWmMouseMove = 0x0200, kWmLButtonDown = 0x0201,
                         kWmLButtonUp = 0x0202, kWmRButtonDown = 0x0204, kWmRButtonUp = 0x0205,
-                        kNinSelect = 0x0400, kNinKeySelect = 0x0401;
+                        kNinSelect = 0x0400, kNinKeySelect = 0x0401, kNinBalloonShow = 0x0402,
+                        kNinBalloonHide = 0x0403, kNinBalloonTimeout = 0x0404, kNinBalloonUserClick = 0x0405;
 
 // The fields of NOTIFYICONDATAW that the program fills; the backend hands
 // the shell the whole record, at its full size.
@@ -223,12 +224,14 @@ struct NotifyIconData {
     bool operator==(const NotifyIconData&) const = default;
 };
 
-// Shell_NotifyIconW, and SetForegroundWindow.
+// Shell_NotifyIconW, SetForegroundWindow, and GetDoubleClickTime, the
+// time within which a second click is one with the first.
 class Tray {
 public:
     virtual ~Tray() = default;
     virtual bool Shell_NotifyIconW(std::uint32_t message, const NotifyIconData& data) = 0;
     virtual bool SetForegroundWindow(Handle window) = 0;
+    virtual unsigned GetDoubleClickTime() = 0;
 };
 
 // Ending the process at once, without any window's unload step.

@@ -16,12 +16,18 @@ long RememberTrayHintShown(platform::Registry& registry) {
 
 namespace pk {
 
-void TrayHint::ShowOnce(const std::function<bool()>& show) {
+void TrayHint::Offer(const std::function<bool()>& show) {
     if (shown_ || TrayHintShown(registry_)) {
         shown_ = true;
         return;
     }
-    if (!show()) return;  // refused: asked again next time
+    // Refused: asked for again next time. Taken: seen once it shows.
+    if (show()) asked_ = true;
+}
+
+void TrayHint::BalloonShown() {
+    // Only the hint's balloon: the program shows no other.
+    if (!asked_ || shown_) return;
     shown_ = true;
     RememberTrayHintShown(registry_);
 }

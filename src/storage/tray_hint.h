@@ -17,17 +17,25 @@ bool TrayHintShown(platform::Registry& registry);
 // Marks it shown. The registry's error number; 0 when the value was stored.
 long RememberTrayHintShown(platform::Registry& registry);
 
-// The hint, shown once for the user: `show` runs unless the user has seen
-// it, and the hint counts as seen once `show` says the shell took it. A
-// flag that cannot be written still keeps it to once in this run.
+// The hint, shown until the shell has once shown it: at a hide, `show`
+// runs unless the user has seen it, and it counts as seen once the shell
+// says that the balloon it took showed (BalloonShown, for NIN_BALLOONSHOW).
+// A balloon the shell takes and never shows (the quiet time of a new
+// user's first hour, Focus Assist, notifications turned off) is asked for
+// again at the next hide. A flag that cannot be written still keeps it to
+// once in this run.
 class TrayHint {
 public:
     explicit TrayHint(platform::Registry& registry) : registry_(registry) {}
-    void ShowOnce(const std::function<bool()>& show);
+    void Offer(const std::function<bool()>& show);
+    // The shell showed the icon's balloon.
+    void BalloonShown();
 
 private:
     platform::Registry& registry_;
     bool shown_ = false;
+    // A balloon the shell took, not yet said to have shown.
+    bool asked_ = false;
 };
 
 }  // namespace pk

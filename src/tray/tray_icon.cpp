@@ -44,6 +44,22 @@ TrayAction TrayActionOf(std::uint32_t event, bool version4) {
     }
 }
 
+TrayAction TrayIcon::ActionOf(std::uint32_t event, std::uint32_t time) {
+    const TrayAction action = TrayActionOf(event, version4_);
+    if (!version4_ || action != TrayAction::Launch) return action;
+    // The tick count wraps after 49.7 days; the difference, read as signed,
+    // does not. Either side of the launch taken counts: a posted message's
+    // time (when it was posted) may lie a little before a sent one's (when
+    // it came).
+    if (lastLaunch_) {
+        const std::int32_t apart = static_cast<std::int32_t>(time - *lastLaunch_);
+        const std::int64_t distance = apart < 0 ? -std::int64_t{apart} : std::int64_t{apart};
+        if (distance < static_cast<std::int64_t>(tray_.GetDoubleClickTime())) return TrayAction::None;
+    }
+    lastLaunch_ = time;
+    return action;
+}
+
 TrayIcon::TrayIcon(platform::Tray& tray, platform::NotifyIconData& record, ui::Window& window, unsigned timerId)
     : tray_(tray), record_(record), window_(window), timerId_(timerId) {}
 

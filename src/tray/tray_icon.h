@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/services.h"
@@ -15,8 +16,8 @@ namespace pk {
 using platform::kNifIcon, platform::kNifInfo, platform::kNifMessage, platform::kNifShowTip, platform::kNifTip;
 using platform::kNiifInfo, platform::kNiifRespectQuietTime, platform::kNotifyIconVersion4;
 using platform::kNimAdd, platform::kNimDelete, platform::kNimModify, platform::kNimSetVersion;
-using platform::kNinKeySelect, platform::kNinSelect, platform::kWmContextMenu, platform::kWmLButtonUp,
-    platform::kWmMouseMove, platform::kWmRButtonUp;
+using platform::kNinBalloonShow, platform::kNinKeySelect, platform::kNinSelect, platform::kWmContextMenu,
+    platform::kWmLButtonUp, platform::kWmMouseMove, platform::kWmRButtonUp;
 constexpr std::uint32_t kTrayIconId = 1;
 
 // Fills the record for a window: id 1, the toolkit's tray notification
@@ -61,8 +62,12 @@ public:
     bool Shown() const { return shown_; }
     // Whether the shell took notification version 4.
     bool Version4() const { return version4_; }
-    // What a notification's event asks for.
-    TrayAction ActionOf(std::uint32_t event) const { return TrayActionOf(event, version4_); }
+    // What a notification's event, at its message's time, asks for. In
+    // version 4 Windows sends NIN_KEYSELECT twice for one Enter, and a
+    // double-click can bring a second NIN_SELECT: a launch within the
+    // double-click time of the last one taken is the same press, and asks
+    // for nothing; a later one is a launch of its own.
+    TrayAction ActionOf(std::uint32_t event, std::uint32_t time);
     // A balloon from the icon, shown unless the user is in quiet time; true
     // when the shell took it.
     bool ShowBalloon(const std::wstring& title, const std::wstring& text);
@@ -86,6 +91,8 @@ private:
     bool shown_ = false;
     bool version4_ = false;
     int retries_ = 0;
+    // The time of the last launch taken, in version 4.
+    std::optional<std::uint32_t> lastLaunch_;
 };
 
 }  // namespace pk

@@ -260,15 +260,21 @@ TEST_F(Tray, OneRealClickIsOneLaunchAndOneRightClickOneMenu) {
     EXPECT_FALSE(WaitUntil([&] { return !OpenMenus().empty(); }, 3000));
 }
 
-// Enter or Space on the icon, and the menu key or Shift+F10 on it, as the
-// shell reports them in version 4 (Wine's tray offers no keyboard route to
+// Enter or Space on the icon, and the menu key or Shift+F10 on it, as
+// Windows' shell reports them in version 4 (Wine's tray offers no keyboard route to
 // its icons): Enter launches, the menu key's menu opens at the icon's point
 // that the shell names, wherever the pointer is.
 TEST_F(Tray, EnterOnTheIconLaunchesAndTheMenuKeyOpensTheMenuAtTheIcon) {
     ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     const auto ids = ProcessIds();
+    // Windows sends one Enter as two NIN_KEYSELECT, 15 ms apart (Wine's tray
+    // sends one): one launch.
+    PostTrayNotify4(window_, NIN_KEYSELECT, 12, 12);
+    Sleep(15);
     PostTrayNotify4(window_, NIN_KEYSELECT, 12, 12);
     EXPECT_EQ(WaitForNewProcesses(ids, L"explorer.exe", 1, 15000).size(), 1u);
+    WaitUntil([&] { return NewProcesses(ids, L"explorer.exe").size() > 1; }, 3000);
+    EXPECT_EQ(NewProcesses(ids, L"explorer.exe").size(), 1u);
 
     Xdotool(L"mousemove 900 900");
     const POINT icon{400, 300};
@@ -284,22 +290,59 @@ TEST_F(Tray, EnterOnTheIconLaunchesAndTheMenuKeyOpensTheMenuAtTheIcon) {
     EXPECT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
 }
 
-// The first time the window goes to the tray, the icon's balloon says where
-// it went; never again for that user, not even after a restart.
-TEST_F(Tray, TheFirstHideShowsOneBalloonAndNoLaterHideDoes) {
+// Windows 10 and 11 show a balloon as a toast headed by the program's
+// FileDescription: the program's name, nothing more.
+TEST_F(Tray, TheToastIsHeadedByTheProgramsName) {
+    const std::wstring exe = BuiltProgram();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, info.data()));
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\FileDescription",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_EQ(std::wstring(text), L"Pathkite");
+}
+
+// Until the shell says that the hint's balloon showed (NIN_BALLOONSHOW),
+// every hide asks for it again: Windows takes a balloon in quiet time, in
+// Focus Assist or with notifications turned off and shows nothing. Wine's
+// tray shows every balloon and says nothing of it, so the test sends the
+// show as Windows would. Once shown, never again for that user, not even
+// after a restart.
+TEST_F(Tray, TheHintIsAskedForAtEveryHideUntilTheShellSaysItShowed) {
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kUserKey, L"TrayHintShown");
     StartAgain();
     ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     ASSERT_TRUE(Balloons().empty());
+    const auto flag = [] { return ReadRegText(HKEY_CURRENT_USER, kUserKey, L"TrayHintShown"); };
+    // Back from the tray by a request, which no balloon over the tray hides.
+    const auto showOptions = [&] {
+        Proc request = Start(BuiltProgram(), L"", L"/options");
+        EXPECT_TRUE(WaitExit(request, 20000));
+        EXPECT_EQ(ExitCode(request), 0u);
+        Kill(request);
+        ASSERT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
+    };
+
     Hide();
     ASSERT_TRUE(WaitUntil([&] { return !Balloons().empty(); }, 10000)) << "no balloon on the first hide";
-    EXPECT_EQ(ReadRegText(HKEY_CURRENT_USER, kUserKey, L"TrayHintShown"), std::wstring(L"1"));
-    // It goes after its time.
+    Settle(window_, program_);
+    EXPECT_FALSE(flag()) << "remembered with no word from the shell";
+    // It goes after its time; the next hide asks again.
+    ASSERT_TRUE(WaitUntil([&] { return Balloons().empty(); }, 60000));
+    ASSERT_NO_FATAL_FAILURE(showOptions());
+    Hide();
+    ASSERT_TRUE(WaitUntil([&] { return !Balloons().empty(); }, 10000)) << "not asked again";
+    PostTrayNotify4(window_, NIN_BALLOONSHOW, 12, 12);
+    EXPECT_TRUE(WaitUntil([&] { return flag() == std::wstring(L"1"); }));
     ASSERT_TRUE(WaitUntil([&] { return Balloons().empty(); }, 60000));
 
-    ASSERT_TRUE(ShowOptionsFromTray(window_, program_.pid));
+    ASSERT_NO_FATAL_FAILURE(showOptions());
     Hide();
-    EXPECT_FALSE(WaitUntil([&] { return !Balloons().empty(); }, 6000)) << "a balloon on the second hide";
+    EXPECT_FALSE(WaitUntil([&] { return !Balloons().empty(); }, 6000)) << "a balloon after it showed";
     StartAgain();
     Hide();
     EXPECT_FALSE(WaitUntil([&] { return !Balloons().empty(); }, 6000)) << "a balloon after a restart";

@@ -279,6 +279,38 @@ TEST_F(TrayTest, ARefusedIconIsAskedForAgainAndTheWindowHidesOnlyOnceItIsThere) 
     EXPECT_EQ(machine.tray.calls.size(), calls);
 }
 
+// Windows sends NIN_KEYSELECT twice for one Enter, 15 ms apart, and a
+// double-click can bring a second NIN_SELECT: by the messages' own times,
+// one within the double-click time of the last launch is the same press.
+TEST_F(TrayTest, ALaunchWithinTheDoubleClickTimeOfTheLastIsTheSamePress) {
+    Start();
+    ASSERT_EQ(machine.tray.version, platform::kNotifyIconVersion4);
+    const auto launches = [&] { return machine.shell.requests.size() + machine.processes.started.size(); };
+    const struct {
+        std::uint32_t event;
+        std::uint32_t time;
+        std::size_t launchesAfter;
+    } events[] = {
+        {kNinKeySelect, 10000, 1},
+        {kNinKeySelect, 10015, 1},  // the same Enter
+        {kNinKeySelect, 11500, 2},  // 1.5 s later: an Enter of its own
+        {kNinSelect, 20000, 3},
+        {kNinSelect, 20200, 3},     // the double-click's second
+        {kNinKeySelect, 20499, 3},  // still within 500 ms of the launch taken
+        {kNinSelect, 20500, 4},     // the double-click time has passed
+        {kNinSelect, 20400, 4},     // posted a little before the sent one taken
+        {kNinSelect, 0xFFFFFF00u, 5},
+        {kNinSelect, 0x00000010u, 5},  // the tick count wrapped, 272 ms later
+    };
+    for (const auto& e : events) {
+        app.options.SystemTrayNotify(e.event, 12, 12, e.time);
+        EXPECT_EQ(launches(), e.launchesAfter) << e.event << " at " << e.time;
+    }
+    // A user's Enter in the model is the shell's two messages: one launch.
+    machine.tray.PressEnter(app.options);
+    EXPECT_EQ(launches(), 6u);
+}
+
 TEST_F(TrayTest, TheAskingEndsAfterAWhileWithTheWindowStillReachable) {
     machine.faults.FailAlways(headless::Call::Shell_NotifyIconW, headless::AccessDenied());
     Start();
@@ -394,7 +426,10 @@ TEST_F(TrayTest, TheFirstTimeTheWindowGoesToTheTrayTheIconSaysWhereItWent) {
     EXPECT_NE(balloons[0].szInfo.find(L"notification area"), std::wstring::npos);
     EXPECT_LE(balloons[0].szInfo.size(), 255u);
     EXPECT_EQ(balloons[0].dwInfoFlags, kNiifInfo | kNiifRespectQuietTime);
-    // Not a favourite's value: every slot still reads free.
+    // Seen once the shell says it showed. Not a favourite's value: every
+    // slot still reads free.
+    EXPECT_EQ(QueryRegText(machine.registry, platform::kHKeyCurrentUser, kUserKey, L"TrayHintShown"), L"");
+    machine.tray.ShowBalloon(app.options);
     EXPECT_EQ(QueryRegText(machine.registry, platform::kHKeyCurrentUser, kUserKey, L"TrayHintShown"), L"1");
     EXPECT_EQ(FirstFreeSlot(machine.registry), 0);
 
@@ -442,11 +477,94 @@ TEST_F(TrayTest, ABalloonThatCannotBeShownOrRememberedChangesNothingElse) {
     machine.faults.FailAlways(headless::Call::RegSetValueExW, headless::AccessDenied());
     app.options.minimizeButton.Click();
     EXPECT_EQ(Balloons(machine).size(), 1u);
+    machine.tray.ShowBalloon(app.options);
     machine.ui.choices = {&app.MenuItemOf(RequestKind::Options)};
     RightClick();
     app.options.minimizeButton.Click();
     EXPECT_EQ(Balloons(machine).size(), 1u);
     EXPECT_TRUE(machine.ui.messages.empty());
+}
+
+// Quiet time, Focus Assist and notifications turned off take the balloon
+// and show nothing: until the shell says it showed, every hide asks again.
+// Only a balloon the program asked for counts.
+TEST_F(TrayTest, TheHintIsSeenOnlyOnceTheShellShowedIt) {
+    const auto flag = [&] {
+        return QueryRegText(machine.registry, platform::kHKeyCurrentUser, kUserKey, L"TrayHintShown");
+    };
+    const auto hideAgain = [&] {
+        machine.ui.choices = {&app.MenuItemOf(RequestKind::Options)};
+        RightClick();
+        ASSERT_TRUE(app.options.IsVisible());
+        app.options.minimizeButton.Click();
+        ASSERT_FALSE(app.options.IsVisible());
+    };
+    Start();
+    // A show before any hint was asked for is not the hint's.
+    machine.tray.ShowBalloon(app.options);
+    app.options.minimizeButton.Click();
+    EXPECT_EQ(Balloons(machine).size(), 1u);
+    EXPECT_EQ(flag(), L"");
+    // Nothing came of it: asked again.
+    hideAgain();
+    EXPECT_EQ(Balloons(machine).size(), 2u);
+    // It went after its time, or at a click, without having shown: again.
+    machine.tray.EndBalloon(app.options);
+    hideAgain();
+    machine.tray.EndBalloon(app.options, /*clicked=*/true);
+    EXPECT_EQ(Balloons(machine).size(), 3u);
+    EXPECT_EQ(flag(), L"");
+    // A new start asks too, while nothing has shown.
+    app.options.Unload();
+    Start();
+    app.options.minimizeButton.Click();
+    EXPECT_EQ(Balloons(machine).size(), 4u);
+    // Shown: remembered, and never asked again.
+    machine.tray.ShowBalloon(app.options);
+    machine.tray.EndBalloon(app.options);
+    EXPECT_EQ(flag(), L"1");
+    hideAgain();
+    EXPECT_EQ(Balloons(machine).size(), 4u);
+}
+
+// The hint names the keyboard shortcut as it is set, and says nothing of one
+// when there is none or it does not work (another program holds the key).
+TEST(TrayHint, NamesTheShortcutThatWorks) {
+    const struct {
+        const wchar_t* stored;  // the Hotkey value; none: the default
+        bool heldElsewhere;
+        const wchar_t* named;   // none: no shortcut in the text
+    } cases[] = {
+        {nullptr, false, L"Ctrl+Shift+F11"},
+        {L"alt+ctrl+home", false, L"Ctrl+Alt+Home"},
+        {L"", false, nullptr},
+        {L"Ctrl+Shift+F9", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : L"(default)");
+        HeadlessPlatform machine;
+        if (c.stored) machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, L"Hotkey", platform::kRegSz, c.stored);
+        if (c.heldElsewhere) machine.hotkeys.heldElsewhere.insert({0x0002 | 0x0004, 0x78});
+        Program program{machine.os};
+        App app{program};
+        // A start that goes to the tray at once: its hint comes once the
+        // shortcut is known.
+        machine.disk.Put(L"C:\\Program Files\\Pathkite\\pathkite.dat",
+                         "\"C:\\WINDOWS\",0,0,#FALSE#,#FALSE#,\"1\"\r\n");
+        machine.registry.Set(kProgramKey, L"", platform::kRegSz, L"C:\\Program Files\\Pathkite\\pathkite.exe");
+        machine.disk.AddFolder(L"C:\\Program Files\\Pathkite");
+        app.options.Show();
+        ASSERT_FALSE(app.options.IsVisible());
+        const auto balloons = Balloons(machine);
+        ASSERT_EQ(balloons.size(), 1u);
+        const std::wstring& text = balloons[0].szInfo;
+        EXPECT_EQ(text.find(L"Pathkite keeps running here, in the notification area."), 0u) << text;
+        if (c.named)
+            EXPECT_NE(text.find(std::wstring(L" ") + c.named + L" opens the menu from anywhere."), std::wstring::npos)
+                << text;
+        else
+            EXPECT_EQ(text.find(L"anywhere"), std::wstring::npos) << text;
+    }
 }
 
 // One click is one launch and one right click one menu, whichever way the

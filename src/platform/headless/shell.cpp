@@ -106,23 +106,39 @@ using platform::kNinKeySelect, platform::kNinSelect, platform::kWmContextMenu, p
     platform::kWmLButtonUp, platform::kWmRButtonDown, platform::kWmRButtonUp;
 
 void HeadlessTray::Click(ui::Window& window, bool right, ui::ScreenPoint at) {
+    now += kBetweenPresses;
     if (version >= platform::kNotifyIconVersion4) {
         const std::array<std::uint32_t, 3> left{kWmLButtonDown, kWmLButtonUp, kNinSelect};
         const std::array<std::uint32_t, 3> rightClick{kWmRButtonDown, kWmRButtonUp, kWmContextMenu};
-        for (std::uint32_t event : right ? rightClick : left) window.SystemTrayNotify(event, at.x, at.y);
+        for (std::uint32_t event : right ? rightClick : left) window.SystemTrayNotify(event, at.x, at.y, now);
         return;
     }
-    window.SystemTrayNotify(right ? kWmRButtonDown : kWmLButtonDown);
-    window.SystemTrayNotify(right ? kWmRButtonUp : kWmLButtonUp);
+    window.SystemTrayNotify(right ? kWmRButtonDown : kWmLButtonDown, 0, 0, now);
+    window.SystemTrayNotify(right ? kWmRButtonUp : kWmLButtonUp, 0, 0, now);
 }
 
 void HeadlessTray::PressEnter(ui::Window& window) {
+    now += kBetweenPresses;
     // Before version 4 the shell sends nothing the program takes for a key.
-    if (version >= platform::kNotifyIconVersion4) window.SystemTrayNotify(kNinKeySelect, 12, 12);
+    if (version < platform::kNotifyIconVersion4) return;
+    window.SystemTrayNotify(kNinKeySelect, 12, 12, now);
+    window.SystemTrayNotify(kNinKeySelect, 12, 12, now + 15);
 }
 
 void HeadlessTray::PressMenuKey(ui::Window& window, ui::ScreenPoint iconMiddle) {
-    if (version >= platform::kNotifyIconVersion4) window.SystemTrayNotify(kWmContextMenu, iconMiddle.x, iconMiddle.y);
+    now += kBetweenPresses;
+    if (version >= platform::kNotifyIconVersion4)
+        window.SystemTrayNotify(kWmContextMenu, iconMiddle.x, iconMiddle.y, now);
+}
+
+void HeadlessTray::ShowBalloon(ui::Window& window) {
+    now += kBetweenPresses;
+    window.SystemTrayNotify(platform::kNinBalloonShow, 12, 12, now);
+}
+
+void HeadlessTray::EndBalloon(ui::Window& window, bool clicked) {
+    now += kBetweenPresses;
+    window.SystemTrayNotify(clicked ? platform::kNinBalloonUserClick : platform::kNinBalloonTimeout, 12, 12, now);
 }
 
 bool HeadlessTray::SetForegroundWindow(platform::Handle window) {

@@ -102,10 +102,16 @@ public:
     explicit HeadlessTray(Faults& faults) : faults_(faults) {}
     bool Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) override;
     bool SetForegroundWindow(platform::Handle window) override;
+    unsigned GetDoubleClickTime() override { return doubleClickTime; }
     struct Call {
         std::uint32_t message;
         platform::NotifyIconData data;
     };
+    unsigned doubleClickTime = 500;  // Windows' default
+    // The time of the shell's messages: each click or key below comes this
+    // much later than the one before.
+    std::uint32_t now = 100000;
+    static constexpr std::uint32_t kBetweenPresses = 5000;
     std::vector<Call> calls;
     std::vector<platform::Handle> foreground;
     // Whether the shell takes notification version 4 (Windows Vista and
@@ -116,10 +122,18 @@ public:
     // What the shell sends the icon's window, as its version has it, for a
     // click on the icon (the left or right button) at a point of the
     // screen; for Enter or Space on the icon; for the menu key or Shift+F10
-    // on it, which name the icon's middle.
+    // on it, which name the icon's middle. Enter brings NIN_KEYSELECT twice,
+    // 15 ms apart, as Windows sends it.
     void Click(ui::Window& window, bool right, ui::ScreenPoint at = {12, 12});
     void PressEnter(ui::Window& window);
     void PressMenuKey(ui::Window& window, ui::ScreenPoint iconMiddle = {12, 12});
+    // What the shell sends about a balloon it took: that it showed
+    // (NIN_BALLOONSHOW), and that it went after its time (NIN_BALLOONTIMEOUT)
+    // or at the user's click (NIN_BALLOONUSERCLICK). A balloon that the
+    // shell takes in quiet time or with notifications turned off brings
+    // nothing at all, or the end without the show.
+    void ShowBalloon(ui::Window& window);
+    void EndBalloon(ui::Window& window, bool clicked = false);
 
 private:
     Faults& faults_;

@@ -96,9 +96,11 @@ public:
     // The tray icon reported an event (kTrayNotifyMessage): the low word of
     // its lParam (a pointer message such as 514 for a left-button release, or
     // in notification version 4 NIN_SELECT, NIN_KEYSELECT, WM_CONTEXTMENU),
-    // and in version 4 the point it names on the screen, in pixels.
-    void SystemTrayNotify(std::uint32_t event, int x = 0, int y = 0) {
-        if (OnTrayNotify) OnTrayNotify(event, x, y);
+    // and in version 4 the point it names on the screen, in pixels; the
+    // message's own time on the tick count's clock, in milliseconds (when it
+    // was posted, or when a sent one came).
+    void SystemTrayNotify(std::uint32_t event, int x = 0, int y = 0, std::uint32_t time = 0) {
+        if (OnTrayNotify) OnTrayNotify(event, x, y, time);
     }
     // A timer started with StartTimer fired.
     void SystemTimer(unsigned id) {
@@ -152,8 +154,8 @@ public:
     std::function<void()> OnUnload;
     // The window was lost to the system (SystemDestroyed), before its unload.
     std::function<void()> OnLost;
-    // The tray icon's event and the point it names (SystemTrayNotify).
-    std::function<void(std::uint32_t event, int x, int y)> OnTrayNotify;
+    // The tray icon's event, the point it names and its time (SystemTrayNotify).
+    std::function<void(std::uint32_t event, int x, int y, std::uint32_t time)> OnTrayNotify;
     std::function<void(unsigned)> OnTimer;
     std::function<void()> OnTaskbarCreated;
     std::function<void(int id)> OnHotkey;

@@ -142,6 +142,7 @@ class Win32Tray : public platform::Tray {
 public:
     bool Shell_NotifyIconW(std::uint32_t message, const platform::NotifyIconData& data) override;
     bool SetForegroundWindow(platform::Handle window) override;
+    unsigned GetDoubleClickTime() override { return ::GetDoubleClickTime(); }
 };
 
 class Win32Lifetime : public platform::Lifetime {

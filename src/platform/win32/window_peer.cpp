@@ -313,14 +313,23 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return TRUE;
             }
             return DefDlgProcW(hwnd_, message, wParam, lParam);
-        case ui::kTrayNotifyMessage:
+        case ui::kTrayNotifyMessage: {
             // The event is lParam's low word. In notification version 4 the
             // high word is the icon's id and wParam the point the event names
             // on the screen (where the menu key's menu opens); before it,
             // wParam is the icon's id.
+            //
+            // The message's own time: a posted one's is GetMessageTime, but a
+            // shell may send it from its thread instead (Wine's tray does,
+            // with SendNotifyMessage), and GetMessageTime then still answers
+            // the time of the last message this thread took from its queue,
+            // which can be seconds old. A sent one's time is its arrival.
+            const bool sent = InSendMessageEx(nullptr) != ISMEX_NOSEND;
+            const DWORD time = sent ? GetTickCount() : static_cast<DWORD>(GetMessageTime());
             window_.SystemTrayNotify(LOWORD(lParam), static_cast<short>(LOWORD(wParam)),
-                                     static_cast<short>(HIWORD(wParam)));
+                                     static_cast<short>(HIWORD(wParam)), time);
             return 0;
+        }
         default:
             if (message == ui_.TaskbarCreatedMessage() && message != 0) {
                 window_.SystemTaskbarCreated();
