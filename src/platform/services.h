@@ -89,6 +89,7 @@ public:
     virtual void Sleep(unsigned milliseconds) = 0;
 };
 
+constexpr int kCsidlPersonal = 0x05;  // the user's Documents, FOLDERID_Documents
 constexpr int kCsidlAppData = 0x1A;  // the user's roaming application data, %APPDATA%
 constexpr int kCsidlLocalAppData = 0x1C;  // the user's local application data, %LOCALAPPDATA%
 constexpr int kCsidlFlagCreate = 0x8000;
