@@ -209,6 +209,8 @@ constexpr RegKey kHKeyCurrentUser = 0x80000001;
 constexpr RegKey kHKeyLocalMachine = 0x80000002;
 constexpr std::uint32_t kRegSz = 1;
 constexpr std::uint32_t kRegExpandSz = 2;
+constexpr std::uint32_t kRegBinary = 3;
+constexpr long kErrorFileNotFound = 2;
 
 class Registry {
 public:
@@ -221,6 +223,10 @@ public:
     virtual long RegCreateKeyW(RegKey root, const std::wstring& subKey, RegKey& key) = 0;
     virtual long RegSetValueExW(RegKey key, const std::wstring& valueName, std::uint32_t type,
                                 const std::string& data) = 0;
+    // Removes the value from a key opened for writing (by RegCreateKeyW:
+    // RegOpenKeyW's default access need not include it); a value that is
+    // not there is error 2, ERROR_FILE_NOT_FOUND.
+    virtual long RegDeleteValueW(RegKey key, const std::wstring& valueName) = 0;
     virtual long RegCloseKey(RegKey key) = 0;
 };
 

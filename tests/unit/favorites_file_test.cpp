@@ -431,6 +431,9 @@ public:
         if (writesLeft_-- == 0) throw Died{};
         return registry_.RegSetValueExW(key, name, type, data);
     }
+    long RegDeleteValueW(platform::RegKey key, const std::wstring& name) override {
+        return registry_.RegDeleteValueW(key, name);
+    }
     long RegCloseKey(platform::RegKey key) override { return registry_.RegCloseKey(key); }
 
 private:
