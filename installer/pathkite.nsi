@@ -44,6 +44,12 @@ Unicode true
 !define USER_FOLDER "Pathkite"
 !define UNINSTALLER "uninstall.exe"
 !define SHORTCUT "Pathkite.lnk"
+; Where Windows finds what it starts when the user signs in, and the switch
+; Task Manager's Startup page keeps for it; the program's own "Start with
+; Windows" writes the same value.
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define STARTUP_APPROVED_KEY "Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
+!define RUN_VALUE "Pathkite"
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -173,7 +179,16 @@ Section "Pathkite" SecProgram
 
   ; The Start menu shortcut for every user; the shortcut starts the program
   ; in its folder (CreateShortcut takes the working folder from SetOutPath).
-  CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\pathkite.exe" "" "$INSTDIR\pathkite.exe" 0
+  ; /options shows the window: it brings a running copy's window to the
+  ; front, where the program waiting in the tray would otherwise show
+  ; nothing at all, or starts the program with its window shown.
+  CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\pathkite.exe" "/options" "$INSTDIR\pathkite.exe" 0
+
+  ; Older copies started at sign-in by a shortcut in the user's Startup
+  ; folder: the Run value takes its place, and both would start it twice.
+  SetShellVarContext current
+  Delete "$SMSTARTUP\${SHORTCUT}"
+  SetShellVarContext all
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Pathkite"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Pathkite"
@@ -190,16 +205,17 @@ Section "Pathkite" SecProgram
 SectionEnd
 
 Section /o "Start Pathkite when Windows starts" SecStartup
-  ; The Startup folder of the user who runs setup, not of every user.
-  SetShellVarContext current
-  SetOutPath "$INSTDIR"
-  CreateShortcut "$SMSTARTUP\${SHORTCUT}" "$INSTDIR\pathkite.exe" "" "$INSTDIR\pathkite.exe" 0
-  SetShellVarContext all
+  ; For the user who runs setup, not for every user: the program's quoted
+  ; full path as the value "Pathkite" of their Run key, as the tray menu's
+  ; "Start with Windows" writes it, so that the two agree. A switch that
+  ; Task Manager turned off is removed, which Windows takes as on.
+  WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\pathkite.exe"'
+  DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}" "${RUN_VALUE}"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Pathkite itself, its Start menu shortcut and its uninstaller."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "A shortcut in your Startup folder, so that Pathkite starts in the notification area when you sign in."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecStartup} "Pathkite starts in the notification area whenever you sign in, as its tray menu's Start with Windows sets it."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Function .onInit
@@ -244,6 +260,9 @@ Section "un.Pathkite" UnSecProgram
   SetShellVarContext current
   Delete "$SMSTARTUP\${SHORTCUT}"
   SetShellVarContext all
+  ; Nothing is to start it at sign-in once it is gone.
+  DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}" "${RUN_VALUE}"
 
   Delete "$INSTDIR\pathkite.exe"
   ; What a save interrupted by the uninstall may have left.
@@ -275,7 +294,7 @@ Section "-un.Folder"
 SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecProgram} "Pathkite, its shortcuts (Start menu and Startup) and its uninstall entry."
+  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecProgram} "Pathkite, its Start menu shortcut, its start when you sign in and its uninstall entry."
   !insertmacro MUI_DESCRIPTION_TEXT ${UnSecData} "Also your default settings and your favourites, and those set up for every user."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 

@@ -9,6 +9,7 @@
 #include "storage/defaults_file.h"
 #include "storage/favorites.h"
 #include "storage/hotkey_value.h"
+#include "storage/startup_entry.h"
 
 namespace pk {
 
@@ -284,6 +285,15 @@ void App::ShortcutCommand(const Request&, const RequestInbox::Reply& reply) {
     reply(kExitDone);
 }
 
+void App::StartupCommand(const Request&, const RequestInbox::Reply& reply) {
+    // What the check mark showed, read again: the choice turns it over.
+    auto& os = program_.os;
+    const bool starts = StartsWithWindows(os.registry, os.system);
+    const auto failure = starts ? StopStartingWithWindows(os.registry) : StartWithWindows(os.registry, os.system);
+    reply(failure ? kExitNotDone : kExitDone);
+    if (failure) ui::Warn(options, StartupFailureText(os.system, !starts, *failure));
+}
+
 void App::MenuCommand(const Request&, const RequestInbox::Reply& reply) {
     // Where the pointer is.
     OpenTrayMenu(std::nullopt);
@@ -451,6 +461,9 @@ void App::OpenTrayMenu(const std::optional<ui::ScreenPoint>& at) {
     // In the foreground first, so that the keyboard is in the menu and the
     // menu closes when the user clicks elsewhere.
     program_.os.tray.SetForegroundWindow(options.hWnd());
+    // The check mark as the registry has it now: Task Manager, the Settings
+    // app or another copy may have changed it since the menu last opened.
+    MenuItemOf(RequestKind::Startup).SetChecked(StartsWithWindows(program_.os.registry, program_.os.system));
     options.PopupMenu(trayMenu.root, &MenuItemOf(RequestKind::Launch), at);
 }
 

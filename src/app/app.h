@@ -78,6 +78,7 @@ private:
     void ExplorerFolderCommand(const Request& request, const RequestInbox::Reply& reply);
     void AboutCommand(const Request& request, const RequestInbox::Reply& reply);
     void ShortcutCommand(const Request& request, const RequestInbox::Reply& reply);
+    void StartupCommand(const Request& request, const RequestInbox::Reply& reply);
     void MenuCommand(const Request& request, const RequestInbox::Reply& reply);
     void ExitCommand(const Request& request, const RequestInbox::Reply& reply);
     void ReloadCommand(const Request& request, const RequestInbox::Reply& reply);

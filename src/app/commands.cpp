@@ -33,6 +33,8 @@ std::span<const Command> Commands() {
          L"mnuAbout", L"&About", false, &App::AboutCommand},
         {{Shortcut,  nullptr,    nullptr, nullptr,  nullptr,      nullptr, kCopy},
          L"mnuHotkey", L"&Keyboard shortcut...", false, &App::ShortcutCommand},
+        {{Startup,   nullptr,    nullptr, nullptr,  nullptr,      nullptr, kCopy},
+         L"mnuStartup", L"Start with &Windows", false, &App::StartupCommand},
         {{Exit,      L"exit",    nullptr, nullptr,  L"exit",      L"ends the running Pathkite", kCopy},
          L"mPopExit", L"E&xit", false, &App::ExitCommand},
         {{Menu,      nullptr,    nullptr, nullptr,  nullptr,      nullptr, kCopy},

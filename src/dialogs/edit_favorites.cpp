@@ -23,9 +23,10 @@ constexpr ui::LayoutRow kExport = {L"exportCmd", L"Export...", {2160, 3120, 1455
 constexpr ui::LayoutRow kImport = {L"importCmd", L"Import...", {2160, 3600, 1455, 375}, 7};
 }  // namespace layout
 
-// The file dialog of an export or an import: registry files.
-ui::FileDialogRequest RegistryFileDialog(bool save) {
+// The file dialog of an export or an import: registry files, in `folder`.
+ui::FileDialogRequest RegistryFileDialog(bool save, const std::wstring& folder) {
     ui::FileDialogRequest request;
+    request.initialFolder = folder;
     request.save = save;
     request.title = save ? L"Export Favorites" : L"Import Favorites";
     request.fileName = save ? L"Pathkite favorites.reg" : L"";
@@ -51,7 +52,11 @@ EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
       options_(options) {
     SetIconResource(1);
     SetFont(ui::FontStyle{L"", 8, 400, false});  // the system's own
-    OnLoad = [this] { Fill(); };
+    OnLoad = [this] {
+        Fill();
+        GreyButtons();
+    };
+    favoriteList.OnChange = [this] { GreyButtons(); };
     deleteButton.OnClick = [this] { Delete(); };
     exitButton.OnClick = [this] { Exit(); };
     renameButton.OnClick = [this] { Rename(); };
@@ -65,6 +70,15 @@ void EditFavoritesWindow::Fill() {
     // One row per slot, in slot order, carrying its slot number.
     for (int n = 0; n < kFavoriteSlots; ++n)
         favoriteList.AddItem(ReadFavoriteName(program_.os.registry, program_.os.system, n), n);
+}
+
+void EditFavoritesWindow::GreyButtons() {
+    const int row = favoriteList.ListIndex();
+    const bool chosen = row >= 0;
+    deleteButton.SetEnabled(chosen);
+    renameButton.SetEnabled(chosen);
+    moveUpButton.SetEnabled(chosen && row > 0);
+    moveDownButton.SetEnabled(chosen && row + 1 < static_cast<int>(favoriteList.Rows().size()));
 }
 
 void EditFavoritesWindow::Delete() {
@@ -170,18 +184,38 @@ void TellDialogFailure(ui::Window& window, const ui::FileDialogResult& chosen) {
 
 }  // namespace
 
+std::wstring EditFavoritesWindow::DialogFolder() {
+    if (!lastFolder_.empty()) return lastFolder_;
+    // The user's Documents (FOLDERID_Documents, which SHGetFolderPathW
+    // asks for by its older number): the program's own folder, the dialog's
+    // choice otherwise, is one a standard user cannot write to.
+    std::wstring documents;
+    if (program_.os.system.SHGetFolderPathW(platform::kCsidlPersonal, documents) != 0) documents.clear();
+    return documents;
+}
+
+void EditFavoritesWindow::RememberDialogFolder(const std::wstring& path) {
+    // The chosen file's folder: everything before its last backslash,
+    // a drive's root with its own.
+    const std::size_t slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return;
+    lastFolder_ = path.substr(0, slash == 2 && path[1] == L':' ? 3 : slash);
+}
+
 void EditFavoritesWindow::Export() {
-    const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(true));
+    const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(true, DialogFolder()));
     if (OnPromptClosed) OnPromptClosed();
     if (!chosen.path) return TellDialogFailure(*this, chosen);
+    RememberDialogFolder(*chosen.path);
     if (const auto failure = ExportFavorites(program_.os.registry, program_.os.system, program_.os.files, *chosen.path))
         ui::Warn(*this, ExportFailureText(program_.os.system, *chosen.path, *failure));
 }
 
 void EditFavoritesWindow::Import() {
-    const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(false));
+    const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(false, DialogFolder()));
     if (OnPromptClosed) OnPromptClosed();
     if (!chosen.path) return TellDialogFailure(*this, chosen);
+    RememberDialogFolder(*chosen.path);
     // A file that cannot be imported is told before anything is asked.
     const FavoritesFileRead file = LoadFavoritesFile(program_.os.files, program_.os.codePage, *chosen.path);
     if (!file.texts) {

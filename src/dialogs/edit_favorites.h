@@ -36,6 +36,13 @@ public:
 
 private:
     void Fill();
+    // Delete and Rename greyed while no row is chosen, Move Up on the first
+    // row and Move Down on the last.
+    void GreyButtons();
+    // The folder the file dialogs open in: the one of the file last chosen
+    // in this run, else the user's Documents.
+    std::wstring DialogFolder();
+    void RememberDialogFolder(const std::wstring& path);
     void Delete();
     void Exit();
     void Rename();
@@ -47,6 +54,8 @@ private:
 
     Program& program_;
     ui::Window& options_;
+    // The window lives as long as the program, through its unloads.
+    std::wstring lastFolder_;
 };
 
 }  // namespace pk

@@ -249,6 +249,13 @@ std::wstring ImportQuestion(const std::wstring& path) {
            L".\n\nEvery favorite you have now is written over, free places included. Replace them?";
 }
 
+std::wstring StartupFailureText(platform::SystemInfo& system, bool on, const Failure& failure) {
+    return std::wstring(on ? L"Pathkite could not be set to start with Windows"
+                           : L"Pathkite could not be kept from starting with Windows") +
+           L": the registry refused the change to the value \"Pathkite\" of\n\n" + failure.where + L"\n\n" +
+           SystemReason(system, failure);
+}
+
 std::wstring DefaultsSaveFailureText(platform::SystemInfo& system, const Failure& failure) {
     std::wstring text = L"The defaults could not be saved";
     text += failure.where.empty() ? L"." : L" to\n\n" + failure.where;

@@ -49,6 +49,9 @@ std::wstring ImportFailureText(platform::Registry& registry, platform::SystemInf
 std::wstring ImportQuestion(const std::wstring& path);
 
 // A Save as Default that failed.
+// Starting with Windows could not be switched on (`on`) or off.
+std::wstring StartupFailureText(platform::SystemInfo& system, bool on, const Failure& failure);
+
 std::wstring DefaultsSaveFailureText(platform::SystemInfo& system, const Failure& failure);
 
 }  // namespace pk

@@ -89,6 +89,7 @@ public:
     virtual void Sleep(unsigned milliseconds) = 0;
 };
 
+constexpr int kCsidlPersonal = 0x05;  // the user's Documents, FOLDERID_Documents
 constexpr int kCsidlAppData = 0x1A;  // the user's roaming application data, %APPDATA%
 constexpr int kCsidlLocalAppData = 0x1C;  // the user's local application data, %LOCALAPPDATA%
 constexpr int kCsidlFlagCreate = 0x8000;
@@ -251,6 +252,8 @@ constexpr RegKey kHKeyCurrentUser = 0x80000001;
 constexpr RegKey kHKeyLocalMachine = 0x80000002;
 constexpr std::uint32_t kRegSz = 1;
 constexpr std::uint32_t kRegExpandSz = 2;
+constexpr std::uint32_t kRegBinary = 3;
+constexpr long kErrorFileNotFound = 2;
 
 class Registry {
 public:
@@ -263,6 +266,10 @@ public:
     virtual long RegCreateKeyW(RegKey root, const std::wstring& subKey, RegKey& key) = 0;
     virtual long RegSetValueExW(RegKey key, const std::wstring& valueName, std::uint32_t type,
                                 const std::string& data) = 0;
+    // Removes the value from a key opened for writing (by RegCreateKeyW:
+    // RegOpenKeyW's default access need not include it); a value that is
+    // not there is error 2, ERROR_FILE_NOT_FOUND.
+    virtual long RegDeleteValueW(RegKey key, const std::wstring& valueName) = 0;
     virtual long RegCloseKey(RegKey key) = 0;
 };
 

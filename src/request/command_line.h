@@ -19,6 +19,7 @@ enum class RequestKind {
     ExplorerFolder,  // the folder of the Explorer window in front saved as a favourite (the tray menu's)
     About,     // the About window (the tray menu's)
     Shortcut,  // the Keyboard Shortcut window (the tray menu's)
+    Startup,   // starting with Windows, switched on or off (the tray menu's)
     Menu,      // the tray menu, where the pointer is (the hotkey's)
     Exit,      // /exit: the running copy ends
     Help,      // /? or /help: what the program accepts, in a message

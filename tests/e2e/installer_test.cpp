@@ -68,6 +68,9 @@ std::wstring ShellFolder(int csidl) {
 }
 std::wstring StartMenuShortcut() { return ShellFolder(CSIDL_COMMON_PROGRAMS) + L"\\Pathkite.lnk"; }
 std::wstring StartupShortcut() { return ShellFolder(CSIDL_STARTUP) + L"\\Pathkite.lnk"; }
+// What Windows starts at sign-in, and Task Manager's switch for it.
+const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t kStartupApprovedKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -147,6 +150,7 @@ struct Shortcut {
     bool read = false;
     std::wstring target;
     std::wstring folder;
+    std::wstring arguments;
 };
 
 Shortcut ReadShortcut(const std::wstring& path) {
@@ -157,11 +161,12 @@ Shortcut ReadShortcut(const std::wstring& path) {
                                    reinterpret_cast<void**>(&link)))) {
         IPersistFile* file = nullptr;
         if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-            wchar_t target[MAX_PATH] = {}, folder[MAX_PATH] = {};
+            wchar_t target[MAX_PATH] = {}, folder[MAX_PATH] = {}, arguments[MAX_PATH] = {};
             if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)) &&
                 SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH)) &&
-                SUCCEEDED(link->GetWorkingDirectory(folder, MAX_PATH))) {
-                result = {true, target, folder};
+                SUCCEEDED(link->GetWorkingDirectory(folder, MAX_PATH)) &&
+                SUCCEEDED(link->GetArguments(arguments, MAX_PATH))) {
+                result = {true, target, folder, arguments};
             }
             file->Release();
         }
@@ -196,6 +201,10 @@ protected:
         }
         DeleteFileW(StartMenuShortcut().c_str());
         DeleteFileW(StartupShortcut().c_str());
+        // Left behind, the value would start the program with the next
+        // Wine session (wineboot starts what the Run keys name).
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunKey, L"Pathkite");
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kStartupApprovedKey, L"Pathkite");
         RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUninstallKey);
         RemoveUserData();
         PutKeyBack(HKEY_LOCAL_MACHINE, kProgramKey, programKey_);
@@ -261,7 +270,7 @@ struct InstallCase {
     const char* name;
     std::wstring args;
     std::wstring folder;
-    bool startup;  // a shortcut in the user's Startup folder
+    bool startup;  // started when the user signs in: the user's Run value
     bool runs;     // the program is started when setup has finished
 };
 
@@ -284,13 +293,18 @@ TEST_P(SilentInstall, RecordsTheProgramItsShortcutsAndItsUninstallEntry) {
     ASSERT_TRUE(menu.read) << testing::PrintToString(StartMenuShortcut());
     EXPECT_EQ(Lowered(menu.target), Lowered(program));
     EXPECT_EQ(Lowered(menu.folder), Lowered(c.folder));
+    // The Start menu shows the window, also of a copy waiting in the tray.
+    EXPECT_EQ(menu.arguments, L"/options");
 
-    const Shortcut startup = ReadShortcut(StartupShortcut());
-    EXPECT_EQ(startup.read, c.startup) << testing::PrintToString(StartupShortcut());
-    if (c.startup) {
-        EXPECT_EQ(Lowered(startup.target), Lowered(program));
-        EXPECT_EQ(Lowered(startup.folder), Lowered(c.folder));
+    // The sign-in start is the Run value that "Start with Windows" writes,
+    // and no shortcut in the Startup folder.
+    const auto run = ReadRegBytes(HKEY_CURRENT_USER, kRunKey, L"Pathkite");
+    EXPECT_EQ(run.has_value(), c.startup);
+    if (run) {
+        EXPECT_EQ(run->type, static_cast<DWORD>(REG_SZ));
+        EXPECT_EQ(RegText(HKEY_CURRENT_USER, kRunKey, L"Pathkite"), L"\"" + program + L"\"");
     }
+    EXPECT_FALSE(Exists(StartupShortcut()));
 
     const HKEY hklm = HKEY_LOCAL_MACHINE;
     EXPECT_EQ(RegText(hklm, kUninstallKey, L"DisplayName"), L"Pathkite");
@@ -351,6 +365,29 @@ TEST_F(Installer, TheInstalledProgramSavesForItsUserAndASecondSetupKeepsTheFile)
     EXPECT_EQ(FileBytes(kInstDir + L"\\pathkite.exe"), FileBytes(BuiltProgram()));
 }
 
+// The Start menu's entry, started while the program waits in the tray:
+// its /options brings the running copy's window back, in front, and the
+// new process ends at once.
+TEST_F(Installer, TheStartMenuEntryShowsTheWindowOfTheCopyInTheTray) {
+    ASSERT_EQ(Setup(L"/S"), 0u);
+    const Shortcut menu = ReadShortcut(StartMenuShortcut());
+    ASSERT_TRUE(menu.read);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    Click(controls_[kMinimize]);
+    ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
+
+    // As the shell starts a shortcut: its program, its arguments, its folder.
+    Proc entry = Start(menu.target, menu.folder, menu.arguments);
+    ASSERT_NE(entry.pid, 0u);
+    EXPECT_TRUE(WaitExit(entry, 15000));
+    EXPECT_EQ(ExitCode(entry), 0u);
+    Kill(entry);
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(window_); }));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 5000));
+    EXPECT_FALSE(IsIconic(window_));
+    EXPECT_EQ(NewProcesses(before_, L"pathkite.exe").size(), 1u);
+}
+
 // ---- uninstalling -------------------------------------------------------
 
 struct UninstallCase {
@@ -404,6 +441,7 @@ TEST_P(SilentUninstall, EndsTheProgramAndRemovesItKeepingTheUsersDataUnlessAsked
     EXPECT_FALSE(Exists(kInstDir + L"\\pathkite.exe"));
     EXPECT_FALSE(Exists(StartMenuShortcut()));
     EXPECT_FALSE(Exists(StartupShortcut()));
+    EXPECT_EQ(RegText(HKEY_CURRENT_USER, kRunKey, L"Pathkite"), std::nullopt);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_EQ(ReadRegText(L""), std::nullopt);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "installed_test.h"
 #include "rows.h"
 
@@ -193,6 +195,36 @@ TEST_F(Transfer, ExportAndImportThroughEditFavoritesWithRealClicksAndKeys) {
     for (int slot = 0; slot < 10; ++slot) names.push_back(table[slot * 5]);
     EXPECT_TRUE(WaitUntil([&] { return ListItems(children[kList]) == names; }));
     EXPECT_EQ(FindTopWindow(L"Pathkite", running_.pid), nullptr);  // nothing told
+}
+
+// The export's dialog opens in the user's Documents: Enter on the name it
+// offers saves there, not beside the program, also where registry files
+// lie in the program's folder, which is the current one (the dialog's own
+// choice would then be that folder).
+TEST_F(Transfer, TheExportDialogOpensInDocuments) {
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    const std::wstring saved = std::wstring(documents) + L"\\Pathkite favorites.reg";
+    DeleteFileW(saved.c_str());
+    ASSERT_TRUE(PutFile(folder_ + L"\\old.reg", "REGEDIT4\r\n"));
+    PutValues(Table());
+    StartProgram();
+    ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid));
+    HWND edit = OpenEditFavorites();
+    ASSERT_NE(edit, nullptr);
+    const auto children = ChildrenInZOrder(edit);
+    ASSERT_EQ(children.size(), 8u);
+    ASSERT_TRUE(ClickAtMiddle(children[kExport]));
+    const std::wstring title = L"Export Favorites";
+    HWND dialog = WaitForTopWindow(title, running_.pid, 15000);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsVisible(dialog); }));
+    WaitForInputIdle(running_.handle, 5000);
+    ASSERT_TRUE(Xdotool(L"search --sync --onlyvisible --name '^" + title + L"$' windowfocus --sync"));
+    ASSERT_TRUE(Xdotool(L"key Return"));
+    EXPECT_TRUE(WaitUntil([&] { return FileBytes(saved).value_or("").size() > 2000; }, 15000)) << "nothing in Documents";
+    EXPECT_FALSE(FileBytes(folder_ + L"\\Pathkite favorites.reg"));  // the program's own, and the current folder
+    DeleteFileW(saved.c_str());
 }
 
 TEST_F(Transfer, RegImportOfTheExportGivesExactlyTheSameFiftyValues) {

@@ -290,6 +290,54 @@ TEST_F(Tray, EnterOnTheIconLaunchesAndTheMenuKeyOpensTheMenuAtTheIcon) {
     EXPECT_TRUE(WaitUntil([&] { return OpenMenus().empty(); }));
 }
 
+// "Start with Windows" chosen in the menu, opened with a real right click,
+// by its access key: the user's Run value comes and goes with it, and an
+// entry Task Manager switched off reads as unticked and is switched on.
+TEST_F(Tray, StartWithWindowsWritesTheRunValueAndTakesItAwayAgain) {
+    const wchar_t* const run = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const wchar_t* const approved = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+    // Never left behind: the next Wine session would start what it names.
+    struct Cleared {
+        const wchar_t *run, *approved;
+        void operator()() const {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, run, L"Pathkite");
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, approved, L"Pathkite");
+        }
+        ~Cleared() { (*this)(); }
+    } cleared{run, approved};
+    cleared();
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(BuiltProgram().c_str(), MAX_PATH, full, nullptr);
+    const std::wstring quoted = L"\"" + std::wstring(full) + L"\"";
+    const auto value = [&] { return ReadRegText(HKEY_CURRENT_USER, run, L"Pathkite"); };
+    const auto choose = [&] {
+        if (!OpenTheMenu()) return false;
+        Xdotool(L"key w");
+        return WaitUntil([&] { return OpenMenus().empty(); });
+    };
+    const auto same = [](std::optional<std::wstring> a, const std::wstring& b) {
+        return a && CompareStringOrdinal(a->c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+    };
+
+    ASSERT_TRUE(choose());
+    ASSERT_TRUE(WaitUntil([&] { return same(value(), quoted); })) << testing::PrintToString(value());
+    const auto type = ReadRegBytes(HKEY_CURRENT_USER, run, L"Pathkite");
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->type, static_cast<DWORD>(REG_SZ));
+    ASSERT_TRUE(choose());
+    EXPECT_TRUE(WaitUntil([&] { return !value(); })) << testing::PrintToString(value());
+
+    // Switched off on Task Manager's Startup page.
+    ASSERT_TRUE(WriteRegText(HKEY_CURRENT_USER, run, L"Pathkite", quoted));
+    const BYTE off[12] = {3, 0, 0, 0, 0xd4, 0x0d, 0x43, 0x8d, 0xc8, 0x3b, 0xd9, 0x01};
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, approved, L"Pathkite", REG_BINARY, off, sizeof off), ERROR_SUCCESS);
+    ASSERT_TRUE(choose());
+    const RegBytes on{REG_BINARY, std::string(1, '\x02') + std::string(11, '\0')};
+    EXPECT_TRUE(WaitUntil([&] { return ReadRegBytes(HKEY_CURRENT_USER, approved, L"Pathkite") == on; }));
+    EXPECT_TRUE(same(value(), quoted)) << testing::PrintToString(value());
+    EXPECT_EQ(FindTopWindow(L"Pathkite", program_.pid), nullptr);  // nothing told
+}
+
 // Windows 10 and 11 show a balloon as a toast headed by the program's
 // FileDescription: the program's name, nothing more.
 TEST_F(Tray, TheToastIsHeadedByTheProgramsName) {

@@ -340,6 +340,40 @@ TEST_F(FavoritesImport, ExportAndImportThroughTheWindowGiveBackExactlyTheTen) {
     EXPECT_TRUE(machine.ui.messages.empty());
 }
 
+// The file dialogs open in the user's Documents, not in the program's
+// folder, and then in the folder of the file last chosen in this run,
+// whichever of the two dialogs chose it.
+TEST_F(FavoritesImport, TheDialogsOpenInDocumentsThenWhereTheLastFileWas) {
+    machine.disk.AddFolder(L"D:\\Backups");
+    const auto folders = [&] {
+        std::vector<std::wstring> shown;
+        for (const auto& dialog : machine.ui.fileDialogs) shown.push_back(dialog.initialFolder);
+        return shown;
+    };
+    machine.ui.chosenFiles = {L"D:\\Backups\\favorites.reg"};
+    app.editFavorites.exportButton.Click();
+    machine.ui.chosenFiles = {std::nullopt};  // a Cancel changes nothing
+    app.editFavorites.importButton.Click();
+    machine.ui.chosenFiles = {L"E:\\top.reg"};
+    app.editFavorites.exportButton.Click();
+    app.editFavorites.importButton.Click();
+    EXPECT_EQ(folders(), (std::vector<std::wstring>{L"C:\\Users\\user\\Documents", L"D:\\Backups",
+                                                     L"D:\\Backups", L"E:\\"}));
+
+    // The next run starts in Documents again; where the system cannot say
+    // where that is, the dialog is left to choose.
+    Program again{machine.os};
+    App next{again};
+    next.options.Show();
+    next.editFavorites.Show();
+    machine.ui.fileDialogs.clear();
+    machine.ui.chosenFiles = {std::nullopt};
+    next.editFavorites.importButton.Click();
+    machine.faults.FailOnce(headless::Call::SHGetFolderPathW, headless::AccessDenied());
+    next.editFavorites.exportButton.Click();
+    EXPECT_EQ(folders(), (std::vector<std::wstring>{L"C:\\Users\\user\\Documents", L""}));
+}
+
 TEST_F(FavoritesImport, AnExpandableValueIsExportedAsTheMenuShowsIt) {
     // A file's text cannot keep the type, so what the user sees goes out.
     machine.registry.Set(platform::kHKeyCurrentUser, kUserKey, L" 0name", platform::kRegSz, L"Tools" + std::wstring(1, L'\0'));
@@ -396,6 +430,9 @@ public:
                         const std::string& data) override {
         if (writesLeft_-- == 0) throw Died{};
         return registry_.RegSetValueExW(key, name, type, data);
+    }
+    long RegDeleteValueW(platform::RegKey key, const std::wstring& name) override {
+        return registry_.RegDeleteValueW(key, name);
     }
     long RegCloseKey(platform::RegKey key) override { return registry_.RegCloseKey(key); }
 

@@ -154,7 +154,8 @@ TEST_F(FavoritesTest, ANameShowsAsTypedAndADashIsAnItem) {
     EXPECT_EQ(built, (std::vector<std::pair<K, std::wstring>>{
                          {K::Command, L"&LAUNCH!!!"}, {K::Command, L"&Options"},
                          {K::Command, L"Save &Explorer's Folder as Favorite..."}, {K::Command, L"&About"},
-                         {K::Command, L"&Keyboard shortcut..."}, {K::Command, L"E&xit"}, {K::Separator, L"-"}, {K::SubmenuBegin, L"Favorites"},
+                         {K::Command, L"&Keyboard shortcut..."}, {K::Command, L"Start with &Windows"}, {K::Command, L"E&xit"},
+                         {K::Separator, L"-"}, {K::SubmenuBegin, L"Favorites"},
                          {K::Command, L"R&&D"}, {K::Command, L"-"}, {K::Command, L"Tom && Jerry"},
                          {K::SubmenuEnd, L""}}));
     machine.ui.choices = {app.trayMenu.favoriteItems[1].get()};

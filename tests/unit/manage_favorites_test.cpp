@@ -231,6 +231,52 @@ TEST_F(ManageTest, AfterADeleteAMoveTakesTheNeighbouringRowsSlot) {
     EXPECT_EQ(List().ListIndex(), 0);
 }
 
+// Which buttons a selection greys: Delete and Rename need a row, Move Up
+// one below the first, Move Down one above the last. What the user meets:
+// a greyed button takes no click and Tab passes it by.
+TEST_F(ManageTest, TheButtonsAreGreyedWhereTheyCannotApply) {
+    OpenEditFavorites();
+    auto& w = app.editFavorites;
+    const auto greyed = [&] {
+        return std::vector<bool>{!w.deleteButton.Enabled(), !w.renameButton.Enabled(), !w.moveUpButton.Enabled(),
+                                 !w.moveDownButton.Enabled()};
+    };
+    using G = std::vector<bool>;  // Delete, Rename, Move Up, Move Down
+    EXPECT_EQ(greyed(), (G{true, true, true, true})) << "no row at the start";
+    EXPECT_TRUE(w.exportButton.Enabled() && w.importButton.Enabled() && w.exitButton.Enabled());
+    const struct {
+        int row;
+        G greyed;
+    } cases[] = {{0, {false, false, true, false}}, {4, {false, false, false, false}}, {9, {false, false, false, true}},
+                 {-1, {true, true, true, true}}};
+    for (const auto& c : cases) {
+        List().UserSelect(c.row);
+        EXPECT_EQ(greyed(), c.greyed) << "row " << c.row;
+    }
+    EXPECT_FALSE(machine.ui.UserClick(w.deleteButton));
+    EXPECT_EQ(Rows().size(), 10u);
+    machine.ui.PressTab(w);  // from the list, past the greyed Delete
+    EXPECT_EQ(machine.ui.focus[w.hWnd()], &w.exitButton);
+
+    // A move that reaches the last row greys the button that has the focus,
+    // which hands the focus to the list, as the keyboard would be lost.
+    List().UserSelect(8);
+    machine.ui.focus[w.hWnd()] = &w.moveDownButton;
+    EXPECT_TRUE(machine.ui.UserClick(w.moveDownButton));
+    EXPECT_EQ(List().ListIndex(), 9);
+    EXPECT_EQ(greyed(), (G{false, false, false, true}));
+    EXPECT_EQ(machine.ui.focus[w.hWnd()], &w.favoriteList);
+    // A Delete leaves no row chosen.
+    List().UserSelect(2);
+    EXPECT_TRUE(machine.ui.UserClick(w.deleteButton));
+    EXPECT_EQ(greyed(), (G{true, true, true, true}));
+    // The window loaded anew starts with none chosen, so all four greyed.
+    List().UserSelect(1);
+    w.Unload();
+    app.options.editFavoritesButton.Click();
+    EXPECT_EQ(greyed(), (G{true, true, true, true}));
+}
+
 // A swap of slots 1 and 2 with every registry call it makes failing in turn,
 // once or from there on.
 class SwapSweep : public ManageTest {

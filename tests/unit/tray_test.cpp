@@ -141,7 +141,8 @@ TEST_F(TrayTest, TheMenuStartsFromItsDeclaredStates) {
     }
     EXPECT_EQ(captions, (std::vector<std::wstring>{L"&LAUNCH!!!", L"&Options",
                                                     L"Save &Explorer's Folder as Favorite...", L"&About",
-                                                    L"&Keyboard shortcut...", L"E&xit", L"-", L"Favorites"}));
+                                                    L"&Keyboard shortcut...", L"Start with &Windows", L"E&xit", L"-",
+                                                    L"Favorites"}));
     EXPECT_TRUE(m.separator.IsSeparator());
     ASSERT_EQ(m.favoritesMenu.Items().size(), 10u);
     for (std::size_t n = 0; n < 10; ++n) {

@@ -21,7 +21,7 @@ namespace pk::headless {
 #define PATHKITE_FAULT_POINTS(X)                                                                              \
     X(GetWindowsDirectoryW) X(SHGetFolderPathW) X(CreateProcessW) X(ShellExecuteW) X(Shell_NotifyIconW)      \
     X(SetForegroundWindow) X(ListSubfolders) X(RegOpenKeyW) X(RegQueryValueExW) X(RegCreateKeyW)             \
-    X(RegSetValueExW) X(RegCloseKey) X(CreateFileW) X(ReadFile) X(WriteFile) X(FlushFileBuffers)           \
+    X(RegSetValueExW) X(RegDeleteValueW) X(RegCloseKey) X(CreateFileW) X(ReadFile) X(WriteFile) X(FlushFileBuffers)           \
     X(CloseHandle) X(MoveFileExW) X(DeleteFileW) X(GetFileAttributesW) X(SetFileAttributesW)               \
     X(CreateDirectoryW) X(GetShortPathNameW) X(RegisterHotKey)                                               \
     X(ExpandEnvironmentStringsW) X(OpenClipboard)

@@ -92,6 +92,16 @@ long HeadlessRegistry::RegSetValueExW(platform::RegKey key, const std::wstring& 
     return kOk;
 }
 
+long HeadlessRegistry::RegDeleteValueW(platform::RegKey key, const std::wstring& valueName) {
+    if (auto fault = faults_.Check(headless::Call::RegDeleteValueW)) return static_cast<long>(fault->code);
+    auto it = open_.find(key);
+    if (it == open_.end()) return kInvalidHandle;
+    if (Refused(it->second)) return static_cast<long>(platform::kErrorAccessDenied);
+    auto values = keys_.find(it->second);
+    if (values == keys_.end() || !values->second.erase(Lower(valueName))) return kNotFound;
+    return kOk;
+}
+
 long HeadlessRegistry::RegCloseKey(platform::RegKey key) {
     if (auto fault = faults_.Check(headless::Call::RegCloseKey)) return static_cast<long>(fault->code);
     return open_.erase(key) ? kOk : kInvalidHandle;

@@ -28,6 +28,7 @@ public:
     long RegCreateKeyW(platform::RegKey root, const std::wstring& subKey, platform::RegKey& key) override;
     long RegSetValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t type,
                         const std::string& data) override;
+    long RegDeleteValueW(platform::RegKey key, const std::wstring& valueName) override;
     long RegCloseKey(platform::RegKey key) override;
 
     struct Value {

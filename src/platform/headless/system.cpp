@@ -111,6 +111,7 @@ long HeadlessSystem::SHGetFolderPathW(int folder, std::wstring& path) {
     const int which = folder & ~platform::kCsidlFlagCreate;
     const std::wstring& known = which == platform::kCsidlAppData        ? appDataFolder
                                 : which == platform::kCsidlLocalAppData ? localAppDataFolder
+                                : which == platform::kCsidlPersonal     ? documentsFolder
                                                                         : std::wstring();
     if (known.empty()) return kFail;
     path = known;

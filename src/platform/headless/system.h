@@ -38,7 +38,8 @@ public:
     unsigned GetWindowsDirectoryW(std::wstring& buffer) override;
     std::wstring FormatMessageW(std::uint32_t code) override;
     std::wstring GetModuleFileNameW() override { return modulePath; }
-    // Knows the user's application data folders only, roaming and local.
+    // Knows the user's application data folders, roaming and local, and
+    // their Documents.
     long SHGetFolderPathW(int folder, std::wstring& path) override;
     // Expands from `environment`, whose names match in any letter case.
     std::uint32_t ExpandEnvironmentStringsW(const std::wstring& source, std::wstring& buffer,
@@ -56,6 +57,7 @@ public:
     std::wstring modulePath = L"C:\\Program Files\\Pathkite\\pathkite.exe";
     std::wstring appDataFolder = L"C:\\Users\\user\\AppData\\Roaming";
     std::wstring localAppDataFolder = L"C:\\Users\\user\\AppData\\Local";
+    std::wstring documentsFolder = L"C:\\Users\\user\\Documents";
 
 private:
     Faults& faults_;

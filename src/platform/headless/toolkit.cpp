@@ -25,6 +25,10 @@ public:
     void ApplyState() override {}
     void Refresh() override { ui_.refreshed.push_back(handle_); }
     void Focus(ui::Control& control) override { ui_.focus[handle_] = &control; }
+    const ui::Control* FocusedControl() const override {
+        auto it = ui_.focus.find(handle_);
+        return it == ui_.focus.end() ? nullptr : it->second;
+    }
     void StartTimer(unsigned id, unsigned milliseconds) override { ui_.timers[handle_][id] = milliseconds; }
     void StopTimer(unsigned id) override {
         auto it = ui_.timers.find(handle_);
@@ -175,7 +179,7 @@ ui::FileDialogResult HeadlessUi::ChooseFile(ui::Window*, const ui::FileDialogReq
 void HeadlessUi::PressTab(ui::Window& window, bool backwards) {
     std::vector<ui::Control*> order;
     for (ui::Control* control : window.TabOrder())
-        if (control->TakesFocus()) order.push_back(control);
+        if (control->TakesFocus() && control->Enabled()) order.push_back(control);
     if (order.empty() || !window.IsLoaded()) return;
     const ui::Control* now = focus.count(window.hWnd()) ? focus[window.hWnd()] : nullptr;
     std::size_t at = 0;
@@ -202,7 +206,7 @@ bool HeadlessUi::DropFiles(ui::Window& window, const std::vector<std::wstring>& 
 
 bool HeadlessUi::UserClick(ui::CommandButton& button) {
     const ui::Window& window = button.Parent();
-    if (!window.IsLoaded() || disabled.count(window.hWnd())) return false;
+    if (!window.IsLoaded() || disabled.count(window.hWnd()) || !button.Enabled()) return false;
     button.Click();
     return true;
 }

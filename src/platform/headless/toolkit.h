@@ -53,8 +53,8 @@ public:
     std::vector<ui::FileDialogRequest> fileDialogs;
     std::vector<std::optional<std::wstring>> chosenFiles;
     // A click by the user on a button: the system gives none to a window
-    // that is disabled (nor to one that is not loaded). True when it came
-    // through.
+    // that is disabled, nor to a greyed button (nor to one that is not
+    // loaded). True when it came through.
     bool UserClick(ui::CommandButton& button);
     // The windows, by handle, that are disabled now.
     std::set<platform::Handle> disabled;
@@ -95,7 +95,8 @@ public:
     // The running timers, per window handle: id -> milliseconds.
     std::map<platform::Handle, std::map<unsigned, unsigned>> timers;
     // Tab (or Shift+Tab) in a window, as the dialog manager takes it: the
-    // focus moves to the next control in tab order that takes it. Windows
+    // focus moves to the next control in tab order that takes it and is
+    // not greyed. Windows
     // clicks an automatic option button that takes the focus unless it was
     // told not to; the program tells every one not to, so none is clicked.
     void PressTab(ui::Window& window, bool backwards = false);

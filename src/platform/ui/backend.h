@@ -34,6 +34,9 @@ public:
     virtual void ApplyState() = 0;
     virtual void Refresh() = 0;
     virtual void Focus(Control& control) = 0;
+    // The control of the window that has the keyboard focus; none when the
+    // focus is elsewhere.
+    virtual const Control* FocusedControl() const = 0;
     // A timer of the window that fires every `milliseconds` until stopped.
     virtual void StartTimer(unsigned id, unsigned milliseconds) = 0;
     virtual void StopTimer(unsigned id) = 0;
@@ -77,6 +80,7 @@ struct FileDialogRequest {
     std::wstring filterName;     // "Registration entries (*.reg)"
     std::wstring pattern;        // "*.reg"
     std::wstring defaultExtension;  // "reg", added to a name typed without one
+    std::wstring initialFolder;     // the folder it opens in; empty: the system's choice
     bool operator==(const FileDialogRequest&) const = default;
 };
 struct FileDialogResult {

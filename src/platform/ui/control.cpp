@@ -27,6 +27,13 @@ void Control::SetAccessibleName(const std::wstring& name) {
     Mirror(Property::AccessibleName);
 }
 
+void Control::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    if (!enabled) parent_.ControlGreyed(*this);
+    enabled_ = enabled;
+    if (peer_) peer_->Enable(enabled);
+}
+
 bool Control::StartsGroup() const {
     if (kind_ != Kind::OptionButton) return true;
     const auto order = parent_.TabOrder();

@@ -73,6 +73,8 @@ class ControlPeer {
 public:
     virtual ~ControlPeer() = default;
     virtual void Update(Property property) = 0;
+    // The control is greyed, or no longer.
+    virtual void Enable(bool) {}
 };
 
 class Control {
@@ -110,6 +112,12 @@ public:
     // system (a caption, or a label it finds). It stays through loads.
     const std::wstring& AccessibleName() const { return accessibleName_; }
     void SetAccessibleName(const std::wstring& name);
+    // A greyed control takes no click and no focus: the dialog manager's
+    // Tab passes it by. Every load of its window enables it. A control
+    // greyed while it has the focus first hands the focus on
+    // (Window::ControlGreyed), as the keyboard would be left nowhere.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
 
     // Called by the window when it loads and unloads.
     virtual void Reset() {}
@@ -133,6 +141,7 @@ private:
     std::optional<FontStyle> font_;
     std::wstring caption_;
     std::wstring accessibleName_;
+    bool enabled_ = true;
     std::unique_ptr<ControlPeer> peer_;
     friend class Window;
 };

@@ -55,6 +55,7 @@ void ComboBox::UserSelect(int index) {
 void ListBox::AddItem(const std::wstring& text, int data) {
     rows_.push_back({text, data});
     Mirror(Property::Items);
+    Changed();
 }
 
 void ListBox::RemoveItem(int index) {
@@ -62,11 +63,13 @@ void ListBox::RemoveItem(int index) {
     rows_.erase(rows_.begin() + index);
     listIndex_ = -1;
     Mirror(Property::Items);
+    Changed();
 }
 
 void ListBox::UserSelect(int index) {
     if (index < -1 || index >= static_cast<int>(rows_.size())) return;
     listIndex_ = index;
+    Changed();
 }
 
 void ListBox::SetItemText(int index, const std::wstring& text) {
@@ -79,6 +82,7 @@ void ListBox::SetListIndex(int index) {
     if (index < -1 || index >= static_cast<int>(rows_.size())) return;
     listIndex_ = index;
     Mirror(Property::ListIndex);
+    Changed();
 }
 
 }  // namespace pk::ui

@@ -70,8 +70,15 @@ public:
         rows_.clear();
         listIndex_ = -1;
     }
+    // The selection changed, or its row's place among the rows: by the
+    // user, by the program, or as a row went (which leaves none selected)
+    // or came.
+    std::function<void()> OnChange;
 
 private:
+    void Changed() {
+        if (OnChange) OnChange();
+    }
     std::vector<Row> rows_;
     int listIndex_ = -1;
 };

@@ -42,6 +42,7 @@ void MenuItem::Reset() {
     caption_ = initialCaption_;
     visible_ = initialVisible_;
     enabled_ = initialEnabled_;
+    checked_ = false;
     for (MenuItem* item : items_) item->Reset();
 }
 

@@ -34,6 +34,9 @@ public:
     void SetVisible(bool visible) { visible_ = visible; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
+    // A check mark beside the caption.
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked) { checked_ = checked; }
     bool IsSeparator() const { return kind_ == Kind::Separator; }
     const std::vector<MenuItem*>& Items() const { return items_; }
     void Add(MenuItem& item) { items_.push_back(&item); }
@@ -53,6 +56,7 @@ private:
     bool initialVisible_, initialEnabled_;
     std::wstring caption_;
     bool visible_, enabled_;
+    bool checked_ = false;
     std::vector<MenuItem*> items_;
 };
 

@@ -33,6 +33,7 @@ void Window::Load() {
     visible_ = false;
     for (Control* control : controls_) {
         control->caption_ = control->initialCaption_;
+        control->enabled_ = true;
         control->Reset();
     }
     for (MenuItem* menu : menus_) menu->Reset();
@@ -60,10 +61,23 @@ void Window::Show() {
     if (focusPending_) {
         focusPending_ = false;
         for (Control* control : TabOrder()) {
-            if (control->TakesFocus()) {
+            if (control->TakesFocus() && control->Enabled()) {
                 peer_->Focus(*control);
                 break;
             }
+        }
+    }
+}
+
+void Window::ControlGreyed(Control& control) {
+    // Greyed with the focus in it, the control would keep the focus and
+    // take no key: the keyboard would be nowhere. The focus goes to the
+    // first control in tab order that can take it, as Tab would find it.
+    if (!peer_ || peer_->FocusedControl() != &control) return;
+    for (Control* other : TabOrder()) {
+        if (other != &control && other->TakesFocus() && other->Enabled()) {
+            peer_->Focus(*other);
+            return;
         }
     }
 }

@@ -148,6 +148,8 @@ public:
     }
 
     void Register(Control* control) { controls_.push_back(control); }
+    // A control of the window is about to be greyed.
+    void ControlGreyed(Control& control);
 
     std::function<void()> OnLoad;
     std::function<void()> OnResize;

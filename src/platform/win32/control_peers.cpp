@@ -31,6 +31,7 @@ void Win32ControlPeer::Create() {
     DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
     if (control_.StartsGroup()) style |= WS_GROUP;
     if (control_.TakesFocus()) style |= WS_TABSTOP;
+    if (!control_.Enabled()) style |= WS_DISABLED;
     hwnd_ = CreateWindowExW(cls.exStyle, cls.name, control_.Caption().c_str(), style, b.left, b.top, b.width,
                             b.height + ui::PixelsAt(cls.listHeight, dpi), parent_.Hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), parent_.Ui().Instance(), nullptr);

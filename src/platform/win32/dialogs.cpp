@@ -66,6 +66,11 @@ ui::FileDialogResult Win32Ui::ChooseFile(ui::Window* owner, const ui::FileDialog
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = kPathUnits;
     dialog.lpstrTitle = request.title.c_str();
+    // The name offered carries no folder, so the dialog opens in this one;
+    // from Windows 7 on, a folder that is the one this program passed the
+    // first time it ever opened the dialog gives the folder last chosen
+    // in it instead.
+    dialog.lpstrInitialDir = request.initialFolder.empty() ? nullptr : request.initialFolder.c_str();
     dialog.lpstrDefExt = request.defaultExtension.empty() ? nullptr : request.defaultExtension.c_str();
     // The process's current folder stays as it was: the program's relative
     // paths do not move with the user's choice.

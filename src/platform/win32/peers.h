@@ -62,6 +62,7 @@ public:
     void ApplyState() override;
     void Refresh() override { UpdateWindow(hwnd_); }
     void Focus(ui::Control& control) override;
+    const ui::Control* FocusedControl() const override;
     void StartTimer(unsigned id, unsigned milliseconds) override { SetTimer(hwnd_, id, milliseconds, nullptr); }
     void StopTimer(unsigned id) override { KillTimer(hwnd_, id); }
     void Enable(bool enabled) override { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
@@ -122,6 +123,7 @@ public:
     // Makes the window; the factory calls it once the peer is whole.
     void Create();
     void Update(ui::Property) override {}
+    void Enable(bool enabled) override { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
 
     HWND Hwnd() const { return hwnd_; }
     int Id() const { return id_; }

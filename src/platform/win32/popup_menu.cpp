@@ -25,7 +25,8 @@ void BuildMenu(HMENU target, const std::vector<ui::MenuEntry>& entries, std::siz
             continue;
         }
         commands.push_back(entry.item);
-        AppendMenuW(target, MF_STRING | state, entry.command, entry.item->Caption().c_str());
+        AppendMenuW(target, MF_STRING | state | (entry.item->Checked() ? MF_CHECKED : MF_UNCHECKED), entry.command,
+                    entry.item->Caption().c_str());
         if (entry.isDefault) SetMenuDefaultItem(target, entry.command, FALSE);
     }
 }

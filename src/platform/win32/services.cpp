@@ -243,6 +243,10 @@ long Win32Registry::RegSetValueExW(platform::RegKey key, const std::wstring& val
                             static_cast<DWORD>(data.size()));
 }
 
+long Win32Registry::RegDeleteValueW(platform::RegKey key, const std::wstring& valueName) {
+    return ::RegDeleteValueW(ToHkey(key), valueName.c_str());
+}
+
 long Win32Registry::RegCloseKey(platform::RegKey key) { return ::RegCloseKey(ToHkey(key)); }
 
 // ---- files ---------------------------------------------------------------------

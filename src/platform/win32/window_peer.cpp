@@ -159,6 +159,11 @@ void Win32WindowPeer::Focus(ui::Control& control) {
     }
 }
 
+const ui::Control* Win32WindowPeer::FocusedControl() const {
+    const Win32ControlPeer* peer = ByHwnd(GetFocus());
+    return peer ? &peer->Model() : nullptr;
+}
+
 void Win32WindowPeer::Remove(Win32ControlPeer* peer) {
     for (auto it = controls_.begin(); it != controls_.end(); ++it) {
         if (*it == peer) {
