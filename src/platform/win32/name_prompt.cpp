@@ -62,6 +62,19 @@ void MovePromptToDpi(HWND dialog, Win32Ui& ui, int dpi, const RECT& suggested) {
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
+// The prompt in the look of the toolkit's windows: its title bar as theirs
+// (the theme's part, told of the dialog), and, while dark, its buttons in the
+// system's dark theme for buttons and its input line's border drawn in the
+// dark look's colours. The colours of its ground and text are its
+// WM_CTLCOLOR answers.
+void DarkenPrompt(HWND dialog, Win32Ui& ui) {
+    ui.DialogMade(FromHandle(dialog));
+    const ui::Look& look = ui.GetLook();
+    if (!look.dark) return;
+    for (int button : {IDOK, IDCANCEL}) ApplyControlLook(GetDlgItem(dialog, button), ui::Kind::CommandButton, look, ui);
+    DrawDarkBorderOf(GetDlgItem(dialog, kPromptEdit), ui);
+}
+
 INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
@@ -70,6 +83,7 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             state = reinterpret_cast<PromptState*>(lParam);
             SetDlgItemTextW(dialog, kPromptText, state->prompt->c_str());
             SetDlgItemTextW(dialog, kPromptEdit, state->answer.c_str());
+            DarkenPrompt(dialog, *state->ui);
             {
                 // The prompt scales itself on WM_DPICHANGED, as the windows
                 // do, where the dialog manager of Windows 10 1703 on would.
