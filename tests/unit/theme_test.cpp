@@ -175,12 +175,12 @@ TEST_F(ThemeTest, EachControlTakesTheSystemsDarkPartsOrTheToolkitsDrawing) {
         const ui::Control* control;
         const wchar_t* theme;
         const wchar_t* listTheme;
-        bool ownGlyph, ownBorder;
+        bool ownDrawing, ownBorder;
     } cases[] = {
         {&o.windowStateBox, L"DarkMode_CFD", L"DarkMode_Explorer", false, false},
         {&o.driveList, L"DarkMode_CFD", L"DarkMode_Explorer", false, false},
         {&o.folderList, L"DarkMode_Explorer", nullptr, false, true},
-        {&o.launchButton, L"DarkMode_Explorer", nullptr, false, false},
+        {&o.launchButton, nullptr, nullptr, true, false},
         {&o.singlePaneOption, L"", nullptr, true, false},
         {&o.onlyThisFolderBox, L"", nullptr, true, false},
         {&started.keyboardShortcut.keyBox, nullptr, nullptr, false, true},
@@ -192,7 +192,7 @@ TEST_F(ThemeTest, EachControlTakesTheSystemsDarkPartsOrTheToolkitsDrawing) {
         const ui::ControlLook parts = lookOf(*c.control);
         EXPECT_EQ(text(parts.theme), text(c.theme));
         EXPECT_EQ(text(parts.listTheme), text(c.listTheme));
-        EXPECT_EQ(parts.ownGlyph, c.ownGlyph);
+        EXPECT_EQ(parts.ownDrawing, c.ownDrawing);
         EXPECT_EQ(parts.ownBorder, c.ownBorder);
     }
     SetFlag(machine, L"AppsUseLightTheme", 1);
@@ -201,7 +201,7 @@ TEST_F(ThemeTest, EachControlTakesTheSystemsDarkPartsOrTheToolkitsDrawing) {
         SCOPED_TRACE(testing::PrintToString(control->Name()));
         EXPECT_EQ(parts.theme, nullptr);
         EXPECT_EQ(parts.listTheme, nullptr);
-        EXPECT_FALSE(parts.ownGlyph || parts.ownBorder);
+        EXPECT_FALSE(parts.ownDrawing || parts.ownBorder);
     }
 }
 

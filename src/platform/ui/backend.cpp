@@ -23,7 +23,7 @@ ControlLook ControlLookOf(Kind kind, const Look& look) {
     const bool themes = look.systemDarkThemes;
     switch (kind) {
         case Kind::CommandButton:
-            if (themes) parts.theme = L"DarkMode_Explorer";
+            parts.ownDrawing = true;
             break;
         case Kind::ComboBox:
         case Kind::DriveList:
@@ -42,7 +42,7 @@ ControlLook ControlLookOf(Kind kind, const Look& look) {
         case Kind::OptionButton:
         case Kind::CheckBox:
             parts.theme = L"";
-            parts.ownGlyph = true;
+            parts.ownDrawing = true;
             break;
         case Kind::HotkeyBox:
             parts.ownBorder = true;

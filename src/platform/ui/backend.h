@@ -71,12 +71,12 @@ struct DarkColors {
 // application part ("DarkMode_CFD"; none: the class's own theme; the empty
 // name: no theme, so that the window's colours show), and the parts the
 // system has no dark drawing for, which the toolkit draws itself in the
-// dark look's colours: the glyph of a check box or an option button, and
-// the 3-D border of a list or a field.
+// dark look's colours: a check box or an option button (its glyph) and a
+// push button whole, and the 3-D border of a list or a field.
 struct ControlLook {
     const wchar_t* theme = nullptr;
     const wchar_t* listTheme = nullptr;
-    bool ownGlyph = false;
+    bool ownDrawing = false;
     bool ownBorder = false;
 };
 ControlLook ControlLookOf(Kind kind, const Look& look);

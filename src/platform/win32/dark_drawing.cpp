@@ -1,5 +1,5 @@
-// What the toolkit draws itself where the system has nothing dark: the
-// glyphs of check boxes and option buttons (the button's custom draw), the
+// What the toolkit draws itself where the system has nothing dark: check
+// boxes, option buttons and push buttons (the button's custom draw), the
 // 3-D borders of the lists and fields (their non-client painting), and the
 // focus mark of a combo box's edit field, light or dark. In the light look
 // nothing here runs at start-up: a control is given its look only once the
@@ -90,12 +90,56 @@ void DrawDarkBorderOf(HWND control, Win32Ui& ui) {
     SetWindowSubclass(control, &DarkBorderProc, kBorderSubclass, reinterpret_cast<DWORD_PTR>(&ui));
 }
 
+namespace {
+
+// A push button in the dark look's colours: a field with an edge (a thicker
+// one for the default button), lighter under the pointer and lighter still
+// while pressed, its caption in the middle, the focus ring inside its edge.
+// The visual styles' dark part for buttons is missing where the system has
+// none (any build's style but Explorer's dark one, Wine's own): drawn here,
+// the buttons are dark wherever the rest is.
+LRESULT DrawDarkPushButton(const NMCUSTOMDRAW& draw, Win32Ui& ui) {
+    HWND hwnd = draw.hdr.hwndFrom;
+    HDC dc = draw.hdc;
+    RECT r = draw.rc;
+    const bool disabled = draw.uItemState & CDIS_DISABLED;
+    const bool pressed = draw.uItemState & CDIS_SELECTED;
+    const bool isDefault = (GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    FillRect(dc, &r, ui.DarkBrush(ui::DarkColors::kFace));
+    FrameRect(dc, &r, ui.DarkBrush(disabled ? ui::DarkColors::kFace + 0x303030 : ui::DarkColors::kEdge));
+    InflateRect(&r, -1, -1);
+    if (isDefault && !disabled) {
+        FrameRect(dc, &r, ui.DarkBrush(ui::DarkColors::kEdge));
+        InflateRect(&r, -1, -1);
+    }
+    const bool hot = draw.uItemState & CDIS_HOT;
+    FillRect(dc, &r, ui.DarkBrush(ui::DarkColors::kFace + (pressed ? 0x282828 : hot ? 0x1C1C1C : 0x131313)));
+    wchar_t text[256] = L"";
+    GetWindowTextW(hwnd, text, 256);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, disabled ? ui::DarkColors::kDisabled : ui::DarkColors::kText);
+    const UINT format =
+        DT_SINGLELINE | DT_CENTER | DT_VCENTER | ((draw.uItemState & CDIS_SHOWKEYBOARDCUES) ? 0 : DT_HIDEPREFIX);
+    DrawTextW(dc, text, -1, &r, format);
+    SelectObject(dc, oldFont);
+    if (draw.uItemState & CDIS_FOCUS) {
+        InflateRect(&r, -2, -2);
+        FrameRect(dc, &r, ui.DarkBrush(ui::DarkColors::kFocus));
+    }
+    return CDRF_SKIPDEFAULT;
+}
+
+}  // namespace
+
 LRESULT DrawDarkButton(const NMCUSTOMDRAW& draw, Win32Ui& ui) {
     if (draw.dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
     HWND hwnd = draw.hdr.hwndFrom;
     HDC dc = draw.hdc;
     const RECT& rc = draw.rc;
     const LONG type = GetWindowLongW(hwnd, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+        return DrawDarkPushButton(draw, ui);
     const bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
     const LRESULT check = SendMessageW(hwnd, BM_GETCHECK, 0, 0);
     const bool disabled = draw.uItemState & CDIS_DISABLED;

@@ -63,16 +63,13 @@ void MovePromptToDpi(HWND dialog, Win32Ui& ui, int dpi, const RECT& suggested) {
 }
 
 // The prompt in the look of the toolkit's windows: its title bar as theirs
-// (the theme's part, told of the dialog), and, while dark, its buttons in the
-// system's dark theme for buttons and its input line's border drawn in the
-// dark look's colours. The colours of its ground and text are its
-// WM_CTLCOLOR answers.
+// (the theme's part, told of the dialog), and while dark its buttons drawn
+// by the toolkit (its NM_CUSTOMDRAW answer below) and its input line's
+// border in the dark look's colours. The colours of its ground and text
+// are its WM_CTLCOLOR answers.
 void DarkenPrompt(HWND dialog, Win32Ui& ui) {
     ui.DialogMade(FromHandle(dialog));
-    const ui::Look& look = ui.GetLook();
-    if (!look.dark) return;
-    for (int button : {IDOK, IDCANCEL}) ApplyControlLook(GetDlgItem(dialog, button), ui::Kind::CommandButton, look, ui);
-    DrawDarkBorderOf(GetDlgItem(dialog, kPromptEdit), ui);
+    if (ui.GetLook().dark) DrawDarkBorderOf(GetDlgItem(dialog, kPromptEdit), ui);
 }
 
 INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -100,6 +97,13 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             if (!state || !state->ui->GetLook().dark) return FALSE;
             return static_cast<INT_PTR>(state->ui->AnswerDarkColors(message, reinterpret_cast<HDC>(wParam), false));
         }
+        case WM_NOTIFY:
+            if (state && state->ui->GetLook().dark && reinterpret_cast<const NMHDR*>(lParam)->code == NM_CUSTOMDRAW) {
+                SetWindowLongPtrW(dialog, DWLP_MSGRESULT,
+                                  DrawDarkButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), *state->ui));
+                return TRUE;
+            }
+            return FALSE;
         case kDpiChanged:
             if (state && lParam) MovePromptToDpi(dialog, *state->ui, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);

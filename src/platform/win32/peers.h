@@ -54,9 +54,9 @@ void ThemeOfControl(HWND control, const wchar_t* name, const wchar_t* ids);
 void ApplyControlLook(HWND control, ui::Kind kind, const ui::Look& look, Win32Ui& ui);
 // - a field's border drawn in those colours while the look is dark;
 void DrawDarkBorderOf(HWND control, Win32Ui& ui);
-// - a check box or an option button drawn whole in those colours, glyph,
-//   caption, focus and disabled state, at its custom draw's prepaint stage:
-//   the answer to its NM_CUSTOMDRAW;
+// - a check box, an option button or a push button drawn whole in those
+//   colours, glyph, caption, focus and disabled state, at its custom draw's
+//   prepaint stage: the answer to its NM_CUSTOMDRAW;
 LRESULT DrawDarkButton(const NMCUSTOMDRAW& draw, Win32Ui& ui);
 // - a ring around a combo box's edit field while it has the focus (the
 //   caret alone is all an empty field shows otherwise), in light and dark;
@@ -163,7 +163,7 @@ public:
     void ApplyLook(const ui::Look& look) { ApplyControlLook(hwnd_, control_.GetKind(), look, parent_.Ui()); }
     // Its answer to its custom draw (NM_CUSTOMDRAW).
     LRESULT CustomDraw(const NMCUSTOMDRAW& draw) {
-        if (!ui::ControlLookOf(control_.GetKind(), parent_.Ui().GetLook()).ownGlyph) return CDRF_DODEFAULT;
+        if (!ui::ControlLookOf(control_.GetKind(), parent_.Ui().GetLook()).ownDrawing) return CDRF_DODEFAULT;
         return DrawDarkButton(draw, parent_.Ui());
     }
 
