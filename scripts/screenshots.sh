@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots in docs/ of the current program under Wine on a
-# virtual display: the options window, the tray menu, Edit Favorites,
-# Keyboard Shortcut, About, in the light theme and in the dark one.
+# virtual display: the options window, the tray menu, Edit Favorites, the
+# name prompt, Keyboard Shortcut, About, in the light theme and in the dark
+# one (all but the menu).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

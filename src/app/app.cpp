@@ -62,7 +62,7 @@ App::App(Program& program)
       requests_(program.os.copies, Syntaxes(), [this] { return RequestsWait(); },
                 [this](const Request& request, const RequestInbox::Reply& reply) { Perform(request, reply); }) {
     options.SetTrayIconResource(theme_.TrayIconResource());
-    theme_.OnTaskbarChanged = [this] {
+    theme_.OnTrayIconChanged = [this] {
         options.SetTrayIconResource(theme_.TrayIconResource());
         trayIcon_.ChangeIcon();
     };

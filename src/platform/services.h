@@ -471,6 +471,18 @@ public:
     virtual bool AllowDarkModeForApp(bool allow) = 0;
     // uxtheme's ordinal 136 from build 17763 on: FlushMenuThemes.
     virtual bool FlushMenuThemes() = 0;
+    // uxtheme's ordinal 104 from build 17763 on:
+    // RefreshImmersiveColorPolicyState, which makes 1809 take the mode
+    // AllowDarkModeForApp chose.
+    virtual bool RefreshImmersiveColorPolicyState() = 0;
+    // GetActiveWindow: the thread's active window, 0 for none.
+    virtual Handle ActiveWindow() = 0;
+    // SendMessageW(window, WM_NCACTIVATE, active, 0): the title bar drawn
+    // again as active or inactive.
+    virtual void NcActivate(Handle window, bool active) = 0;
+    // GetSysColor(COLOR_WINDOW), as 0x00BBGGRR: in high contrast, the
+    // contrast theme's window colour.
+    virtual std::uint32_t WindowColor() = 0;
 };
 
 constexpr std::uint32_t kRegDword = 4;

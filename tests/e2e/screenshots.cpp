@@ -1,5 +1,6 @@
 // Takes the screenshots in docs/ of the real program under Wine: the options
-// window, the tray menu, Edit Favorites, Keyboard Shortcut and About; with
+// window, the tray menu, Edit Favorites, the name prompt (as "Rename..."
+// opens it), Keyboard Shortcut and About; with
 // "dark" after the folder, the same in the apps' dark theme (the prefix
 // reporting Windows 10, the apps' choice dark), named "...-dark.png", all but
 // the menu. Run by scripts/screenshots.sh.
@@ -142,6 +143,22 @@ int wmain(int argc, wchar_t** argv) {
     if (edit && WaitUntil([&] { return IsVisible(edit); })) {
         WaitForInputIdle(program.handle, 5000);
         failed += !Shoot(edit, Named(L"edit-favorites"));
+        // The name prompt, as "Rename..." opens it on the first favourite.
+        const auto rows = ChildrenInZOrder(edit);
+        SendMessageW(rows[0], LB_SETCURSEL, 0, 0);
+        SendMessageW(edit, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(rows[0]), LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(rows[0]));
+        Click(rows[3]);
+        HWND prompt = WaitForTopWindow(L"Rename Favorite", program.pid);
+        if (prompt && WaitUntil([&] { return IsVisible(prompt); })) {
+            WaitForInputIdle(program.handle, 5000);
+            for (HWND control : ChildrenInZOrder(prompt)) WaitDrawn(control);
+            failed += !Shoot(prompt, Named(L"name-prompt"));
+            PostMessageW(prompt, WM_COMMAND, IDCANCEL, 0);
+            WaitUntil([&] { return !IsWindow(prompt); });
+        } else {
+            ++failed;
+        }
         PostMessageW(edit, WM_CLOSE, 0, 0);
         WaitUntil([&] { return !IsWindow(edit); });
     } else {

@@ -13,6 +13,7 @@
 #include "harness.h"
 #include "installed.h"
 #include "installed_test.h"
+#include "rows.h"
 
 namespace {
 
@@ -127,7 +128,60 @@ protected:
         if (std::wstring(GetParam().version) != L"win7") SetWindowsVersion(L"win7");
     }
     static void RemovePersonalize() { RegDeleteKeyW(HKEY_CURRENT_USER, kPersonalize); }
-    // Waits until the tray's first icon shows other pixels than `before`.
+    // The screen's pixels in a rectangle, as 0xRRGGBB values, top row first.
+std::vector<unsigned> ScreenPixels(const RECT& r) {
+    std::vector<unsigned> pixels;
+    std::string rgb;
+    const std::wstring geometry = std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) +
+                                  L"+" + std::to_wstring(r.left) + L"+" + std::to_wstring(r.top);
+    if (RunUnix(L"import -window root png:- | convert png:- -crop " + geometry + L" +repage -depth 8 rgb:-", 20000,
+                &rgb) != 0)
+        return pixels;
+    for (std::size_t i = 0; i + 3 <= rgb.size(); i += 3)
+        pixels.push_back(static_cast<unsigned char>(rgb[i]) << 16 | static_cast<unsigned char>(rgb[i + 1]) << 8 |
+                         static_cast<unsigned char>(rgb[i + 2]));
+    return pixels;
+}
+
+// White, or near it: every channel from 0xD0 up (the light look's boxes,
+// fields and 3-D highlights; the dark look's text is light too).
+bool Whitish(unsigned p) { return (p >> 16 & 0xFF) >= 0xD0 && (p >> 8 & 0xFF) >= 0xD0 && (p & 0xFF) >= 0xD0; }
+
+// The share of whitish pixels of a rectangle of the screen, in per cent; -1
+// when the pixels cannot be had.
+int WhitishPercent(const RECT& r) {
+    const std::vector<unsigned> pixels = ScreenPixels(r);
+    if (pixels.empty()) return -1;
+    int n = 0;
+    for (unsigned p : pixels) n += Whitish(p);
+    return static_cast<int>(100 * n / pixels.size());
+}
+
+// The whitish pixels of a window's frame `width` pixels wide: the 3-D border
+// of a list or a field.
+int WhitishInBorder(HWND control, int width) {
+    RECT r;
+    GetWindowRect(control, &r);
+    const RECT sides[] = {{r.left, r.top, r.right, r.top + width},
+                          {r.left, r.bottom - width, r.right, r.bottom},
+                          {r.left, r.top, r.left + width, r.bottom},
+                          {r.right - width, r.top, r.right, r.bottom}};
+    int n = 0;
+    for (const RECT& side : sides)
+        for (unsigned p : ScreenPixels(side)) n += Whitish(p);
+    return n;
+}
+
+// The glyph of a check box or an option button: the 13 px square at its
+// left, in the middle of its height.
+RECT GlyphOf(HWND button) {
+    RECT r;
+    GetWindowRect(button, &r);
+    const int top = r.top + (r.bottom - r.top - 13) / 2;
+    return {r.left + 1, top + 1, r.left + 12, top + 12};
+}
+
+// Waits until the tray's first icon shows other pixels than `before`.
     std::vector<unsigned> WaitForOtherIcon(const std::vector<unsigned>& before) {
         std::vector<unsigned> now;
         WaitUntil([&] {
@@ -183,6 +237,111 @@ TEST_P(Theme, TheWindowsFollowTheAppsChoiceWhereWindowsHasADarkTheme) {
         SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
         EXPECT_EQ(Face(), light) << std::hex << Face();
     }
+}
+
+// What the toolkit draws itself where Windows has nothing dark, seen on the
+// screen: in the dark look no check box or option button glyph, no border
+// of the lists and fields and no button of the name prompt is white; in the
+// light look the system's own white glyphs and highlights show.
+TEST_P(Theme, NothingTheToolkitDrawsIsWhiteInTheDarkLook) {
+    using namespace options;
+    const bool dark = GetParam().appsDark;
+    constexpr unsigned kDarkFace = 0x202020;
+    if (dark) {
+        ASSERT_TRUE(WaitUntil([&] { return Face() == kDarkFace; })) << std::hex << Face();
+    }
+    // A check box's and an option button's glyph, the ticked and the cleared.
+    for (const Row row : {kOnly, kAll, kSingle, kDouble}) {
+        SCOPED_TRACE(testing::PrintToString(TextOf(controls_[row])));
+        int percent = -1;
+        // The window may still be drawing itself.
+        WaitUntil([&] { return (percent = WhitishPercent(GlyphOf(controls_[row]))) >= 0 && (percent < 30) == dark; },
+                  5000);
+        if (dark)
+            EXPECT_LT(percent, 30) << "the glyph is white";
+        else
+            EXPECT_GT(percent, 50) << "the system's glyph";
+    }
+    // The folder list's 3-D border.
+    if (dark)
+        EXPECT_EQ(WhitishInBorder(controls_[kFolders], 2), 0);
+    else
+        EXPECT_GT(WhitishInBorder(controls_[kFolders], 2), 0);
+
+    // The name prompt of "Save as Favorite": its buttons and its input line's
+    // border.
+    Click(controls_[kSaveFavorite]);
+    HWND prompt = WaitForTopWindow(L"Save to Favorites", program_.pid);
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsVisible(prompt); }));
+    WaitForInputIdle(program_.handle, 5000);
+    HWND ok = GetDlgItem(prompt, IDOK), cancel = GetDlgItem(prompt, IDCANCEL), line = GetDlgItem(prompt, 101);
+    for (HWND button : {ok, cancel}) {
+        SCOPED_TRACE(testing::PrintToString(TextOf(button)));
+        RECT r;
+        GetWindowRect(button, &r);
+        InflateRect(&r, -3, -3);  // its face, inside its edges
+        int percent = -1;
+        WaitUntil([&] { return (percent = WhitishPercent(r)) >= 0 && (percent < 30) == dark; }, 5000);
+        if (dark)
+            EXPECT_LT(percent, 30) << "the button is white";
+        else
+            EXPECT_GT(percent, 50) << "the system's button";
+    }
+    if (dark) EXPECT_EQ(WhitishInBorder(line, 1), 0);
+    PostMessageW(prompt, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(prompt); }));
+
+    // The Keyboard Shortcut window's hotkey field.
+    ASSERT_TRUE(OpenTrayMenu(window_, program_.pid));
+    Xdotool(L"key k");
+    HWND shortcut = WaitForTopWindow(L"Keyboard Shortcut", program_.pid);
+    ASSERT_NE(shortcut, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsVisible(shortcut); }));
+    WaitForInputIdle(program_.handle, 5000);
+    HWND field = nullptr;
+    for (HWND child : ChildrenInZOrder(shortcut))
+        if (_wcsicmp(ClassOf(child).c_str(), L"msctls_hotkey32") == 0) field = child;
+    ASSERT_NE(field, nullptr);
+    int white = -1;
+    WaitUntil([&] { return ((white = WhitishInBorder(field, 2)) == 0) == dark; }, 5000);
+    if (dark)
+        EXPECT_EQ(white, 0) << "the hotkey field's border";
+    PostMessageW(shortcut, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(shortcut); }));
+}
+
+// The window-state box, emptied by the user, shows that it has the focus:
+// a ring around its field, in the look's focus colour, gone when the focus
+// moves on.
+TEST_P(Theme, TheEmptyWindowStateBoxShowsItHasTheFocus) {
+    using namespace options;
+    const bool dark = GetParam().appsDark;
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const unsigned mark = dark ? 0x60B0FF : (GetRValue(highlight) << 16 | GetGValue(highlight) << 8 | GetBValue(highlight));
+    HWND combo = controls_[kState];
+    HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    // The ring's top and bottom rows, inside its corners.
+    const auto ringMarked = [&] {
+        RECT r;
+        GetWindowRect(edit, &r);
+        int n = 0, all = 0;
+        for (const RECT& row : {RECT{r.left, r.top - 1, r.right, r.top}, RECT{r.left, r.bottom, r.right, r.bottom + 1}})
+            for (unsigned p : ScreenPixels(row)) {
+                n += p == mark;
+                ++all;
+            }
+        return all > 0 && n == all;
+    };
+    ASSERT_TRUE(ClickAtMiddle(edit));
+    Xdotool(L"key End shift+Home BackSpace");
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(combo).empty(); })) << testing::PrintToString(TextOf(combo));
+    EXPECT_EQ(FocusOf(window_), edit);
+    EXPECT_TRUE(WaitUntil(ringMarked, 5000)) << "no focus mark around the empty field";
+    Xdotool(L"key Tab");
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(window_) != edit; }));
+    EXPECT_TRUE(WaitUntil([&] { return !ringMarked(); }, 5000)) << "the mark stayed when the focus moved on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Theme, Theme,

@@ -29,10 +29,14 @@ enum class Choice { Light, Dark, Missing, HighContrast };
 
 TEST(Theme, EachBuildAndChoiceMakesExactlyItsCalls) {
     const Calls none;
-    const auto dark = [](const char* menus, int attribute) {
-        return Calls{menus, "FlushMenuThemes()",
-                     "DwmSetWindowAttribute(0x1010, " + std::to_string(attribute) + ", 1)"};
+    const auto dark = [](Calls menus, int attribute) {
+        menus.push_back("FlushMenuThemes()");
+        menus.push_back("DwmSetWindowAttribute(0x1010, " + std::to_string(attribute) + ", 1)");
+        return menus;
     };
+    // 1809 takes AllowDarkModeForApp only once its policy is refreshed.
+    const Calls allow{"AllowDarkModeForApp(1)", "RefreshImmersiveColorPolicyState()"};
+    const Calls prefer{"SetPreferredAppMode(2)"};
     const struct {
         std::uint32_t build;
         Choice choice;
@@ -40,13 +44,13 @@ TEST(Theme, EachBuildAndChoiceMakesExactlyItsCalls) {
     } cases[] = {
         {7601, Choice::Light, none},   {7601, Choice::Dark, none},
         {7601, Choice::Missing, none}, {7601, Choice::HighContrast, none},
-        {17763, Choice::Light, none},  {17763, Choice::Dark, dark("AllowDarkModeForApp(1)", 19)},
+        {17763, Choice::Light, none},  {17763, Choice::Dark, dark(allow, 19)},
         {17763, Choice::Missing, none}, {17763, Choice::HighContrast, none},
-        {18362, Choice::Light, none},  {18362, Choice::Dark, dark("SetPreferredAppMode(2)", 19)},
+        {18362, Choice::Light, none},  {18362, Choice::Dark, dark(prefer, 19)},
         {18362, Choice::Missing, none}, {18362, Choice::HighContrast, none},
-        {19041, Choice::Light, none},  {19041, Choice::Dark, dark("SetPreferredAppMode(2)", 20)},
+        {19041, Choice::Light, none},  {19041, Choice::Dark, dark(prefer, 20)},
         {19041, Choice::Missing, none}, {19041, Choice::HighContrast, none},
-        {22000, Choice::Light, none},  {22000, Choice::Dark, dark("SetPreferredAppMode(2)", 20)},
+        {22000, Choice::Light, none},  {22000, Choice::Dark, dark(prefer, 20)},
         {22000, Choice::Missing, none}, {22000, Choice::HighContrast, none},
     };
     for (const auto& c : cases) {
@@ -88,6 +92,46 @@ protected:
     std::optional<App> app;
 };
 
+// A switch while the program runs, by build: the menus' mode, every title
+// bar, and on Windows 10 each title bar drawn again, inactive and then in
+// its window's own state (only the options window is active here).
+TEST(Theme, ALiveSwitchRedrawsTheTitleBarsOnWindows10) {
+    const Calls redraw{"NcActivate(0x1010, 0)", "NcActivate(0x1010, 1)", "NcActivate(0x1020, 0)",
+                       "NcActivate(0x1020, 0)"};
+    const auto join = [](Calls a, const Calls& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        std::uint32_t build;
+        Calls toLight;
+    } cases[] = {
+        {17763, join({"AllowDarkModeForApp(0)", "RefreshImmersiveColorPolicyState()", "FlushMenuThemes()",
+                      "DwmSetWindowAttribute(0x1010, 19, 0)", "DwmSetWindowAttribute(0x1020, 19, 0)"},
+                     redraw)},
+        {19041, join({"SetPreferredAppMode(0)", "FlushMenuThemes()", "DwmSetWindowAttribute(0x1010, 20, 0)",
+                      "DwmSetWindowAttribute(0x1020, 20, 0)"},
+                     redraw)},
+        {22000, {"SetPreferredAppMode(0)", "FlushMenuThemes()", "DwmSetWindowAttribute(0x1010, 20, 0)",
+                 "DwmSetWindowAttribute(0x1020, 20, 0)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "build " << c.build);
+        HeadlessPlatform machine;
+        machine.theme.build = c.build;
+        SetFlag(machine, L"AppsUseLightTheme", 0);
+        Program program{machine.os};
+        App app{program};
+        app.options.Show();
+        app.about.Show();
+        machine.theme.activeWindow = app.options.hWnd();
+        machine.theme.calls.clear();
+        SetFlag(machine, L"AppsUseLightTheme", 1);
+        machine.ui.SystemColorSetChanged();
+        EXPECT_EQ(machine.theme.calls, c.toLight);
+    }
+}
+
 TEST_F(ThemeTest, AChangeWhileRunningTakesEffectAtOnceInEveryOpenWindow) {
     SetFlag(machine, L"AppsUseLightTheme", 0);
     Start().about.Show();
@@ -95,9 +139,7 @@ TEST_F(ThemeTest, AChangeWhileRunningTakesEffectAtOnceInEveryOpenWindow) {
 
     SetFlag(machine, L"AppsUseLightTheme", 1);
     ColorsChanged();
-    EXPECT_EQ(machine.theme.calls, (Calls{"SetPreferredAppMode(0)", "FlushMenuThemes()",
-                                          "DwmSetWindowAttribute(0x1010, 20, 0)",
-                                          "DwmSetWindowAttribute(0x1020, 20, 0)"}));
+    EXPECT_EQ(machine.theme.calls.size(), 8u);
     EXPECT_FALSE(machine.ui.GetLook().dark);
     // Told again with nothing changed: nothing to do.
     machine.theme.calls.clear();
@@ -110,8 +152,99 @@ TEST_F(ThemeTest, AChangeWhileRunningTakesEffectAtOnceInEveryOpenWindow) {
     EXPECT_TRUE(machine.theme.calls.empty());
     machine.theme.highContrast = false;
     ColorsChanged();
-    EXPECT_EQ(machine.theme.calls.size(), 4u);
+    EXPECT_EQ(machine.theme.calls.size(), 8u);
     EXPECT_TRUE(machine.ui.GetLook().dark);
+}
+
+// Each kind of control in the dark look: the system's dark parts where it
+// has them, the toolkit's own drawing where it has none; in the light look
+// (and on a build without a dark theme) the system's own, and the same
+// again after a switch back to light.
+TEST_F(ThemeTest, EachControlTakesTheSystemsDarkPartsOrTheToolkitsDrawing) {
+    SetFlag(machine, L"AppsUseLightTheme", 0);
+    App& started = Start();
+    started.keyboardShortcut.Show();
+    OptionsWindow& o = started.options;
+    const auto lookOf = [&](const ui::Control& control) {
+        const auto it = machine.ui.controlLooks.find(&control);
+        EXPECT_NE(it, machine.ui.controlLooks.end()) << testing::PrintToString(control.Name());
+        return it == machine.ui.controlLooks.end() ? ui::ControlLook{} : it->second;
+    };
+    const auto text = [](const wchar_t* name) { return name ? std::wstring(name) : std::wstring(L"(its own)"); };
+    const struct {
+        const ui::Control* control;
+        const wchar_t* theme;
+        const wchar_t* listTheme;
+        bool ownDrawing, ownBorder;
+    } cases[] = {
+        {&o.windowStateBox, L"DarkMode_CFD", L"DarkMode_Explorer", false, false},
+        {&o.driveList, L"DarkMode_CFD", L"DarkMode_Explorer", false, false},
+        {&o.folderList, L"DarkMode_Explorer", nullptr, false, true},
+        {&o.launchButton, nullptr, nullptr, true, false},
+        {&o.singlePaneOption, L"", nullptr, true, false},
+        {&o.onlyThisFolderBox, L"", nullptr, true, false},
+        {&started.keyboardShortcut.keyBox, nullptr, nullptr, false, true},
+        {&started.keyboardShortcut.winKeyBox, L"", nullptr, true, false},
+        {&o.folderLabel, nullptr, nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.control->Name()));
+        const ui::ControlLook parts = lookOf(*c.control);
+        EXPECT_EQ(text(parts.theme), text(c.theme));
+        EXPECT_EQ(text(parts.listTheme), text(c.listTheme));
+        EXPECT_EQ(parts.ownDrawing, c.ownDrawing);
+        EXPECT_EQ(parts.ownBorder, c.ownBorder);
+    }
+    SetFlag(machine, L"AppsUseLightTheme", 1);
+    ColorsChanged();
+    for (const auto& [control, parts] : machine.ui.controlLooks) {
+        SCOPED_TRACE(testing::PrintToString(control->Name()));
+        EXPECT_EQ(parts.theme, nullptr);
+        EXPECT_EQ(parts.listTheme, nullptr);
+        EXPECT_FALSE(parts.ownDrawing || parts.ownBorder);
+    }
+}
+
+// The name prompt is a dialog of the system's, not one of the toolkit's
+// windows: its title bar turns dark all the same.
+TEST_F(ThemeTest, TheNamePromptsTitleBarIsDarkInTheDarkLook) {
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        HeadlessPlatform other;
+        other.theme.build = 19041;
+        SetFlag(other, L"AppsUseLightTheme", dark ? 0 : 1);
+        Program otherProgram{other.os};
+        App otherApp{otherProgram};
+        otherApp.options.Show();
+        other.theme.calls.clear();
+        otherApp.options.saveFavoriteButton.Click();
+        ASSERT_EQ(other.ui.prompts.size(), 1u);
+        EXPECT_EQ(other.theme.calls, dark ? Calls{"DwmSetWindowAttribute(0x8000, 20, 1)"} : Calls{});
+    }
+}
+
+// In high contrast the taskbar is drawn in the contrast theme's window
+// colour: the icon with light lines on a dark one, with dark lines on a
+// light one, whatever the taskbar's own choice; a change of contrast theme
+// is followed as a change of colours is.
+TEST_F(ThemeTest, InHighContrastTheTrayIconFollowsTheContrastThemesWindowColour) {
+    SetFlag(machine, L"SystemUsesLightTheme", 1);
+    machine.theme.highContrast = true;
+    machine.theme.windowColor = 0x00000000;  // High Contrast Black
+    OptionsWindow& window = Start().options;
+    EXPECT_EQ(TrayIconShown(), window.hWnd() + kTrayIconForDarkTaskbar);
+    machine.theme.windowColor = 0x00FFFFFF;  // High Contrast White
+    ColorsChanged();
+    EXPECT_EQ(machine.tray.calls.back().message, platform::kNimModify);
+    EXPECT_EQ(TrayIconShown(), window.hWnd() + kTrayIconForLightTaskbar);
+    // High contrast goes: the taskbar's choice again (light, as the window).
+    const std::size_t calls = machine.tray.calls.size();
+    machine.theme.highContrast = false;
+    ColorsChanged();
+    EXPECT_EQ(machine.tray.calls.size(), calls);
+    SetFlag(machine, L"SystemUsesLightTheme", 0);
+    ColorsChanged();
+    EXPECT_EQ(TrayIconShown(), window.hWnd() + kTrayIconForDarkTaskbar);
 }
 
 TEST_F(ThemeTest, TheTrayIconFollowsTheTaskbarNotTheApps) {

@@ -40,4 +40,12 @@ bool HeadlessTheme::AllowDarkModeForApp(bool allow) {
 
 bool HeadlessTheme::FlushMenuThemes() { return Record("FlushMenuThemes", "", build >= 17763); }
 
+bool HeadlessTheme::RefreshImmersiveColorPolicyState() {
+    return Record("RefreshImmersiveColorPolicyState", "", build >= 17763);
+}
+
+void HeadlessTheme::NcActivate(platform::Handle window, bool active) {
+    Record("NcActivate", Hex(window) + ", " + (active ? "1" : "0"), true);
+}
+
 }  // namespace pk::headless

@@ -22,11 +22,20 @@ public:
     bool SetPreferredAppMode(int mode) override;
     bool AllowDarkModeForApp(bool allow) override;
     bool FlushMenuThemes() override;
+    bool RefreshImmersiveColorPolicyState() override;
+    platform::Handle ActiveWindow() override { return activeWindow; }
+    void NcActivate(platform::Handle window, bool active) override;
+    std::uint32_t WindowColor() override { return windowColor; }
 
     std::uint32_t build = 7601;
     bool highContrast = false;
+    // The active window, and the system's window colour (white, as Windows'
+    // own colours have it; black in the High Contrast Black theme).
+    platform::Handle activeWindow = 0;
+    std::uint32_t windowColor = 0x00FFFFFF;
     // Each call as "Name(arguments)": "DwmSetWindowAttribute(0x1010, 20, 1)",
-    // "SetPreferredAppMode(2)", "AllowDarkModeForApp(1)", "FlushMenuThemes()".
+    // "SetPreferredAppMode(2)", "AllowDarkModeForApp(1)", "FlushMenuThemes()",
+    // "RefreshImmersiveColorPolicyState()", "NcActivate(0x1010, 0)".
     std::vector<std::string> calls;
     // Names of calls that fail ("DwmSetWindowAttribute", ...).
     std::set<std::string> failing;

@@ -61,8 +61,12 @@ class HeadlessControlPeer : public ui::ControlPeer {
 public:
     HeadlessControlPeer(HeadlessUi& ui, ui::Control& control) : ui_(ui), control_(control) {
         Update(ui::Property::AccessibleName);
+        ui_.controlLooks[&control_] = ui::ControlLookOf(control_.GetKind(), ui_.GetLook());
     }
-    ~HeadlessControlPeer() override { ui_.accessibleNames.erase(&control_); }
+    ~HeadlessControlPeer() override {
+        ui_.accessibleNames.erase(&control_);
+        ui_.controlLooks.erase(&control_);
+    }
     void Update(ui::Property property) override {
         if (property != ui::Property::AccessibleName) return;
         if (control_.AccessibleName().empty())
@@ -139,6 +143,7 @@ std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::w
     // A hidden owner is not made the dialog's owner.
     OwnerDisabled modal(disabled, owner && owner->IsLoaded() && owner->IsVisible() ? owner->hWnd() : 0);
     prompts.push_back({prompt, title, initial, disabled});
+    DialogMade(kFirstPromptHandle + 0x10 * (prompts.size() - 1));
     if (whilePromptOpen) {
         auto during = std::move(whilePromptOpen);
         whilePromptOpen = nullptr;
@@ -148,6 +153,11 @@ std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::w
     auto answer = answers.front();
     answers.erase(answers.begin());
     return answer;
+}
+
+void HeadlessUi::SetLook(const ui::Look& look) {
+    ui::Backend::SetLook(look);
+    for (auto& [control, parts] : controlLooks) parts = ui::ControlLookOf(control->GetKind(), look);
 }
 
 bool HeadlessUi::AskYesNo(ui::Window*, const std::wstring& text, const std::wstring&) {

@@ -37,6 +37,9 @@ public:
         std::set<platform::Handle> disabled;
     };
     std::vector<Prompt> prompts;
+    // The n-th prompt's window (from 0) is kFirstPromptHandle + 0x10 * n,
+    // apart from the windows' handles.
+    static constexpr platform::Handle kFirstPromptHandle = 0x8000;
     std::vector<std::optional<std::wstring>> answers;
     // What the user does while a prompt is open, before answering it; and
     // while a file dialog or a Yes or No question is.
@@ -115,6 +118,10 @@ public:
     // window that the program named itself (ui::Control::AccessibleName), as
     // the real backend answers it.
     std::map<const ui::Control*, std::wstring> accessibleNames;
+    // How each control of a loaded window takes the look now, as the real
+    // backend gives it: its system themes, and what the toolkit draws itself.
+    std::map<const ui::Control*, ui::ControlLook> controlLooks;
+    void SetLook(const ui::Look& look) override;
 
 protected:
     void AllWindowsUnloaded() override { programEnded = true; }

@@ -64,7 +64,25 @@ struct DarkColors {
     static constexpr std::uint32_t kField = 0x002B2B2B;      // the lists and the combo boxes' fields
     static constexpr std::uint32_t kHighlight = 0x00775A33;  // a highlighted row
     static constexpr std::uint32_t kLink = 0x00FFB060;       // a label's own blue, made light
+    static constexpr std::uint32_t kEdge = 0x00808080;       // a field's border, a box's outline
+    static constexpr std::uint32_t kDisabled = 0x00808080;   // a disabled control's text and glyph
+    static constexpr std::uint32_t kFocus = 0x00FFB060;      // the focus mark
 };
+
+// How a control of a kind takes a look: the system's theme for its window
+// and for a combo box's dropped list, by the name of the theme's
+// application part ("DarkMode_CFD"; none: the class's own theme; the empty
+// name: no theme, so that the window's colours show), and the parts the
+// system has no dark drawing for, which the toolkit draws itself in the
+// dark look's colours: a check box or an option button (its glyph) and a
+// push button whole, and the 3-D border of a list or a field.
+struct ControlLook {
+    const wchar_t* theme = nullptr;
+    const wchar_t* listTheme = nullptr;
+    bool ownDrawing = false;
+    bool ownBorder = false;
+};
+ControlLook ControlLookOf(Kind kind, const Look& look);
 
 // Message box buttons and icon, as the system numbers them.
 enum MessageBoxStyle : unsigned {
@@ -122,11 +140,18 @@ public:
     // A window has been made, its controls with it, before its Load event.
     std::function<void(Window&)> OnWindowLoaded;
     // Windows says the user chose other colours (WM_SETTINGCHANGE with
-    // "ImmersiveColorSet"), which every top-level window hears.
+    // "ImmersiveColorSet" or SPI_SETHIGHCONTRAST, WM_SYSCOLORCHANGE), which
+    // every top-level window hears.
     void SystemColorSetChanged() {
         if (OnColorSetChanged) OnColorSetChanged();
     }
     std::function<void()> OnColorSetChanged;
+    // A dialog of the backend's own (the name prompt) has been made, before
+    // it shows: its title bar takes the look as a window's does.
+    std::function<void(Handle)> OnDialogMade;
+    void DialogMade(Handle dialog) {
+        if (OnDialogMade) OnDialogMade(dialog);
+    }
 
     // The program's loaded windows; it ends when none of them stays loaded.
     void WindowLoaded(Window& window) {

@@ -126,7 +126,6 @@ private:
 class ListBoxPeer : public Win32ControlPeer {
 public:
     ListBoxPeer(Win32WindowPeer& parent, ui::ListBox& list) : Win32ControlPeer(parent, list), list_(list) {}
-    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
     WindowClass Class() const override {
         return {L"LISTBOX", WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
     }
@@ -156,7 +155,6 @@ class CommandButtonPeer : public Win32ControlPeer {
 public:
     CommandButtonPeer(Win32WindowPeer& parent, ui::CommandButton& button)
         : Win32ControlPeer(parent, button), button_(button) {}
-    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
     WindowClass Class() const override {
         return {L"BUTTON", static_cast<DWORD>(button_.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)};
     }
@@ -178,7 +176,6 @@ class OptionButtonPeer : public Win32ControlPeer {
 public:
     OptionButtonPeer(Win32WindowPeer& parent, ui::OptionButton& option)
         : Win32ControlPeer(parent, option), option_(option) {}
-    void ApplyLook(const ui::Look& look) override { OwnColors(look); }
     WindowClass Class() const override { return {L"BUTTON", BS_AUTORADIOBUTTON}; }
     void Created() override {
         // Windows clicks an automatic radio button that takes the keyboard
@@ -206,7 +203,6 @@ private:
 class CheckBoxPeer : public Win32ControlPeer {
 public:
     CheckBoxPeer(Win32WindowPeer& parent, ui::CheckBox& box) : Win32ControlPeer(parent, box), box_(box) {}
-    void ApplyLook(const ui::Look& look) override { OwnColors(look); }
     WindowClass Class() const override { return {L"BUTTON", BS_3STATE}; }
     void Update(ui::Property property) override {
         if (property == ui::Property::Value)
@@ -228,7 +224,9 @@ public:
     using Win32ControlPeer::Win32ControlPeer;
     // An open drop-down takes Enter itself.
     bool WantsEnterItself() const override { return SendMessageW(Hwnd(), CB_GETDROPPEDSTATE, 0, 0) != 0; }
-    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
+    void Command(int code) override {
+        if (code == CBN_SETFOCUS || code == CBN_KILLFOCUS) FieldFocusChanged(Hwnd());
+    }
 
 protected:
     static constexpr int kListHeight = 1500;  // room for the dropped list
@@ -261,11 +259,13 @@ public:
     WindowClass Class() const override {
         return {L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, kListHeight};
     }
+    void Created() override { MarkFocusOfField(Hwnd(), Parent().Ui()); }
     void Update(ui::Property property) override {
         if (property == ui::Property::Items) Fill(combo_.Items());
         if (property == ui::Property::Text || property == ui::Property::Items) SetText(combo_.Text());
     }
     void Command(int code) override {
+        DropDownPeer::Command(code);
         if (code == CBN_EDITCHANGE) combo_.UserEdit(TextOfWindow(Hwnd()));
         if (code == CBN_SELCHANGE) combo_.UserSelect(Chosen());
     }
@@ -284,6 +284,7 @@ public:
             SendMessageW(Hwnd(), CB_SETCURSEL, drives_.ListIndex(), 0);
     }
     void Command(int code) override {
+        DropDownPeer::Command(code);
         // While the list is dropped, the choice is made when it closes.
         if ((code == CBN_SELCHANGE && !SendMessageW(Hwnd(), CB_GETDROPPEDSTATE, 0, 0)) || code == CBN_SELENDOK)
             drives_.UserSelect(Chosen());
@@ -320,7 +321,6 @@ public:
     }
     void SyncHighlight() override { folders_.UserHighlight(Highlighted()); }
     void DrawItem(const DRAWITEMSTRUCT& item) override;
-    void ApplyLook(const ui::Look& look) override { SystemTheme(look); }
     void Placed() override {
         SendMessageW(Hwnd(), LB_SETITEMHEIGHT, 0, ui::PixelsAt(kFolderRowHeight, Parent().Dpi()));
     }

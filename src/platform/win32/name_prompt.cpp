@@ -62,6 +62,16 @@ void MovePromptToDpi(HWND dialog, Win32Ui& ui, int dpi, const RECT& suggested) {
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
+// The prompt in the look of the toolkit's windows: its title bar as theirs
+// (the theme's part, told of the dialog), and while dark its buttons drawn
+// by the toolkit (its NM_CUSTOMDRAW answer below) and its input line's
+// border in the dark look's colours. The colours of its ground and text
+// are its WM_CTLCOLOR answers.
+void DarkenPrompt(HWND dialog, Win32Ui& ui) {
+    ui.DialogMade(FromHandle(dialog));
+    if (ui.GetLook().dark) DrawDarkBorderOf(GetDlgItem(dialog, kPromptEdit), ui);
+}
+
 INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
@@ -70,6 +80,7 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             state = reinterpret_cast<PromptState*>(lParam);
             SetDlgItemTextW(dialog, kPromptText, state->prompt->c_str());
             SetDlgItemTextW(dialog, kPromptEdit, state->answer.c_str());
+            DarkenPrompt(dialog, *state->ui);
             {
                 // The prompt scales itself on WM_DPICHANGED, as the windows
                 // do, where the dialog manager of Windows 10 1703 on would.
@@ -86,6 +97,13 @@ INT_PTR CALLBACK PromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             if (!state || !state->ui->GetLook().dark) return FALSE;
             return static_cast<INT_PTR>(state->ui->AnswerDarkColors(message, reinterpret_cast<HDC>(wParam), false));
         }
+        case WM_NOTIFY:
+            if (state && state->ui->GetLook().dark && reinterpret_cast<const NMHDR*>(lParam)->code == NM_CUSTOMDRAW) {
+                SetWindowLongPtrW(dialog, DWLP_MSGRESULT,
+                                  DrawDarkButton(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam), *state->ui));
+                return TRUE;
+            }
+            return FALSE;
         case kDpiChanged:
             if (state && lParam) MovePromptToDpi(dialog, *state->ui, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);

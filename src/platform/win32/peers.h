@@ -16,6 +16,8 @@
 
 #include "platform/win32/win32.h"
 
+#include <commctrl.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,24 @@ Fn Lookup(const wchar_t* module, const char* name) {
 // its application part ("DarkMode_Explorer"), none for its class's own, or
 // the empty name for no theme at all (drawn in the colours it is given).
 void ThemeOfControl(HWND control, const wchar_t* name, const wchar_t* ids);
+
+// What the toolkit draws itself where the system has nothing dark
+// (dark_drawing.cpp):
+// - a control takes the look of its kind (ui::ControlLookOf): the system's
+//   themes for the control and a combo box's list, and its own border drawn
+//   in the dark look's colours where it has one of its own to draw;
+void ApplyControlLook(HWND control, ui::Kind kind, const ui::Look& look, Win32Ui& ui);
+// - a field's border drawn in those colours while the look is dark;
+void DrawDarkBorderOf(HWND control, Win32Ui& ui);
+// - a check box, an option button or a push button drawn whole in those
+//   colours, glyph, caption, focus and disabled state, at its custom draw's
+//   prepaint stage: the answer to its NM_CUSTOMDRAW;
+LRESULT DrawDarkButton(const NMCUSTOMDRAW& draw, Win32Ui& ui);
+// - a ring around a combo box's edit field while it has the focus (the
+//   caret alone is all an empty field shows otherwise), in light and dark;
+//   FieldFocusChanged draws it again when the focus comes or goes.
+void MarkFocusOfField(HWND combo, Win32Ui& ui);
+void FieldFocusChanged(HWND combo);
 
 // The text of a window (an edit field's, a combo box's).
 std::wstring TextOfWindow(HWND hwnd);
@@ -141,21 +161,12 @@ public:
     virtual std::optional<COLORREF> TextColor() const { return std::nullopt; }
     // Puts the control at its place and in its font at the window's DPI.
     void Place();
-    // Takes the toolkit's look: the system's dark theme for the control's
-    // class, or no theme, so that the colours the window gives it show.
-    virtual void ApplyLook(const ui::Look&) {}
-    // The system's dark theme for the control's class where it has one
-    // (a list, a combo box, a push button), its light theme otherwise.
-    void SystemTheme(const ui::Look& look) {
-        ThemeOfControl(hwnd_, look.dark && look.systemDarkThemes ? L"DarkMode_Explorer" : nullptr, nullptr);
-    }
-    // No theme while dark, so that the window's colours show in it (an
-    // option button, a check box); its light theme otherwise.
-    void OwnColors(const ui::Look& look) {
-        if (look.dark)
-            ThemeOfControl(hwnd_, L"", L"");
-        else
-            ThemeOfControl(hwnd_, nullptr, nullptr);
+    // Takes the toolkit's look, as its kind of control takes it.
+    void ApplyLook(const ui::Look& look) { ApplyControlLook(hwnd_, control_.GetKind(), look, parent_.Ui()); }
+    // Its answer to its custom draw (NM_CUSTOMDRAW).
+    LRESULT CustomDraw(const NMCUSTOMDRAW& draw) {
+        if (!ui::ControlLookOf(control_.GetKind(), parent_.Ui().GetLook()).ownDrawing) return CDRF_DODEFAULT;
+        return DrawDarkButton(draw, parent_.Ui());
     }
 
 protected:

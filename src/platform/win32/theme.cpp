@@ -73,4 +73,20 @@ bool Win32Theme::FlushMenuThemes() {
     return true;
 }
 
+bool Win32Theme::RefreshImmersiveColorPolicyState() {
+    using Refresh = void(WINAPI*)();
+    static const auto refresh = Ordinal<Refresh>(104);
+    if (!refresh) return false;
+    refresh();
+    return true;
+}
+
+platform::Handle Win32Theme::ActiveWindow() { return FromHandle(GetActiveWindow()); }
+
+void Win32Theme::NcActivate(platform::Handle window, bool active) {
+    SendMessageW(ToHwnd(window), WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+}
+
+std::uint32_t Win32Theme::WindowColor() { return GetSysColor(COLOR_WINDOW); }
+
 }  // namespace pk::win32

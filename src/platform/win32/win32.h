@@ -268,6 +268,10 @@ public:
     bool SetPreferredAppMode(int mode) override;
     bool AllowDarkModeForApp(bool allow) override;
     bool FlushMenuThemes() override;
+    bool RefreshImmersiveColorPolicyState() override;
+    platform::Handle ActiveWindow() override;
+    void NcActivate(platform::Handle window, bool active) override;
+    std::uint32_t WindowColor() override;
 };
 
 class Win32WindowPeer;

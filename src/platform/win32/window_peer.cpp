@@ -249,10 +249,25 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (ui_.GetLook().dark) return DarkColors(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
             return DefDlgProcW(hwnd_, message, wParam, lParam);
         case WM_SETTINGCHANGE:
-            // The user chose other colours, light or dark.
-            if (lParam && wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"ImmersiveColorSet") == 0)
+            // The user chose other colours, light or dark, or high contrast
+            // came or went.
+            if ((lParam && wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"ImmersiveColorSet") == 0) ||
+                wParam == SPI_SETHIGHCONTRAST)
                 ui_.SystemColorSetChanged();
             return DefDlgProcW(hwnd_, message, wParam, lParam);
+        case WM_SYSCOLORCHANGE:
+            // The system's colours changed (a contrast theme among them):
+            // the common controls hear it only from their parent.
+            for (Win32ControlPeer* peer : controls_) SendMessageW(peer->Hwnd(), message, wParam, lParam);
+            ui_.SystemColorSetChanged();
+            return 0;
+        case WM_NOTIFY: {
+            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->code == NM_CUSTOMDRAW)
+                if (Win32ControlPeer* peer = ById(static_cast<int>(header->idFrom)))
+                    return peer->CustomDraw(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
+        }
         case WM_CTLCOLORSTATIC: {
             if (ui_.GetLook().dark) return DarkColors(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
             // A label with a colour of its own.
