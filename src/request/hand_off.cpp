@@ -48,8 +48,9 @@ Outcome Send(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes s
         clock.Sleep(remaining < kMailboxRetryMilliseconds ? remaining : kMailboxRetryMilliseconds);
         mailbox = copies.FindMailbox();
     }
-    // /options brings the window to the front, which the system allows the
-    // running copy only when the process in front allows it.
+    // /options brings the window to the front, and a message about the
+    // request comes up in front (MB_SETFOREGROUND), which the system allows
+    // the running copy only when the process in front allows it.
     const std::uint32_t copyProcess = copies.ProcessOfWindow(mailbox);
     copies.AllowSetForegroundWindow(copyProcess);
     const platform::Handle replyWindow = copies.CreateReplyWindow();

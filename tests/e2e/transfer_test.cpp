@@ -126,12 +126,13 @@ protected:
         RegDeleteKeyW(HKEY_CURRENT_USER, kUserKey);
         PutValues(values);
     }
-    // The system's file dialog of the running program, its file name typed
-    // by the user and Enter.
-    void ChooseInFileDialog(const std::wstring& title, const std::wstring& path) {
+    // The system's file dialog of the running program, over the window it
+    // was opened from (shown), its file name typed by the user and Enter.
+    void ChooseInFileDialog(const std::wstring& title, const std::wstring& path, HWND owner) {
         HWND dialog = WaitForTopWindow(title, running_.pid, 15000);
         ASSERT_NE(dialog, nullptr) << "no dialog " << std::string(title.begin(), title.end());
         ASSERT_TRUE(WaitUntil([&] { return IsVisible(dialog); }));
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
         WaitForInputIdle(running_.handle, 5000);
         ASSERT_TRUE(Xdotool(L"search --sync --onlyvisible --name '^" + title + L"$' windowfocus --sync"));
         // The name offered is replaced by the typed one.
@@ -165,7 +166,7 @@ TEST_F(Transfer, ExportAndImportThroughEditFavoritesWithRealClicksAndKeys) {
     // Export...: the file dialog, a name typed with its folder, Enter; the
     // extension is the dialog's.
     ASSERT_TRUE(ClickAtMiddle(children[kExport]));
-    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(L"Export Favorites", kFiles + L"\\mine"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(L"Export Favorites", kFiles + L"\\mine", edit));
     std::optional<std::string> bytes;
     ASSERT_TRUE(WaitUntil([&] { return (bytes = FileBytes(kFiles + L"\\mine.reg")) && bytes->size() > 2000; }));
     const std::wstring text = Utf16Text(bytes);
@@ -177,7 +178,7 @@ TEST_F(Transfer, ExportAndImportThroughEditFavoritesWithRealClicksAndKeys) {
     // Other favourites meanwhile; Import... asks, and Yes (its key) replaces them.
     PutValues(Others());
     ASSERT_TRUE(ClickAtMiddle(children[kImport]));
-    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(L"Import Favorites", kFiles + L"\\mine.reg"));
+    ASSERT_NO_FATAL_FAILURE(ChooseInFileDialog(L"Import Favorites", kFiles + L"\\mine.reg", edit));
     HWND question = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
         question = FindTopWindow(L"Pathkite", running_.pid);
@@ -185,6 +186,7 @@ TEST_F(Transfer, ExportAndImportThroughEditFavoritesWithRealClicksAndKeys) {
     }, 15000));
     EXPECT_NE(MessageBoxText(question).find(L"The ten favorites will be replaced by those in C:\\transfer\\mine.reg"),
               std::wstring::npos);
+    EXPECT_EQ(GetWindow(question, GW_OWNER), edit);
     EXPECT_EQ(Values(), Others());  // nothing before the answer
     ASSERT_TRUE(Xdotool(L"search --sync --onlyvisible --name '^Pathkite$' windowfocus --sync"));
     ASSERT_TRUE(Xdotool(L"key y"));

@@ -206,6 +206,57 @@ TEST_F(Tray, AVanishedFolderClickedAgainAndAgainIsToldInOneMessage) {
     for (HWND w : boxes()) CloseMessageBox(w);
 }
 
+// While the window is in the tray, a launch from the icon whose folder is
+// gone and a request from a new process for a favourite that does not exist
+// are each told in a message in front, owned by no window: on Windows a box
+// owned by the hidden window opens behind the active window or not at all,
+// and every launch waits on it unseen. (Wine puts every window in front, so
+// here the owner tells; what Windows does with the foreground the host
+// tests model.)
+TEST_F(Tray, AMessageWhileTheWindowIsInTheTrayIsInFrontAndOwnedByNoWindow) {
+    const std::wstring folder = L"C:\\pathkite-gone";
+    struct Cleanup {
+        const std::wstring& folder;
+        ~Cleanup() {
+            RemoveUserData();
+            RemoveDirectoryW(folder.c_str());
+        }
+    } cleanup{folder};
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    CreateDirectoryW(UserDataFolder().c_str(), nullptr);
+    ASSERT_TRUE(PutFile(UserDefaultsFile(), "\"C:\\pathkite-gone\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
+    RemoveIconFromOutside(window_);
+    Kill(program_);
+    Running running = StartPathkite(BuiltProgram());
+    program_ = running.proc;
+    window_ = running.window;
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    // Saved defaults and free places: the start goes to the tray.
+    ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
+    ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
+    const auto ids = ProcessIds();
+    const auto told = [&](const std::wstring& says) {
+        HWND box = WaitForMessageBox(program_.pid, 15000);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(MessageBoxText(box).find(says), std::wstring::npos) << testing::PrintToString(MessageBoxText(box));
+        EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, 5000));
+        EXPECT_FALSE(IsVisible(window_));
+        CloseMessageBox(box);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    };
+
+    ASSERT_TRUE(ClickTrayIcon(/*right=*/false));
+    ASSERT_NO_FATAL_FAILURE(told(L"pathkite-gone"));
+    Proc request = Start(BuiltProgram(), L"", L"/open Nowhere");
+    ASSERT_TRUE(WaitExit(request, 20000));
+    EXPECT_EQ(ExitCode(request), 1u);
+    Kill(request);
+    ASSERT_NO_FATAL_FAILURE(told(L"no favorite named \"Nowhere\""));
+    EXPECT_TRUE(NewProcesses(ids, L"explorer.exe").empty());
+}
+
 TEST_F(Tray, ANewTaskbarBringsARemovedIconBack) {
     ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     RemoveIconFromOutside(window_);

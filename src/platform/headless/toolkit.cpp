@@ -91,31 +91,38 @@ std::unique_ptr<ui::ControlPeer> HeadlessUi::CreateControlPeer(ui::Control& cont
 
 namespace {
 
-// A modal dialog of the system disables its owner (by handle, 0 for none)
-// until it closes; an owner that was disabled already stays so.
+// A modal dialog of the system disables its owner until it closes, and a
+// message box with no owner that is task-modal every window of the thread;
+// a window that was disabled already stays so.
 class OwnerDisabled {
 public:
-    OwnerDisabled(std::set<platform::Handle>& disabled, platform::Handle owner)
-        : disabled_(disabled), owner_(owner && !disabled.count(owner) ? owner : 0) {
-        if (owner_) disabled_.insert(owner_);
+    OwnerDisabled(HeadlessUi& ui, const ui::DialogOwner& owner, bool taskModal) : disabled_(ui.disabled) {
+        std::vector<platform::Handle> windows;
+        if (owner.window) {
+            windows.push_back(owner.window);
+        } else if (taskModal && (owner.flags & ui::kTaskModal)) {
+            for (const ui::Window* window : ui.Windows()) windows.push_back(window->hWnd());
+        }
+        for (platform::Handle window : windows)
+            if (disabled_.insert(window).second) mine_.push_back(window);
     }
     ~OwnerDisabled() {
-        if (owner_) disabled_.erase(owner_);
+        for (platform::Handle window : mine_) disabled_.erase(window);
     }
     OwnerDisabled(const OwnerDisabled&) = delete;
     OwnerDisabled& operator=(const OwnerDisabled&) = delete;
 
 private:
     std::set<platform::Handle>& disabled_;
-    platform::Handle owner_;
+    std::vector<platform::Handle> mine_;
 };
 
 }  // namespace
 
-void HeadlessUi::MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
-                            unsigned style) {
-    // Its owner, hidden or shown, is disabled until it closes.
-    OwnerDisabled modal(disabled, owner && owner->IsLoaded() ? owner->hWnd() : 0);
+void HeadlessUi::ShowMessageBox(const ui::DialogOwner& owner, const std::wstring& text, const std::wstring& caption,
+                                unsigned style) {
+    OwnerDisabled modal(*this, owner, /*taskModal=*/true);
+    opened.push_back({DialogKind::Message, owner});
     messages.push_back({text, caption, style});
     if (whileMessageOpen) {
         auto during = std::move(whileMessageOpen);
@@ -138,10 +145,10 @@ ui::MenuItem* HeadlessUi::PopupMenu(ui::Window&, ui::MenuItem& menu, ui::MenuIte
     return chosen;
 }
 
-std::optional<std::wstring> HeadlessUi::InputBox(ui::Window* owner, const std::wstring& prompt,
-                                                 const std::wstring& title, const std::wstring& initial) {
-    // A hidden owner is not made the dialog's owner.
-    OwnerDisabled modal(disabled, owner && owner->IsLoaded() && owner->IsVisible() ? owner->hWnd() : 0);
+std::optional<std::wstring> HeadlessUi::ShowInputBox(const ui::DialogOwner& owner, const std::wstring& prompt,
+                                                     const std::wstring& title, const std::wstring& initial) {
+    OwnerDisabled modal(*this, owner, /*taskModal=*/false);
+    opened.push_back({DialogKind::Prompt, owner});
     prompts.push_back({prompt, title, initial, disabled});
     DialogMade(kFirstPromptHandle + 0x10 * (prompts.size() - 1));
     if (whilePromptOpen) {
@@ -160,7 +167,9 @@ void HeadlessUi::SetLook(const ui::Look& look) {
     for (auto& [control, parts] : controlLooks) parts = ui::ControlLookOf(control->GetKind(), look);
 }
 
-bool HeadlessUi::AskYesNo(ui::Window*, const std::wstring& text, const std::wstring&) {
+bool HeadlessUi::ShowQuestion(const ui::DialogOwner& owner, const std::wstring& text, const std::wstring&) {
+    OwnerDisabled modal(*this, owner, /*taskModal=*/true);
+    opened.push_back({DialogKind::Question, owner});
     questions.push_back(text);
     if (whileQuestionOpen) {
         auto during = std::move(whileQuestionOpen);
@@ -173,7 +182,9 @@ bool HeadlessUi::AskYesNo(ui::Window*, const std::wstring& text, const std::wstr
     return yes;
 }
 
-ui::FileDialogResult HeadlessUi::ChooseFile(ui::Window*, const ui::FileDialogRequest& request) {
+ui::FileDialogResult HeadlessUi::ShowFileDialog(const ui::DialogOwner& owner, const ui::FileDialogRequest& request) {
+    OwnerDisabled modal(*this, owner, /*taskModal=*/false);
+    opened.push_back({DialogKind::FileDialog, owner});
     fileDialogs.push_back(request);
     if (whileFileDialogOpen) {
         auto during = std::move(whileFileDialogOpen);

@@ -22,12 +22,8 @@ public:
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
     int Dpi() const override { return dpi; }
-    void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
-                    unsigned style) override;
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
                             const std::optional<ui::ScreenPoint>& at) override;
-    std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
-                                         const std::wstring& initial) override;
     // Each prompt shown, with the windows that were disabled while it was
     // open (its owner, as the system's dialogs disable theirs, and any the
     // program disabled), and the answers the user gives, in turn (none:
@@ -46,8 +42,6 @@ public:
     std::function<void()> whilePromptOpen;
     std::function<void()> whileFileDialogOpen;
     std::function<void()> whileQuestionOpen;
-    bool AskYesNo(ui::Window* owner, const std::wstring& text, const std::wstring& caption) override;
-    ui::FileDialogResult ChooseFile(ui::Window* owner, const ui::FileDialogRequest& request) override;
     // Each Yes or No question, and the user's answers in turn (none left: No).
     std::vector<std::wstring> questions;
     std::vector<bool> yesNoAnswers;
@@ -82,7 +76,7 @@ public:
     struct Message {
         std::wstring text;
         std::wstring caption;
-        unsigned style;
+        unsigned style;  // as the program asked: buttons and icon, without the owner's flags
     };
     // Each message box, recorded as it opens. It is modal to its owner, as
     // the system's are, and its own loop still hands the owner the tray
@@ -90,6 +84,16 @@ public:
     // closing it.
     std::vector<Message> messages;
     std::function<void()> whileMessageOpen;
+    // Every dialog of the system as it opens, whatever its kind: the owner
+    // and the flags it was given (ui::DialogOwnerFor). A message box has no
+    // owner but its owner's handle, and disables it until it closes; one
+    // with no owner and kTaskModal disables every window of the program.
+    enum class DialogKind { Message, Question, Prompt, FileDialog };
+    struct Opened {
+        DialogKind kind;
+        ui::DialogOwner owner;
+    };
+    std::vector<Opened> opened;
     // The screen's DPI, at which every window is laid out.
     int dpi = 96;
     bool programEnded = false;  // the last window was unloaded
@@ -125,6 +129,12 @@ public:
 
 protected:
     void AllWindowsUnloaded() override { programEnded = true; }
+    void ShowMessageBox(const ui::DialogOwner& owner, const std::wstring& text, const std::wstring& caption,
+                        unsigned style) override;
+    std::optional<std::wstring> ShowInputBox(const ui::DialogOwner& owner, const std::wstring& prompt,
+                                             const std::wstring& title, const std::wstring& initial) override;
+    bool ShowQuestion(const ui::DialogOwner& owner, const std::wstring& text, const std::wstring& caption) override;
+    ui::FileDialogResult ShowFileDialog(const ui::DialogOwner& owner, const ui::FileDialogRequest& request) override;
 
 private:
     platform::Handle nextHandle_ = 0x1000;

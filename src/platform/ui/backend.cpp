@@ -6,6 +6,13 @@
 
 namespace pk::ui {
 
+DialogOwner DialogOwnerFor(const Window* window) {
+    const bool shown = window && window->IsLoaded() && window->IsVisible() &&
+                       window->GetWindowState() != WindowState::Minimized;
+    if (shown) return {window->hWnd(), kSetForeground};
+    return {0, kSetForeground | kTaskModal};
+}
+
 void Backend::WindowUnloaded(Window& window) {
     loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), &window), loaded_.end());
     if (loaded_.empty()) AllWindowsUnloaded();

@@ -84,10 +84,32 @@ struct ControlLook {
 };
 ControlLook ControlLookOf(Kind kind, const Look& look);
 
-// Message box buttons and icon, as the system numbers them.
+// Message box buttons, icon and modality, as the system numbers them.
 enum MessageBoxStyle : unsigned {
     kIconExclamation = 0x30,
+    kTaskModal = 0x2000,       // MB_TASKMODAL: with no owner, every window of the thread disabled meanwhile
+    kSetForeground = 0x10000,  // MB_SETFOREGROUND: the box brought to the front as it opens
 };
+
+// What a dialog of the system is opened over: its owner's handle (0: none)
+// and the MessageBoxStyle flags it is opened with. A message box adds the
+// flags to its style; the name prompt and the file dialog, which have no
+// such style, do the same themselves (kSetForeground).
+struct DialogOwner {
+    Handle window = 0;
+    unsigned flags = 0;
+    bool operator==(const DialogOwner&) const = default;
+};
+// The one rule for every dialog the program opens: it is owned by the
+// window it is about only while that window is shown (loaded, visible and
+// not minimized). A hidden owner (the options window in the tray) would
+// keep the dialog out of sight, behind the active window or not shown at
+// all, and every launch held while it waits; so then it has no owner, and
+// is modal to the whole thread in its owner's stead (kTaskModal). Either
+// way it comes to the front (kSetForeground), which the system allows a
+// process that the user just acted on, or that the process in front
+// allowed it (a request handed over by another process).
+DialogOwner DialogOwnerFor(const Window* window);
 
 // The system's file dialog (GetSaveFileNameW or GetOpenFileNameW): what it
 // offers, and what came of it.
@@ -116,8 +138,10 @@ public:
     virtual int Dpi() const = 0;
     // Twips as whole pixels at the screen's DPI.
     int Pixels(int twips) const { return PixelsAt(twips, Dpi()); }
-    virtual void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption,
-                            unsigned style) = 0;
+    // A message box over `owner` (or none), placed by DialogOwnerFor.
+    void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption, unsigned style) {
+        ShowMessageBox(DialogOwnerFor(owner), text, caption, style);
+    }
     // Pops up a menu at a point of the screen (in pixels), or at the pointer,
     // its left edge there, answering the left button, with a default item
     // shown in bold; returns when it closes, with the chosen item or none.
@@ -126,13 +150,19 @@ public:
     // A prompt for a line of text, with OK and Cancel, the focus in the
     // input line; none for Cancel. Modal to its owner, as the system's
     // dialogs are: Window::InputBox makes it modal to the whole program.
-    virtual std::optional<std::wstring> InputBox(Window* owner, const std::wstring& prompt,
-                                                 const std::wstring& title, const std::wstring& initial) = 0;
+    std::optional<std::wstring> InputBox(Window* owner, const std::wstring& prompt, const std::wstring& title,
+                                         const std::wstring& initial) {
+        return ShowInputBox(DialogOwnerFor(owner), prompt, title, initial);
+    }
     // A message box with Yes and No and the question icon (MB_YESNO |
     // MB_ICONQUESTION), No the default: whether Yes was chosen.
-    virtual bool AskYesNo(Window* owner, const std::wstring& text, const std::wstring& caption) = 0;
+    bool AskYesNo(Window* owner, const std::wstring& text, const std::wstring& caption) {
+        return ShowQuestion(DialogOwnerFor(owner), text, caption);
+    }
     // The system's file dialog, modal to its owner.
-    virtual FileDialogResult ChooseFile(Window* owner, const FileDialogRequest& request) = 0;
+    FileDialogResult ChooseFile(Window* owner, const FileDialogRequest& request) {
+        return ShowFileDialog(DialogOwnerFor(owner), request);
+    }
 
     // How the windows look from now on, the open ones at once.
     virtual void SetLook(const Look& look) { look_ = look; }
@@ -171,6 +201,15 @@ public:
 
 protected:
     virtual void AllWindowsUnloaded() = 0;
+    // The system's dialogs, over the owner and with the flags that
+    // DialogOwnerFor chose (the message box's and the question's added to
+    // their styles).
+    virtual void ShowMessageBox(const DialogOwner& owner, const std::wstring& text, const std::wstring& caption,
+                                unsigned style) = 0;
+    virtual std::optional<std::wstring> ShowInputBox(const DialogOwner& owner, const std::wstring& prompt,
+                                                     const std::wstring& title, const std::wstring& initial) = 0;
+    virtual bool ShowQuestion(const DialogOwner& owner, const std::wstring& text, const std::wstring& caption) = 0;
+    virtual FileDialogResult ShowFileDialog(const DialogOwner& owner, const FileDialogRequest& request) = 0;
 
 private:
     friend class Window;

@@ -125,11 +125,14 @@ namespace {
 // While a modal dialog of the system is open: every window of the program
 // but its owner (which the dialog disables itself) disabled, and the
 // backend told, so that nothing changes or unloads a window underneath it.
+// A window that is not shown owns no dialog (DialogOwnerFor), so it is
+// disabled with the others.
 class ModalScope {
 public:
     ModalScope(Backend& backend, Window& owner, int& open) : open_(open) {
+        const bool owns = DialogOwnerFor(&owner).window != 0;
         for (Window* window : backend.Windows()) {
-            if (window == &owner || !window->IsEnabled()) continue;
+            if ((window == &owner && owns) || !window->IsEnabled()) continue;
             window->SetEnabled(false);
             disabled_.push_back(window);
         }

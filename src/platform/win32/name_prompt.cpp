@@ -176,10 +176,13 @@ LRESULT CALLBACK CatchThePromptsWindow(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-std::optional<std::wstring> Win32Ui::InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
-                                              const std::wstring& initial) {
+std::optional<std::wstring> Win32Ui::ShowInputBox(const ui::DialogOwner& owner, const std::wstring& prompt,
+                                                  const std::wstring& title, const std::wstring& initial) {
     std::vector<WORD> t;
-    DLGTEMPLATE dialog{DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 4, 0, 0, 240, 84};
+    // DS_SETFOREGROUND: the dialog manager's MB_SETFOREGROUND.
+    const DWORD front = owner.flags & ui::kSetForeground ? DS_SETFOREGROUND : 0;
+    DLGTEMPLATE dialog{DS_MODALFRAME | DS_SETFONT | DS_CENTER | front | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                       0, 4, 0, 0, 240, 84};
     const WORD* raw = reinterpret_cast<const WORD*>(&dialog);
     t.insert(t.end(), raw, raw + sizeof dialog / sizeof(WORD));
     t.push_back(0);  // no menu
@@ -190,7 +193,7 @@ std::optional<std::wstring> Win32Ui::InputBox(ui::Window* owner, const std::wstr
     for (const PromptItem& item : kPromptItems)
         AddItem(t, item.style, item.x, item.y, item.cx, item.cy, item.id, item.cls, item.text);
     PromptState state{&prompt, initial, this};
-    HWND hwnd = owner && owner->IsLoaded() && owner->IsVisible() ? ToHwnd(owner->hWnd()) : nullptr;
+    const HWND hwnd = ToHwnd(owner.window);
     if (ui::AsksNonClientScaling(GetDpiOffer()))
         promptHook = SetWindowsHookExW(WH_CBT, &CatchThePromptsWindow, nullptr, GetCurrentThreadId());
     const INT_PTR result = DialogBoxIndirectParamW(instance_, reinterpret_cast<const DLGTEMPLATE*>(t.data()), hwnd,

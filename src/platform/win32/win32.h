@@ -290,14 +290,6 @@ public:
     // The pop-up menu (popup_menu.cpp).
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
                             const std::optional<ui::ScreenPoint>& at) override;
-    // The name prompt (name_prompt.cpp).
-    std::optional<std::wstring> InputBox(ui::Window* owner, const std::wstring& prompt, const std::wstring& title,
-                                         const std::wstring& initial) override;
-    // The message box, the question box and the file dialog (dialogs.cpp).
-    void MessageBox(ui::Window* owner, const std::wstring& text, const std::wstring& caption,
-                    unsigned style) override;
-    bool AskYesNo(ui::Window* owner, const std::wstring& text, const std::wstring& caption) override;
-    ui::FileDialogResult ChooseFile(ui::Window* owner, const ui::FileDialogRequest& request) override;
     UINT TaskbarCreatedMessage() const { return taskbarCreated_; }
 
     // Runs the message loop until the program ends; returns its exit code
@@ -320,6 +312,14 @@ public:
 
 protected:
     void AllWindowsUnloaded() override { PostQuitMessage(0); }
+    // The name prompt (name_prompt.cpp).
+    std::optional<std::wstring> ShowInputBox(const ui::DialogOwner& owner, const std::wstring& prompt,
+                                             const std::wstring& title, const std::wstring& initial) override;
+    // The message box, the question box and the file dialog (dialogs.cpp).
+    void ShowMessageBox(const ui::DialogOwner& owner, const std::wstring& text, const std::wstring& caption,
+                        unsigned style) override;
+    bool ShowQuestion(const ui::DialogOwner& owner, const std::wstring& text, const std::wstring& caption) override;
+    ui::FileDialogResult ShowFileDialog(const ui::DialogOwner& owner, const ui::FileDialogRequest& request) override;
 
 private:
     bool PreTranslate(MSG& msg);
