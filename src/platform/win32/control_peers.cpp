@@ -26,7 +26,7 @@ Win32ControlPeer::Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control
 
 void Win32ControlPeer::Create() {
     const int dpi = parent_.Dpi();
-    const ui::PixelBounds b = ui::PixelsAt(control_.GetBounds(), dpi);
+    const ui::PixelBounds b = parent_.Model().PlaceAt(control_, dpi);
     const WindowClass cls = Class();
     DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
     if (control_.StartsGroup()) style |= WS_GROUP;
@@ -49,7 +49,7 @@ void Win32ControlPeer::Create() {
 
 void Win32ControlPeer::Place() {
     const int dpi = parent_.Dpi();
-    const ui::PixelBounds b = ui::PixelsAt(control_.GetBounds(), dpi);
+    const ui::PixelBounds b = parent_.Model().PlaceAt(control_, dpi);
     SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height + ui::PixelsAt(Class().listHeight, dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.Font(control_.ShownFont())), TRUE);
