@@ -20,31 +20,6 @@ namespace {
 
 using namespace e2e;
 
-const wchar_t kReplacements[] = L"Software\\Wine\\Fonts\\Replacements";
-const wchar_t* const kReplacedFaces[] = {L"Microsoft Sans Serif", L"MS Sans Serif"};
-
-// The prefix's replacement of the program's faces, as scripts/wine-session.sh
-// sets it, put in place or taken away; a process reads it when it starts.
-bool SetFontReplacement(bool replaced) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kReplacements, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    bool ok = true;
-    for (const wchar_t* face : kReplacedFaces) {
-        if (replaced) {
-            const std::wstring with = L"DejaVu Sans Condensed";
-            ok = RegSetValueExW(key, face, 0, REG_SZ, reinterpret_cast<const BYTE*>(with.c_str()),
-                                static_cast<DWORD>((with.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS && ok;
-        } else {
-            const LSTATUS status = RegDeleteValueW(key, face);
-            ok = (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) && ok;
-        }
-    }
-    RegCloseKey(key);
-    return ok;
-}
-
 struct Case {
     int dpi;
     bool replaced;  // the test prefix's face, or Wine's fallback
@@ -67,40 +42,12 @@ protected:
     int Dpi() const { return GetParam().dpi; }
     int Scaled(int pixelsAt96) const { return MulDiv(pixelsAt96, Dpi(), 96); }
 
-    // Checks each caption of the window's labels and buttons against its
-    // control: a label's wrapped within its rectangle, a button's on one
-    // line inside its edges, a check box's or an option button's on one
-    // line after the glyph (13 px at 96 DPI, as Windows' theme draws it,
-    // Wine's being no wider) and the gap of half a "0" that both leave
-    // before the text. Gives the measures, by control.
+    // Checks that every caption of the window is whole (CaptionsCut), and
+    // gives the window's measures.
     std::vector<CaptionMeasure> ExpectCaptionsWhole(const char* title, HWND window) {
         SCOPED_TRACE(title);
-        const std::vector<CaptionMeasure> measures = MeasureCaptions(program_, window);
-        EXPECT_FALSE(measures.empty()) << "the captions could not be measured in the program";
-        int checked = 0;
-        for (const CaptionMeasure& m : measures) {
-            const std::wstring cls = ClassOf(m.control);
-            const bool button = _wcsicmp(cls.c_str(), L"Button") == 0;
-            if (!button && _wcsicmp(cls.c_str(), L"Static") != 0) continue;
-            const std::wstring text = TextOf(m.control);
-            if (text.empty()) continue;
-            RECT client{};
-            GetClientRect(m.control, &client);
-            const int width = client.right, height = client.bottom;
-            const LONG type = GetWindowLongW(m.control, GWL_STYLE) & BS_TYPEMASK;
-            const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
-            const int room = !button ? width : push ? width - Scaled(2 * 4) : width - Scaled(13) - m.zeroWidth / 2;
-            const SIZE need = button ? m.line : m.wrapped;
-            EXPECT_LE(need.cx, room) << "\"" << testing::PrintToString(text) << "\" in " << testing::PrintToString(m.face)
-                                     << " is " << need.cx << " px wide; its control leaves " << room << " of "
-                                     << width;
-            EXPECT_LE(need.cy, height) << "\"" << testing::PrintToString(text) << "\" in "
-                                       << testing::PrintToString(m.face) << " is " << need.cy
-                                       << " px high; its control is " << height;
-            ++checked;
-        }
-        EXPECT_GT(checked, 0);
-        return measures;
+        for (const std::string& cut : CaptionsCut(program_, window, Dpi())) ADD_FAILURE() << cut;
+        return MeasureCaptions(program_, window);
     }
     HWND OpenFromTrayMenu(wchar_t key, const wchar_t* title) {
         if (!OpenTrayMenu(window_, program_.pid)) return nullptr;
