@@ -35,6 +35,9 @@
 #     fonts-dejavu-extra), which has MS Sans Serif's height and average width
 #     at 8 pt. Wine has neither face that scales, and without this falls back
 #     to DejaVu Sans, which is wider and cuts captions laid out for them short.
+#     PATHKITE_WINE_FONT_REPLACEMENT=0 leaves them out (and removes them from
+#     a kept prefix): Wine then draws the program's captions in its own
+#     fallback face, as a system without a face of those metrics would.
 #
 # Ending it: wine_session_end runs "wineserver -k" for the prefix (ending
 # only that prefix's processes), stops the Xvfb started here by its process
@@ -112,8 +115,13 @@ _wine_session_boot_prefix() {
     # Sans Serif, which the program asks for) in a face with its widths.
     local face
     for face in 'Microsoft Sans Serif' 'MS Sans Serif'; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" \
-            /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1
+        if [[ ${PATHKITE_WINE_FONT_REPLACEMENT:-1} == 0 ]]; then
+            wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" \
+                /f >/dev/null 2>&1
+        else
+            wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" \
+                /d 'DejaVu Sans Condensed' /f >/dev/null 2>&1
+        fi
     done
     if [[ -n ${PATHKITE_WINE_VERSION:-} ]] &&
        ! winecfg -v "$PATHKITE_WINE_VERSION" >/dev/null 2>&1; then

@@ -38,8 +38,10 @@ ui::FileDialogRequest RegistryFileDialog(bool save, const std::wstring& folder) 
 
 }  // namespace
 
+// The client area ends as far below the list and the last button (3975)
+// as the list stands from the left edge: 120 twips.
 EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
-    : ui::Window(program.os.ui, L"Edit Favorites", 3750, 4575),
+    : ui::Window(program.os.ui, L"Edit Favorites", 3750, 4095),
       favoriteList(*this, layout::kFavoriteList),
       deleteButton(*this, layout::kDelete),
       exitButton(*this, layout::kExit),

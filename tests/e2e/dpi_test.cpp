@@ -161,7 +161,7 @@ TEST_P(AtEveryDpi, EveryWindowIsItsTwipSize) {
     ASSERT_NE(edit, nullptr);
     {
         SCOPED_TRACE("Edit Favorites");
-        ExpectTwipSizes(edit, 3750, 4575, {std::begin(kEditFavoritesLayout), std::end(kEditFavoritesLayout)}, dpi);
+        ExpectTwipSizes(edit, 3750, 4095, {std::begin(kEditFavoritesLayout), std::end(kEditFavoritesLayout)}, dpi);
     }
     PostMessageW(edit, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(edit) || !IsVisible(edit); }));

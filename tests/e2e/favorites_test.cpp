@@ -186,7 +186,7 @@ TEST_F(Favorites, EditFavoritesDeletesASlotAndExitRebuildsTheMenu) {
     EXPECT_EQ(TextOf(children[edit_favorites::kExit]), L"Exit");
     const SIZE client = ClientSize(edit);
     EXPECT_EQ(client.cx, 3750 / 15);
-    EXPECT_EQ(client.cy, 4575 / 15);
+    EXPECT_EQ(client.cy, 4095 / 15);
 
     PostKey(list, VK_HOME);  // the first row
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == 0; }));

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "caption_probe.h"
+
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -860,6 +862,76 @@ std::vector<std::pair<std::string, std::string>> PrefixProcesses() {
 bool Screenshot(const std::wstring& unixPngPath) {
     return RunUnix(L"import -window root " + ShellQuote(unixPngPath), 30000) ==
            0;
+}
+
+// ---- Captions as the program draws them ----------------------------------
+
+namespace {
+
+// Runs fn(argument) on a thread of its own in the process and gives its
+// exit code; false when the thread could not run to its end within 10 s.
+bool RunInProcess(HANDLE process, const void* fn, const void* argument, DWORD& result) {
+    HANDLE thread = CreateRemoteThread(process, nullptr, 0,
+                                       reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(fn)),
+                                       const_cast<void*>(argument), 0, nullptr);
+    if (!thread) return false;
+    const bool ended = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &result);
+    CloseHandle(thread);
+    return ended;
+}
+
+}  // namespace
+
+std::vector<CaptionMeasure> MeasureCaptions(const Proc& program, HWND window) {
+    std::vector<CaptionMeasure> measures;
+    wchar_t self[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring dll = self;
+    dll = dll.substr(0, dll.find_last_of(L'\\') + 1) + L"caption_probe.dll";
+    // The probe's entry, as an offset into the library: the same in the
+    // program once it is loaded there. kernel32 is at the same place in
+    // every process of the session.
+    HMODULE local = LoadLibraryW(dll.c_str());
+    const auto* measure = local ? reinterpret_cast<const BYTE*>(GetProcAddress(local, "Measure")) : nullptr;
+    const void* loadLibrary =
+        reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW"));
+    const void* freeLibrary =
+        reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "FreeLibrary"));
+    const std::size_t pathBytes = (dll.size() + 1) * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(program.handle, nullptr, sizeof(CaptionProbeBlock) + pathBytes,
+                                  MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (measure && remote) {
+        auto* remoteBlock = static_cast<BYTE*>(remote);
+        BYTE* remotePath = remoteBlock + sizeof(CaptionProbeBlock);
+        CaptionProbeBlock block{};
+        block.window = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(window));
+        DWORD module = 0, count = 0;
+        SIZE_T done = 0;
+        if (WriteProcessMemory(program.handle, remoteBlock, &block, sizeof block, &done) &&
+            WriteProcessMemory(program.handle, remotePath, dll.c_str(), pathBytes, &done) &&
+            RunInProcess(program.handle, loadLibrary, remotePath, module) && module) {
+            const BYTE* entry = reinterpret_cast<const BYTE*>(static_cast<ULONG_PTR>(module)) +
+                                (measure - reinterpret_cast<const BYTE*>(local));
+            if (RunInProcess(program.handle, entry, remoteBlock, count) &&
+                ReadProcessMemory(program.handle, remoteBlock, &block, sizeof block, &done)) {
+                for (int i = 0; i < block.count && i < kCaptionProbeRows; ++i) {
+                    const CaptionProbeRow& row = block.rows[i];
+                    CaptionMeasure m;
+                    m.control = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(row.control));
+                    m.face.assign(row.face, wcsnlen(row.face, kCaptionProbeFace));
+                    m.line = {row.lineWidth, row.lineHeight};
+                    m.wrapped = {row.wrappedWidth, row.wrappedHeight};
+                    m.zeroWidth = row.zeroWidth;
+                    measures.push_back(m);
+                }
+            }
+            DWORD freed = 0;
+            RunInProcess(program.handle, freeLibrary, reinterpret_cast<void*>(static_cast<ULONG_PTR>(module)), freed);
+        }
+    }
+    if (remote) VirtualFreeEx(program.handle, remote, 0, MEM_RELEASE);
+    if (local) FreeLibrary(local);
+    return measures;
 }
 
 }  // namespace e2e

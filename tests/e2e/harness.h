@@ -137,6 +137,24 @@ std::vector<std::wstring> ComboItems(HWND combo);
 std::vector<std::wstring> ListItems(HWND list);
 bool IsVisible(HWND w);
 
+// ---- Captions as the program draws them ----------------------------------
+
+// A control's caption as the program's own process draws it: the face the
+// system draws the control's font in (WM_GETFONT: GetTextFace), the
+// caption's size on one line and wrapped at the control's client width
+// (DrawText with DT_CALCRECT), and the width of "0" in that font.
+struct CaptionMeasure {
+    HWND control = nullptr;
+    std::wstring face;
+    SIZE line{}, wrapped{};
+    int zeroWidth = 0;
+};
+// Measures every child of window, top of the Z order first, inside the
+// program's process: caption_probe.dll (beside this test program) is loaded
+// there by a thread of its own, measures, and is unloaded again. Empty when
+// that could not be done.
+std::vector<CaptionMeasure> MeasureCaptions(const Proc& program, HWND window);
+
 // ---- Wine's desktop -----------------------------------------------------
 // Under Wine, one process of the prefix, "explorer.exe /desktop", owns the
 // desktop window and runs the notification area (the shell's tray window

@@ -205,6 +205,61 @@ bool SetDpi(DWORD dpi) {
     return ok;
 }
 
+bool SetFontReplacement(bool replaced) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Fonts\\Replacements", 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    bool ok = true;
+    const std::wstring with = L"DejaVu Sans Condensed";
+    for (const wchar_t* face : {L"Microsoft Sans Serif", L"MS Sans Serif"}) {
+        if (replaced) {
+            ok = RegSetValueExW(key, face, 0, REG_SZ, reinterpret_cast<const BYTE*>(with.c_str()),
+                                static_cast<DWORD>((with.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS && ok;
+        } else {
+            const LSTATUS status = RegDeleteValueW(key, face);
+            ok = (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) && ok;
+        }
+    }
+    RegCloseKey(key);
+    return ok;
+}
+
+std::vector<std::string> CaptionsCut(const Proc& program, HWND window, int dpi) {
+    const auto scaled = [dpi](int pixelsAt96) { return MulDiv(pixelsAt96, dpi, 96); };
+    const auto narrow = [](const std::wstring& w) {
+        std::string s;
+        for (wchar_t c : w) s += c < 128 ? static_cast<char>(c) : '?';
+        return s;
+    };
+    std::vector<std::string> cut;
+    int checked = 0;
+    for (const CaptionMeasure& m : MeasureCaptions(program, window)) {
+        const std::wstring cls = ClassOf(m.control);
+        const bool button = _wcsicmp(cls.c_str(), L"Button") == 0;
+        if (!button && _wcsicmp(cls.c_str(), L"Static") != 0) continue;
+        const std::wstring text = TextOf(m.control);
+        if (text.empty()) continue;
+        ++checked;
+        RECT client{};
+        GetClientRect(m.control, &client);
+        const LONG type = GetWindowLongW(m.control, GWL_STYLE) & BS_TYPEMASK;
+        const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+        const int room = !button ? client.right
+                         : push  ? client.right - scaled(2 * 4)
+                                 : client.right - scaled(13) - m.zeroWidth / 2;
+        const SIZE need = button ? m.line : m.wrapped;
+        const std::string what = "\"" + narrow(text) + "\" in " + narrow(m.face) + " is ";
+        if (need.cx > room)
+            cut.push_back(what + std::to_string(need.cx) + " px wide; its control leaves " + std::to_string(room) +
+                          " of " + std::to_string(client.right));
+        if (need.cy > client.bottom)
+            cut.push_back(what + std::to_string(need.cy) + " px high; its control is " + std::to_string(client.bottom));
+    }
+    if (checked == 0) cut.push_back("no caption of the window could be measured in the program");
+    return cut;
+}
+
 void PostTrayNotify(HWND window, UINT pointerMessage) { PostMessageW(window, kTrayNotify, 1, pointerMessage); }
 
 void PostTrayNotify4(HWND window, UINT event, int x, int y) {

@@ -97,6 +97,22 @@ bool ShowOptionsFromTray(HWND window, DWORD pid);
 // Programs started from now on see the screen at this DPI, as Wine reads it
 // from the registry when a program starts.
 bool SetDpi(DWORD dpi);
+// Programs started from now on draw Microsoft Sans Serif and MS Sans Serif
+// in the face the test prefix puts in their place (DejaVu Sans Condensed, of
+// their widths: HKCU\Software\Wine\Fonts\Replacements, as
+// scripts/wine-session.sh sets it), or, not replaced, in Wine's own
+// fallback for them, as a system without a face of those metrics would.
+bool SetFontReplacement(bool replaced);
+
+// The captions of a window's labels and buttons that are not whole in their
+// controls, each said in a sentence, as the program draws them in its own
+// fonts (MeasureCaptions): a label's wrapped within its rectangle, a
+// button's on one line inside its edges (4 px a side at 96 DPI), a check
+// box's or an option button's on one line after its glyph (13 px at 96 DPI,
+// as Windows' theme draws it; Wine's is no wider) and the gap of half a "0"
+// that both leave before the text. One sentence, too, when the window's
+// captions could not be measured or it has none.
+std::vector<std::string> CaptionsCut(const Proc& program, HWND window, int dpi);
 
 // The pop-up menus a process has open.
 std::vector<HWND> OpenMenus(DWORD pid);

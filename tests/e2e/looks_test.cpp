@@ -390,7 +390,54 @@ TEST_P(AtEveryScaling, TheFolderPicturesAreDrawnAtTheRowsSize) {
     EXPECT_NEAR(lower - upper + 1, MulDiv(11, rowHeight, 16), 1);
 }
 
+// The rows of ink (pixels far darker than the field) of a control's text,
+// inside an edge of `edge` pixels and left of its drop-down button: the
+// gaps above and below the ink.
+std::pair<int, int> InkGaps(HWND control, int edge) {
+    RECT r;
+    GetWindowRect(control, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const std::vector<unsigned> shown = ScreenPixels(r);
+    if (shown.size() != static_cast<std::size_t>(width * height)) return {-1, -1};
+    int first = -1, last = -1;
+    for (int y = edge; y < height - edge; ++y) {
+        for (int x = edge; x < width * 2 / 3; ++x) {
+            const unsigned p = shown[static_cast<std::size_t>(y) * width + x];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 300) continue;
+            if (first < 0) first = y;
+            last = y;
+        }
+    }
+    if (first < 0) return {-1, -1};
+    return {first - edge, height - edge - 1 - last};
+}
+
+// At 192 DPI the drive box's text and the hotkey field's sit in the middle
+// of their fields, not at the top: the gaps above and below the ink differ
+// by no more than the letters' own shape leaves (their ink is below the
+// middle of the line).
+class AtDoubleScaling : public AtDpi {};
+
+TEST_P(AtDoubleScaling, TheDriveBoxAndTheHotkeyFieldHoldTheirTextInTheMiddle) {
+    const int edge = Dpi() / 32;
+    std::pair<int, int> drive;
+    ASSERT_TRUE(WaitUntil([&] { return (drive = InkGaps(controls_[options::kDrives], edge)).first >= 0; }));
+    EXPECT_LE(std::abs(drive.first - drive.second), 4) << "above " << drive.first << ", below " << drive.second;
+
+    ASSERT_TRUE(OpenTrayMenu(window_, program_.pid));
+    Xdotool(L"key k");
+    HWND shortcut = WaitForTopWindow(L"Keyboard Shortcut", program_.pid);
+    ASSERT_NE(shortcut, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsVisible(shortcut); }));
+    HWND field = FindWindowExW(shortcut, nullptr, L"msctls_hotkey32", nullptr);
+    ASSERT_NE(field, nullptr);
+    std::pair<int, int> keys;
+    ASSERT_TRUE(WaitUntil([&] { return (keys = InkGaps(field, edge)).first >= 0; }));
+    EXPECT_LE(std::abs(keys.first - keys.second), 4) << "above " << keys.first << ", below " << keys.second;
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, AtDpi, testing::Values(96, 144, 192), DpiName);
+INSTANTIATE_TEST_SUITE_P(Looks, AtDoubleScaling, testing::Values(192), DpiName);
 INSTANTIATE_TEST_SUITE_P(Looks, AtEveryScaling, testing::Values(96, 120, 144, 168, 192, 240), DpiName);
 
 // Every icon of the program holds its 16-colour images and 32-bit images

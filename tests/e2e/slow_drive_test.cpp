@@ -59,6 +59,7 @@ protected:
         if (control_.empty()) return;
         Answer();
         ShownProgramTest::TearDown();
+        SetFontReplacement(true);
     }
     HWND Control(Row row) const { return controls_[row]; }
     std::vector<std::wstring> Folders() const { return ListItems(Control(kFolders)); }
@@ -193,6 +194,19 @@ TEST_F(SlowDrive, CancelStartsNothing) {
     ASSERT_TRUE(Answer());
     EXPECT_TRUE(WaitForNewProcesses(processes, L"explorer.exe", 1, 3000).empty());
     EXPECT_EQ(WaitForMessageBox(program_.pid, 500), nullptr);
+}
+
+// The waiting window's captions are whole in its own font, also where the
+// system draws it in a wider face than the one asked for (Wine's fallback).
+TEST_F(SlowDrive, TheWaitingWindowsCaptionsAreWholeInAWiderFace) {
+    ASSERT_TRUE(SetFontReplacement(false));
+    ASSERT_NO_FATAL_FAILURE(StartAgain());
+    HWND wait = nullptr;
+    std::vector<HWND> children;
+    ASSERT_NO_FATAL_FAILURE(LaunchIntoTheWait(wait, children));
+    for (const std::string& cut : CaptionsCut(program_, wait, 96)) ADD_FAILURE() << cut;
+    ASSERT_TRUE(ClickAtMiddle(children[1]));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(wait); }));
 }
 
 // Exit from the tray menu while a folder waits: the program ends at once,

@@ -1,5 +1,7 @@
 #include "platform/headless/toolkit.h"
 
+#include <algorithm>
+
 namespace pk::headless {
 
 class HeadlessWindowPeer : public ui::WindowPeer {
@@ -19,6 +21,7 @@ public:
     // The tray icon's handle tells its resource: the window's handle plus it.
     platform::Handle TrayIconHandle() const override { return handle_ + trayIcon_; }
     void ReloadTrayIcon() override { trayIcon_ = window_.TrayIconResource(); }
+    void Relayout() override { ui_.relayouts.push_back(handle_); }
     int Dpi() const override { return dpi_; }
     void Show() override {}
     void Hide() override {}
@@ -56,6 +59,41 @@ private:
     int dpi_;
     int trayIcon_;
 };
+
+ui::TextSize HeadlessUi::MeasureText(const ui::FontStyle& font, int dpi, const std::wstring& text, int wrapWidth) {
+    const double em = font.points * dpi / 72.0;
+    const auto substituted = substitutedWidth.find(font.face);
+    const double letter = em * 0.42 * (substituted != substitutedWidth.end() ? substituted->second : 1.0);
+    const int lineHeight = static_cast<int>(em * 1.2 + 0.5);
+    const auto width = [letter](std::size_t letters) { return static_cast<int>(letters * letter + 0.5); };
+    ui::TextSize size;
+    std::size_t start = 0;
+    while (true) {
+        // A paragraph, to the next line feed; its words fill lines greedily.
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        std::size_t line = 0;  // letters on the line so far
+        std::size_t word = start;
+        int lines = 1;
+        while (word < end) {
+            std::size_t next = text.find(L' ', word);
+            if (next == std::wstring::npos || next > end) next = end;
+            const std::size_t letters = next - word;
+            if (line > 0 && wrapWidth > 0 && width(line + 1 + letters) > wrapWidth) {
+                size.width = std::max(size.width, width(line));
+                ++lines;
+                line = letters;
+            } else {
+                line += (line > 0 ? 1 : 0) + letters;
+            }
+            word = next + 1;
+        }
+        size.width = std::max(size.width, width(line));
+        size.height += lines * lineHeight;
+        if (end >= text.size()) break;
+        start = end + 1;
+    }
+    return size;
+}
 
 class HeadlessControlPeer : public ui::ControlPeer {
 public:

@@ -96,6 +96,17 @@ public:
     std::vector<Opened> opened;
     // The screen's DPI, at which every window is laid out.
     int dpi = 96;
+    // Texts are measured in a model of a face: every character is 0.42 of
+    // the font's height in pixels wide (Microsoft Sans Serif's captions
+    // come out about as wide as its real ones, "Show only this folder." 102 px at
+    // 8.25 pt and 96 DPI), a line is 1.2 of it high, and a line breaks
+    // between words. A face the system draws in another, wider face (as
+    // Wine's fallback for Microsoft Sans Serif is some 17 % wider) has its
+    // widths times the factor given here, by the face asked for.
+    std::map<std::wstring, double> substitutedWidth;
+    ui::TextSize MeasureText(const ui::FontStyle& font, int dpi, const std::wstring& text, int wrapWidth) override;
+    // Each window, by handle, whose layout changed at the same DPI.
+    std::vector<platform::Handle> relayouts;
     bool programEnded = false;  // the last window was unloaded
     // The control that has the focus, per window handle.
     std::map<platform::Handle, const ui::Control*> focus;

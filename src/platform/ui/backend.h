@@ -21,6 +21,12 @@ using platform::Handle;
 
 class MenuItem;
 
+// A text's size in pixels as the system draws it.
+struct TextSize {
+    int width = 0, height = 0;
+    bool operator==(const TextSize&) const = default;
+};
+
 class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
@@ -44,6 +50,9 @@ public:
     virtual void Enable(bool enabled) = 0;
     // The tray's icon is made again from the window's tray icon resource.
     virtual void ReloadTrayIcon() = 0;
+    // The window's layout in pixels changed at the same DPI (a caption that
+    // needs a wider layout): its client area and its controls take it.
+    virtual void Relayout() = 0;
     // The pointer over the window shows that the program is at work
     // (IDC_APPSTARTING), or is the arrow again.
     virtual void ShowWorking(bool working) = 0;
@@ -138,6 +147,11 @@ public:
     virtual int Dpi() const = 0;
     // Twips as whole pixels at the screen's DPI.
     int Pixels(int twips) const { return PixelsAt(twips, Dpi()); }
+    // A text's size in a font at a DPI, in the face the system really draws
+    // that font in (which may not be the one asked for): on one line when
+    // wrapWidth is 0, else broken between words into lines of at most
+    // wrapWidth pixels where it can be, as a label breaks its caption.
+    virtual TextSize MeasureText(const FontStyle& font, int dpi, const std::wstring& text, int wrapWidth) = 0;
     // A message box over `owner` (or none), placed by DialogOwnerFor.
     void MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption, unsigned style) {
         ShowMessageBox(DialogOwnerFor(owner), text, caption, style);

@@ -18,8 +18,10 @@ Control::Control(Window& parent, Kind kind, const LayoutRow& row)
 }
 
 void Control::SetCaption(const std::wstring& caption) {
+    const bool changed = caption != caption_;
     caption_ = caption;
     Mirror(Property::Caption);
+    if (changed) parent_.CaptionChanged();
 }
 
 void Control::SetAccessibleName(const std::wstring& name) {

@@ -21,6 +21,90 @@ std::vector<Control*> Window::TabOrder() const {
     return order;
 }
 
+namespace {
+
+// Pixels at 96 DPI at another DPI, as the system scales its parts.
+int ScaledFrom96(int pixels, int dpi) { return static_cast<int>((static_cast<long long>(pixels) * dpi + 48) / 96); }
+
+// A check box's or an option button's glyph, 13 pixels wide at 96 DPI as
+// Windows' theme draws it (Wine's is no wider); the text follows it after
+// half the width of "0" in the control's font.
+constexpr int kBoxGlyph = 13;
+// A command button's edges and the room inside them, on either side.
+constexpr int kButtonEdge = 4;
+
+// Twips widened by a factor in thousandths, to the nearest twip.
+int Widened(int twips, int widening) {
+    return static_cast<int>((static_cast<long long>(twips) * widening + 500) / 1000);
+}
+
+}  // namespace
+
+PixelBounds Window::PlaceAt(const Control& control, int dpi) const {
+    const int widening = Widening(dpi);
+    const Bounds& b = control.GetBounds();
+    return {PixelsAt(Widened(b.left, widening), dpi), PixelsAt(b.top, dpi), PixelsAt(Widened(b.width, widening), dpi),
+            PixelsAt(b.height, dpi)};
+}
+
+TextSize Window::ClientPixelsAt(int dpi) const {
+    return {PixelsAt(Widened(clientWidth_, Widening(dpi)), dpi), PixelsAt(clientHeight_, dpi)};
+}
+
+bool Window::CaptionFits(const Control& control, const PixelBounds& place, int dpi) const {
+    const std::wstring& caption = control.Caption();
+    if (caption.empty()) return true;
+    const FontStyle& font = control.ShownFont();
+    switch (control.GetKind()) {
+        case Kind::Label: {
+            const TextSize wrapped = backend_.MeasureText(font, dpi, caption, place.width);
+            // Lines as high as one line's text or higher cannot be helped
+            // by more width.
+            const int line = backend_.MeasureText(font, dpi, L"0", 0).height;
+            return wrapped.width <= place.width && wrapped.height <= std::max(place.height, line);
+        }
+        case Kind::CommandButton:
+            return backend_.MeasureText(font, dpi, caption, 0).width <= place.width - 2 * ScaledFrom96(kButtonEdge, dpi);
+        case Kind::OptionButton:
+        case Kind::CheckBox: {
+            const int gap = backend_.MeasureText(font, dpi, L"0", 0).width / 2;
+            return backend_.MeasureText(font, dpi, caption, 0).width <= place.width - ScaledFrom96(kBoxGlyph, dpi) - gap;
+        }
+        default:
+            return true;
+    }
+}
+
+int Window::Widening(int dpi) const {
+    if (wideningDpi_ == dpi) return widening_;
+    int widening = 1000;
+    for (; widening < kMostWidening; widening += 10) {
+        bool fits = true;
+        for (const Control* control : controls_) {
+            const Bounds& b = control->GetBounds();
+            const PixelBounds place{PixelsAt(Widened(b.left, widening), dpi), PixelsAt(b.top, dpi),
+                                    PixelsAt(Widened(b.width, widening), dpi), PixelsAt(b.height, dpi)};
+            if (!CaptionFits(*control, place, dpi)) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits) break;
+    }
+    wideningDpi_ = dpi;
+    widening_ = widening;
+    return widening;
+}
+
+void Window::CaptionChanged() {
+    // The layout the window stands in was worked out for the captions as
+    // they were (Load works it out first).
+    const bool known = peer_ && wideningDpi_ == peer_->Dpi();
+    const int before = widening_;
+    wideningDpi_ = 0;
+    if (peer_ && (!known || Widening(peer_->Dpi()) != before)) peer_->Relayout();
+}
+
 void Window::SetTrayIconResource(int id) {
     if (id == TrayIconResource() && trayIconResource_) return;
     trayIconResource_ = id;
@@ -37,8 +121,10 @@ void Window::Load() {
         control->Reset();
     }
     for (MenuItem* menu : menus_) menu->Reset();
+    wideningDpi_ = 0;  // the captions are the layout's again
     peer_ = backend_.CreateWindowPeer(*this);
     for (Control* control : TabOrder()) control->Attach(backend_.CreateControlPeer(*control, *peer_));
+    Widening(peer_->Dpi());  // the layout the window is made in
     if (works_ > 0) peer_->ShowWorking(true);
     loaded_ = true;
     enabled_ = true;

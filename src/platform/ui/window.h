@@ -60,6 +60,26 @@ public:
     int Dpi() const { return peer_ ? peer_->Dpi() : backend_.Dpi(); }
     PixelBounds PixelsOf(const Bounds& bounds) const { return PixelsAt(bounds, Dpi()); }
 
+    // The window's layout in pixels at a DPI: its client area and each
+    // control's place are their twips, unless a caption does not fit its
+    // control in the face the system really draws its font in (a system
+    // without Microsoft Sans Serif substitutes another, often wider): then
+    // every left edge and width is widened by the same factor, the least
+    // that makes every caption fit (Widening), and the heights stay.
+    PixelBounds PlaceAt(const Control& control, int dpi) const;
+    TextSize ClientPixelsAt(int dpi) const;
+    // How much the layout is widened at a DPI, in thousandths: 1000 while
+    // every caption fits its twips; else the least of 1010, 1020, ... at
+    // which every caption fits, up to kMostWidening.
+    int Widening(int dpi) const;
+    static constexpr int kMostWidening = 1500;
+    // Whether a control's caption fits its place at a DPI: a label's
+    // wrapped within it (its lines' height as far as more width could
+    // help), a command button's on one line inside its edges, a check box's
+    // or an option button's on one line after its glyph and the gap before
+    // the text.
+    bool CaptionFits(const Control& control, const PixelBounds& place, int dpi) const;
+
     // Loads the window when it is not loaded: controls from their initial
     // state, then the Load event.
     void Load();
@@ -150,6 +170,8 @@ public:
     void Register(Control* control) { controls_.push_back(control); }
     // A control of the window is about to be greyed.
     void ControlGreyed(Control& control);
+    // A control's caption changed: the layout follows it where it must.
+    void CaptionChanged();
 
     std::function<void()> OnLoad;
     std::function<void()> OnResize;
@@ -186,6 +208,10 @@ private:
     bool menuOpen_ = false;
     int works_ = 0;
     bool acceptsFiles_ = false;
+    // The last widening worked out, and its DPI; dropped when a caption
+    // changes.
+    mutable int wideningDpi_ = 0;
+    mutable int widening_ = 1000;
 };
 
 }  // namespace pk::ui

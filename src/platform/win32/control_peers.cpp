@@ -26,7 +26,7 @@ Win32ControlPeer::Win32ControlPeer(Win32WindowPeer& parent, ui::Control& control
 
 void Win32ControlPeer::Create() {
     const int dpi = parent_.Dpi();
-    const ui::PixelBounds b = ui::PixelsAt(control_.GetBounds(), dpi);
+    const ui::PixelBounds b = parent_.Model().PlaceAt(control_, dpi);
     const WindowClass cls = Class();
     DWORD style = WS_CHILD | WS_VISIBLE | cls.style;
     if (control_.StartsGroup()) style |= WS_GROUP;
@@ -50,7 +50,7 @@ void Win32ControlPeer::Create() {
 
 void Win32ControlPeer::Place() {
     const int dpi = parent_.Dpi();
-    const ui::PixelBounds b = ui::PixelsAt(control_.GetBounds(), dpi);
+    const ui::PixelBounds b = parent_.Model().PlaceAt(control_, dpi);
     SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height + ui::PixelsAt(Class().listHeight, dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.Font(control_.ShownFont())), TRUE);
@@ -274,10 +274,52 @@ private:
     ui::ComboBox& combo_;
 };
 
+// The drive box draws its field and its rows itself, so that the drive's
+// text sits in the middle of the field as high as the layout makes it (the
+// system's own field keeps its text at the top).
 class DriveListPeer : public DropDownPeer {
 public:
     DriveListPeer(Win32WindowPeer& parent, ui::DriveList& drives) : DropDownPeer(parent, drives), drives_(drives) {}
-    WindowClass Class() const override { return {L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWNLIST, 0, kListHeight}; }
+    WindowClass Class() const override {
+        return {L"COMBOBOX", WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 0, kListHeight};
+    }
+    void Placed() override {
+        DropDownPeer::Placed();
+        // The dropped rows as high as the font's text and a pixel at 96 DPI
+        // above and below it.
+        HDC dc = GetDC(Hwnd());
+        HGDIOBJ old = SelectObject(dc, Parent().Font(Model().ShownFont()));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(Hwnd(), dc);
+        SendMessageW(Hwnd(), CB_SETITEMHEIGHT, 0, metrics.tmHeight + 2 * MulDiv(1, Parent().Dpi(), 96));
+    }
+    void DrawItem(const DRAWITEMSTRUCT& item) override {
+        HDC dc = item.hDC;
+        const bool selected = item.itemState & ODS_SELECTED;
+        const bool dark = Parent().Ui().GetLook().dark;
+        if (dark)
+            FillRect(dc, &item.rcItem,
+                     Parent().Ui().DarkBrush(selected ? ui::DarkColors::kHighlight : ui::DarkColors::kField));
+        else
+            FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        if (item.itemID != static_cast<UINT>(-1)) {
+            std::wstring text(static_cast<std::size_t>(
+                                  std::max<LRESULT>(0, SendMessageW(Hwnd(), CB_GETLBTEXTLEN, item.itemID, 0))) + 1,
+                              L'\0');
+            SendMessageW(Hwnd(), CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+            RECT r = item.rcItem;
+            r.left += MulDiv(2, Parent().Dpi(), 96);
+            HGDIOBJ old = SelectObject(dc, Parent().Font(Model().ShownFont()));
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, dark ? ui::DarkColors::kText
+                                  : GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            DrawTextW(dc, text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            SelectObject(dc, old);
+        }
+        if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+    }
     void Update(ui::Property property) override {
         if (property == ui::Property::Items) Fill(drives_.Items());
         if (property == ui::Property::Items || property == ui::Property::ListIndex)
@@ -355,9 +397,11 @@ void FolderListPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     Rectangle(dc, fx, fy + at(2), fx + at(14), fy + at(11));
     Rectangle(dc, fx, fy, fx + at(6), fy + at(3));
     if (open) {
+        // The lifted front ends at the body's right edge, so that the text
+        // keeps the same gap after the picture as after a closed folder.
         MoveToEx(dc, fx + at(1), fy + at(10), nullptr);
         LineTo(dc, fx + at(4), fy + at(5));
-        LineTo(dc, fx + at(15), fy + at(5));
+        LineTo(dc, fx + at(14) - std::max(1, at(1)), fy + at(5));
     }
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
@@ -382,6 +426,26 @@ class HotkeyBoxPeer : public Win32ControlPeer {
 public:
     HotkeyBoxPeer(Win32WindowPeer& parent, ui::HotkeyBox& box) : Win32ControlPeer(parent, box), box_(box) {}
     WindowClass Class() const override { return {HOTKEY_CLASSW, 0, WS_EX_CLIENTEDGE}; }
+    void Placed() override {
+        // The control draws its text at the top of its client area: the
+        // field is as high as its font's text and its edges, in the middle
+        // of its layout row, so that the text sits in the middle of it.
+        HDC dc = GetDC(Hwnd());
+        HGDIOBJ old = SelectObject(dc, Parent().Font(Model().ShownFont()));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(Hwnd(), dc);
+        RECT outer, inner;
+        GetWindowRect(Hwnd(), &outer);
+        GetClientRect(Hwnd(), &inner);
+        const int row = outer.bottom - outer.top;
+        const int height = std::min<int>(row, metrics.tmHeight + (row - inner.bottom));
+        POINT at{outer.left, outer.top};
+        ScreenToClient(Parent().Hwnd(), &at);
+        SetWindowPos(Hwnd(), nullptr, at.x, at.y + (row - height) / 2, outer.right - outer.left, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     void Update(ui::Property property) override {
         if (property != ui::Property::Value) return;
         const unsigned m = box_.Modifiers();

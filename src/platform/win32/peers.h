@@ -93,6 +93,7 @@ public:
     // A font of the window's at its DPI.
     HFONT Font(const ui::FontStyle& style) const { return ui_.Font(style, dpi_); }
     void ReloadTrayIcon() override;
+    void Relayout() override;
     // Every control takes the toolkit's look, and the window is drawn again.
     void ApplyLook();
     ui::Window& Model() const { return window_; }

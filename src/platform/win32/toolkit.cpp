@@ -138,6 +138,17 @@ HFONT Win32Ui::Font(const ui::FontStyle& wanted, int dpi) {
     return font;
 }
 
+ui::TextSize Win32Ui::MeasureText(const ui::FontStyle& font, int dpi, const std::wstring& text, int wrapWidth) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font(font, dpi));
+    RECT r{0, 0, wrapWidth, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | (wrapWidth > 0 ? DT_WORDBREAK | DT_EXPANDTABS : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
 std::unique_ptr<ui::WindowPeer> Win32Ui::CreateWindowPeer(ui::Window& window) {
     return std::make_unique<Win32WindowPeer>(*this, window);
 }

@@ -309,6 +309,9 @@ public:
     HINSTANCE Instance() const { return instance_; }
     // The font at a DPI (the screen's when none is given), made once.
     HFONT Font(const ui::FontStyle& wanted, int dpi = 0);
+    // DrawText's measure (DT_CALCRECT) in that font, in the face the system
+    // draws it in; wrapped as a label wraps (DT_WORDBREAK, DT_EXPANDTABS).
+    ui::TextSize MeasureText(const ui::FontStyle& font, int dpi, const std::wstring& text, int wrapWidth) override;
 
 protected:
     void AllWindowsUnloaded() override { PostQuitMessage(0); }

@@ -33,7 +33,8 @@ int MetricAt(int index, int dpi, int screenDpi) {
 }
 
 Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), window_(window), dpi_(ui.Dpi()) {
-    RECT frame{0, 0, ui::PixelsAt(window.ClientWidth(), dpi_), ui::PixelsAt(window.ClientHeight(), dpi_)};
+    ui::TextSize client = window.ClientPixelsAt(dpi_);
+    RECT frame{0, 0, client.width, client.height};
     AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     // Centred on the screen.
@@ -46,7 +47,8 @@ Win32WindowPeer::Win32WindowPeer(Win32Ui& ui, ui::Window& window) : ui_(ui), win
     // controls are made after it, at the window's DPI.
     if (const int shown = static_cast<int>(DpiOfWindow(hwnd_)); shown > 0 && shown != dpi_) {
         dpi_ = shown;
-        frame = {0, 0, ui::PixelsAt(window.ClientWidth(), dpi_), ui::PixelsAt(window.ClientHeight(), dpi_)};
+        client = window.ClientPixelsAt(dpi_);
+        frame = {0, 0, client.width, client.height};
         FrameAt(frame, kStyle, kExStyle, static_cast<UINT>(dpi_));
         width = frame.right - frame.left;
         height = frame.bottom - frame.top;
@@ -128,6 +130,21 @@ void Win32WindowPeer::MoveToDpi(int dpi, const RECT& suggested) {
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Font(window_.Font())), FALSE);
     for (Win32ControlPeer* peer : controls_) peer->Place();
     LoadIcons();
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Win32WindowPeer::Relayout() {
+    // The client area the layout now has, about the same centre, in the
+    // frame the window has at its DPI.
+    const ui::TextSize client = window_.ClientPixelsAt(dpi_);
+    RECT now, inner;
+    GetWindowRect(hwnd_, &now);
+    GetClientRect(hwnd_, &inner);
+    const int width = now.right - now.left + client.width - inner.right;
+    const int height = now.bottom - now.top + client.height - inner.bottom;
+    SetWindowPos(hwnd_, nullptr, now.left - (width - (now.right - now.left)) / 2,
+                 now.top - (height - (now.bottom - now.top)) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (Win32ControlPeer* peer : controls_) peer->Place();
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
