@@ -3,13 +3,17 @@
 // and styles, with the same texts, the same layout (in twips, converted with
 // the screen's DPI) and the same fonts, in the same order (the tab order),
 // and fills the drive list with the system's drives and the folder list with
-// the Windows directory and its subfolders, drawn the same way. Nothing else:
-// no tray icon, no defaults file, no single-instance check. The benchmark
-// compares pathkite.exe with it.
+// the Windows directory and its subfolders, drawn the same way, and adds one
+// tray icon (id 1 on its window, as the options window's) once the window is
+// shown and painted. Nothing else: no defaults file, no single-instance
+// check, no notification version. Its start has ended when all of that is
+// done and its thread waits for messages; the benchmark compares
+// pathkite.exe's start with it to the same end.
 
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <stdlib.h>
 #include <string.h>
@@ -54,6 +58,11 @@ const LayoutRow kControls[] = {
 };
 
 const wchar_t* const kWindowStates[] = {L"Maximized", L"Minimized", L"Normal"};
+
+// The tray icon's id on the window, and the message it reports with: the
+// options window's.
+constexpr UINT kTrayIconId = 1;
+constexpr UINT kTrayMessage = WM_APP + 1;
 
 int g_dpiX = 96, g_dpiY = 96;
 
@@ -229,9 +238,15 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;
-        case WM_DESTROY:
+        case WM_DESTROY: {
+            NOTIFYICONDATAW icon{};
+            icon.cbSize = sizeof icon;
+            icon.hWnd = hwnd;
+            icon.uID = kTrayIconId;
+            Shell_NotifyIconW(NIM_DELETE, &icon);
             PostQuitMessage(0);
             return 0;
+        }
         default:
             return DefDlgProcW(hwnd, message, wParam, lParam);
     }
@@ -379,6 +394,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ShowWindow(window, SW_SHOWNORMAL);
     SendMessageW(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
     UpdateWindow(window);
+
+    // The tray icon, as the options window adds it: its small icon, a tip,
+    // and its own callback message.
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window;
+    icon.uID = kTrayIconId;
+    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+    icon.uCallbackMessage = kTrayMessage;
+    icon.hIcon = small;
+    wcscpy(icon.szTip, L"Pathkite Floor");
+    Shell_NotifyIconW(NIM_ADD, &icon);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -6,9 +6,12 @@
 #     bash scripts/bench.sh [bench.exe options]
 #
 # Options are passed on to bench.exe (--rounds N, --warmup N,
-# --launch-rounds N, --idle-seconds N). With PATHKITE_BENCH_CPUS set (a
-# list for taskset, e.g. 0,1) the display, Wine and the programs all run on
-# those processors only, as on a machine with that many.
+# --launch-rounds N, --idle-seconds N, --request-rounds N, --only requests).
+# With PATHKITE_BENCH_CPUS set (a list for taskset, e.g. 0,1) the whole Wine
+# session runs on those processors only, as on a machine with that many: the
+# display, the wineserver, Wine's desktop and tray, and every program
+# measured. The machine's load (uptime) is printed before and after, since
+# the figures are read beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,9 +32,15 @@ winpath() {
     echo "${p//\//\\}"
 }
 
+echo "bench: before: $(uptime)" >&2
+echo "bench: processors: $(taskset -pc $$ | sed 's/.*: //')" >&2
 source scripts/wine-session.sh || exit 1
+status=0
 wine "$build/bench.exe" \
-    --pathkite "$(winpath "$build/pathkite.exe")" \
+    --pathkite "$(winpath "${PATHKITE_BENCH_EXE:-$build/pathkite.exe}")" \
     --floor "$(winpath "$build/floor.exe")" \
     --bare "$(winpath "$build/bare.exe")" \
-    "$@"
+    --request-floor "$(winpath "$build/request_floor.exe")" \
+    "$@" || status=$?
+echo "bench: after: $(uptime)" >&2
+exit "$status"
