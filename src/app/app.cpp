@@ -167,12 +167,14 @@ void App::EndStartUp(bool restored) {
     // the defaults. Only a start that restored its defaults goes to the
     // tray: a first start, or one whose defaults could not be read, keeps
     // the window on the screen, where the user sees what started.
-    FillFavoritesMenu(restored);
+    // The user's key is opened once for the ten names and the hotkey.
+    FavoriteKeys keys(program_.os.registry);
+    FillFavoritesMenu(keys, restored);
     // 9. Closes the defaults file if a failure left it open.
     CloseDefaultsFile(program_.os.files, program_.defaultsFile);
     // 10. The global hotkey, once the window and its icon are up: a key
     // that cannot be had is told, and the program runs on without it.
-    hotkey_.Start(options, ReadHotkeyText(program_.os.registry));
+    hotkey_.Start(options, ReadHotkeyText(keys.user));
     // A window that went to the tray in step 8 shows its hint now, naming
     // the shortcut once it is known to work.
     if (!options.IsVisible() && trayIcon_.Shown()) OfferTrayHint();
@@ -183,9 +185,9 @@ void App::EndStartUp(bool restored) {
     requests_.Wake();
 }
 
-void App::FillFavoritesMenu(bool toTrayWhenFree) {
+void App::FillFavoritesMenu(FavoriteKeys& keys, bool toTrayWhenFree) {
     for (int n = 0; n < kFavoriteSlots; ++n) {
-        const std::wstring name = ReadFavoriteName(program_.os.registry, program_.os.system, n);
+        const std::wstring name = ReadFavoriteName(keys, program_.os.system, n);
         if (name.empty()) {
             // A free slot sends the window to the tray.
             if (toTrayWhenFree) options.SetWindowState(ui::WindowState::Minimized);
@@ -197,7 +199,8 @@ void App::FillFavoritesMenu(bool toTrayWhenFree) {
 
 void App::RebuildFavoritesMenu() {
     for (auto& item : trayMenu.favoriteItems) item->Reset();
-    FillFavoritesMenu(false);
+    FavoriteKeys keys(program_.os.registry);
+    FillFavoritesMenu(keys, false);
 }
 
 void App::ShowFavoriteItem(int slot, const std::wstring& name) {

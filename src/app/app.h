@@ -24,6 +24,7 @@
 #include "program/program.h"
 #include "request/command_line.h"
 #include "request/request_inbox.h"
+#include "storage/favorites.h"
 #include "storage/tray_hint.h"
 #include "theme/app_theme.h"
 #include "tray/tray_icon.h"
@@ -66,7 +67,7 @@ private:
     void EndStartUp(bool restored);
     // Start-up step 8: the favourites menu; a free slot sends the window to
     // the tray when `toTrayWhenFree`.
-    void FillFavoritesMenu(bool toTrayWhenFree);
+    void FillFavoritesMenu(FavoriteKeys& keys, bool toTrayWhenFree);
     // The favourites menu made again from the slots, after an import.
     void RebuildFavoritesMenu();
     void ShowFavoriteItem(int slot, const std::wstring& name);

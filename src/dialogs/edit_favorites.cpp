@@ -70,8 +70,8 @@ EditFavoritesWindow::EditFavoritesWindow(Program& program, ui::Window& options)
 
 void EditFavoritesWindow::Fill() {
     // One row per slot, in slot order, carrying its slot number.
-    for (int n = 0; n < kFavoriteSlots; ++n)
-        favoriteList.AddItem(ReadFavoriteName(program_.os.registry, program_.os.system, n), n);
+    FavoriteKeys keys(program_.os.registry);
+    for (int n = 0; n < kFavoriteSlots; ++n) favoriteList.AddItem(ReadFavoriteName(keys, program_.os.system, n), n);
 }
 
 void EditFavoritesWindow::GreyButtons() {

@@ -10,21 +10,27 @@ constexpr long kNotFound = 2;
 
 }  // namespace
 
-RegRead ReadRegistryValue(Registry& registry, RegKey root, const std::wstring& subKey, const std::wstring& valueName,
-                          const std::function<bool(std::uint32_t type)>& wanted) {
+OpenedKey::~OpenedKey() {
+    if (tried_ && opened_ == 0) registry_.RegCloseKey(key_);
+}
+
+RegRead OpenedKey::Read(const std::wstring& valueName, const std::function<bool(std::uint32_t type)>& wanted) {
     RegRead read;
-    RegKey key = 0;
-    if (const long opened = registry.RegOpenKeyW(root, subKey, key); opened != 0) {
-        read.outcome = opened == kNotFound ? RegRead::Missing : RegRead::Refused;
-        read.error = opened;
+    if (!tried_) {
+        tried_ = true;
+        opened_ = registry_.RegOpenKeyW(root_, subKey_, key_);
+    }
+    if (opened_ != 0) {
+        read.outcome = opened_ == kNotFound ? RegRead::Missing : RegRead::Refused;
+        read.error = opened_;
         return read;
     }
     std::uint32_t type = 0, size = 0;
-    long result = registry.RegQueryValueExW(key, valueName, type, nullptr, size);
+    long result = registry_.RegQueryValueExW(key_, valueName, type, nullptr, size);
     if (result == 0 && (!wanted || wanted(type))) {
         read.data.assign(size, '\0');
         std::uint32_t ignoredType = 0, filled = size;
-        result = registry.RegQueryValueExW(key, valueName, ignoredType, &read.data, filled);
+        result = registry_.RegQueryValueExW(key_, valueName, ignoredType, &read.data, filled);
         if (filled < read.data.size()) read.data.resize(filled);
     }
     if (result == 0) {
@@ -35,9 +41,13 @@ RegRead ReadRegistryValue(Registry& registry, RegKey root, const std::wstring& s
         read.error = result;
         read.data.clear();
     }
-    // The value is read or not whatever the close says.
-    registry.RegCloseKey(key);
     return read;
+}
+
+RegRead ReadRegistryValue(Registry& registry, RegKey root, const std::wstring& subKey, const std::wstring& valueName,
+                          const std::function<bool(std::uint32_t type)>& wanted) {
+    // The value is read or not whatever the close says.
+    return OpenedKey(registry, root, subKey).Read(valueName, wanted);
 }
 
 std::wstring RegTextOf(const std::string& data) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/services.h"
 
@@ -22,7 +23,30 @@ struct RegRead {
     long error = 0;
 };
 
-// Reads the value under `root`\`subKey`. Its bytes are read only when
+// A key opened once for the reads of several of its values: RegOpenKeyW at
+// the first read, whose outcome (the handle, or no key, or a refusal) every
+// later read shares, and RegCloseKey when it goes. A start reads its ten
+// favourites' names through one such key, not by ten opens.
+class OpenedKey {
+public:
+    OpenedKey(Registry& registry, RegKey root, std::wstring subKey)
+        : registry_(registry), root_(root), subKey_(std::move(subKey)) {}
+    ~OpenedKey();
+    OpenedKey(const OpenedKey&) = delete;
+    OpenedKey& operator=(const OpenedKey&) = delete;
+    // The value, as ReadRegistryValue reads it.
+    RegRead Read(const std::wstring& valueName, const std::function<bool(std::uint32_t type)>& wanted = nullptr);
+
+private:
+    Registry& registry_;
+    RegKey root_;
+    std::wstring subKey_;
+    bool tried_ = false;
+    long opened_ = 0;  // the open's error number, 0 once the key is open
+    RegKey key_ = 0;
+};
+
+// Reads the value under `root`\`subKey`, the key opened for this read alone. Its bytes are read only when
 // `wanted` takes its type (every type when none is given): a value of
 // another type is Found with its type and no bytes, and that read is not
 // made at all. The bytes are those the read filled (a value that shrank

@@ -53,8 +53,10 @@ std::optional<std::wstring> MachineDefaultsFilePath(platform::Registry& registry
     return module.substr(0, cut) + L"\\pathkite.dat";
 }
 
-std::optional<std::wstring> VirtualStoreDefaultsFilePath(platform::Registry& registry, platform::SystemInfo& system) {
-    const auto beside = MachineDefaultsFilePath(registry, system);
+namespace {
+
+// Where file virtualization keeps its copy of the file `beside` the program.
+std::optional<std::wstring> VirtualStoreOf(const std::optional<std::wstring>& beside, platform::SystemInfo& system) {
     if (!beside || beside->size() < 2 || beside->at(1) != L':') return std::nullopt;
     std::wstring folder = beside->substr(0, beside->find_last_of(L'\\'));
     while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
@@ -63,6 +65,12 @@ std::optional<std::wstring> VirtualStoreDefaultsFilePath(platform::Registry& reg
     while (!local.empty() && local.back() == L'\\') local.pop_back();
     if (local.empty()) return std::nullopt;
     return local + L"\\VirtualStore" + folder.substr(2) + L"\\pathkite.dat";
+}
+
+}  // namespace
+
+std::optional<std::wstring> VirtualStoreDefaultsFilePath(platform::Registry& registry, platform::SystemInfo& system) {
+    return VirtualStoreOf(MachineDefaultsFilePath(registry, system), system);
 }
 
 std::string FormatDefaultsLine(const LaunchSettings& settings, const platform::CodePage& codePage) {
@@ -219,8 +227,10 @@ std::optional<DefaultsItems> LoadDefaults(const DefaultsAccess& access) {
     // the program.
     std::optional<std::wstring> path = UserDefaultsFilePath(access.system);
     if (!isFile(path)) {
-        path = VirtualStoreDefaultsFilePath(access.registry, access.system);
-        if (!isFile(path)) path = MachineDefaultsFilePath(access.registry, access.system);
+        // The program's key read once for both.
+        const std::optional<std::wstring> beside = MachineDefaultsFilePath(access.registry, access.system);
+        path = VirtualStoreOf(beside, access.system);
+        if (!isFile(path)) path = beside;
     }
     if (!path) return std::nullopt;
     platform::SystemError error;

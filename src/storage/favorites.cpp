@@ -36,11 +36,16 @@ std::optional<std::wstring> Expanded(platform::SystemInfo& system, const std::ws
 // (an empty one included, which is how a cleared slot hides the machine's,
 // and one of another type), otherwise the value put in the program's key for
 // every user.
-RegTextRead ReadFavoriteValue(platform::Registry& registry, int slot, const std::wstring& suffix) {
+RegTextRead ReadFavoriteValue(FavoriteKeys& keys, int slot, const std::wstring& suffix) {
     const std::wstring valueName = FavoriteValueName(slot, suffix);
-    RegTextRead own = ReadRegTextValue(registry, platform::kHKeyCurrentUser, kUserKey, valueName, true);
+    RegTextRead own = ReadRegTextValue(keys.user, valueName, true);
     if (own.outcome != RegTextRead::Missing) return own;
-    return ReadRegTextValue(registry, platform::kHKeyLocalMachine, kProgramKey, valueName, true);
+    return ReadRegTextValue(keys.machine, valueName, true);
+}
+
+RegTextRead ReadFavoriteValue(platform::Registry& registry, int slot, const std::wstring& suffix) {
+    FavoriteKeys keys(registry);
+    return ReadFavoriteValue(keys, slot, suffix);
 }
 
 std::wstring ReadFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix) {
@@ -81,9 +86,14 @@ std::wstring ReadFavoriteName(platform::Registry& registry, platform::SystemInfo
     return ReadFavoriteText(registry, system, slot, L"name");
 }
 
+std::wstring ReadFavoriteName(FavoriteKeys& keys, platform::SystemInfo& system, int slot) {
+    return ShownFavoriteText(system, ReadFavoriteValue(keys, slot, L"name"));
+}
+
 int FirstFreeSlot(platform::Registry& registry) {
+    FavoriteKeys keys(registry);
     for (int n = 0; n < kFavoriteSlots; ++n) {
-        const RegTextRead name = ReadFavoriteValue(registry, n, L"name");
+        const RegTextRead name = ReadFavoriteValue(keys, n, L"name");
         if (name.outcome == RegTextRead::Refused) return kSlotsUnreadable;
         if (name.text.empty()) return n;
     }
@@ -118,12 +128,13 @@ std::optional<SlotFailure> ClearFavoriteSlot(platform::Registry& registry, int s
 
 FavoritePlanRead ReadFavoritePlan(platform::Registry& registry, platform::SystemInfo& system, int slot) {
     FavoritePlanRead read;
+    FavoriteKeys keys(registry);
     // The four values of the launch, each text (expanded where it is
     // REG_EXPAND_SZ); the first that is not says what is wrong.
     std::wstring texts[kValuesPerSlot - 1];
     for (int i = 0; i < kValuesPerSlot - 1; ++i) {
         const wchar_t* const suffix = kFavoriteSuffixes[i + 1];
-        const RegTextRead value = ReadFavoriteValue(registry, slot, suffix);
+        const RegTextRead value = ReadFavoriteValue(keys, slot, suffix);
         read.failure = Failure{Failure::What::ValueMissing, FavoriteValueName(slot, suffix), slot};
         switch (value.outcome) {
             case RegTextRead::Missing:

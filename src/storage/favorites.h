@@ -26,6 +26,15 @@ constexpr int kValuesPerSlot = 5;
 // " 0name", " 9state": a space, the digit, the suffix.
 std::wstring FavoriteValueName(int slot, const std::wstring& suffix);
 
+// The user's key and the program's, each opened at its first read and
+// kept for the reads after it: for a walk over the slots (the menu's ten
+// names), which would otherwise open both keys for every value.
+struct FavoriteKeys {
+    explicit FavoriteKeys(platform::Registry& registry)
+        : user(registry, platform::kHKeyCurrentUser, kUserKey), machine(registry, platform::kHKeyLocalMachine, kProgramKey) {}
+    platform::OpenedKey user, machine;
+};
+
 // A value of the slot as the user sees it, as it is stored (a REG_EXPAND_SZ
 // with its %NAME%s); the empty text when it cannot be read.
 std::wstring ReadFavoriteText(platform::Registry& registry, int slot, const std::wstring& suffix);
@@ -36,6 +45,7 @@ std::wstring ReadFavoriteText(platform::Registry& registry, platform::SystemInfo
 // A value of the slot as the user sees it: their own value where they have
 // one, whatever its type, else the machine's; a REG_EXPAND_SZ as stored.
 RegTextRead ReadFavoriteValue(platform::Registry& registry, int slot, const std::wstring& suffix);
+RegTextRead ReadFavoriteValue(FavoriteKeys& keys, int slot, const std::wstring& suffix);
 // The text of such a read as the menu shows it: a REG_EXPAND_SZ expanded
 // (as stored when that fails), the empty text for one of another type.
 std::wstring ShownFavoriteText(platform::SystemInfo& system, const RegTextRead& read);
@@ -50,6 +60,7 @@ std::optional<Failure> StoreFavoriteText(platform::Registry& registry, int slot,
 // REG_EXPAND_SZ name is shown expanded, as the menu and the list show it.
 std::wstring ReadFavoriteName(platform::Registry& registry, int slot);
 std::wstring ReadFavoriteName(platform::Registry& registry, platform::SystemInfo& system, int slot);
+std::wstring ReadFavoriteName(FavoriteKeys& keys, platform::SystemInfo& system, int slot);
 
 // The first slot whose name reads empty, in slot order: kNoFreeSlot when all
 // ten are used, kSlotsUnreadable when a name could not be read before a free

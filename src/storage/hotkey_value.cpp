@@ -6,7 +6,12 @@
 namespace pk {
 
 std::optional<std::wstring> ReadHotkeyText(platform::Registry& registry) {
-    const RegTextRead read = ReadRegTextValue(registry, platform::kHKeyCurrentUser, kUserKey, kHotkeyValue);
+    platform::OpenedKey userKey(registry, platform::kHKeyCurrentUser, kUserKey);
+    return ReadHotkeyText(userKey);
+}
+
+std::optional<std::wstring> ReadHotkeyText(platform::OpenedKey& userKey) {
+    const RegTextRead read = ReadRegTextValue(userKey, kHotkeyValue);
     switch (read.outcome) {
         case RegTextRead::Text:
             return read.text;

@@ -7,12 +7,17 @@ namespace pk {
 
 RegTextRead ReadRegTextValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
                              const std::wstring& valueName, bool expandable) {
+    platform::OpenedKey key(registry, root, subKey);
+    return ReadRegTextValue(key, valueName, expandable);
+}
+
+RegTextRead ReadRegTextValue(platform::OpenedKey& key, const std::wstring& valueName, bool expandable) {
     // Only a text's bytes are read: a value of another type is told by its
     // type alone.
     const auto isText = [expandable](std::uint32_t type) {
         return type == platform::kRegSz || (expandable && type == platform::kRegExpandSz);
     };
-    const platform::RegRead value = platform::ReadRegistryValue(registry, root, subKey, valueName, isText);
+    const platform::RegRead value = key.Read(valueName, isText);
     RegTextRead read;
     read.type = value.type;
     read.error = value.error;

@@ -40,6 +40,8 @@ struct RegTextRead {
 // (its %NAME%s not expanded), its type saying which it was.
 RegTextRead ReadRegTextValue(platform::Registry& registry, platform::RegKey root, const std::wstring& subKey,
                              const std::wstring& valueName, bool expandable = false);
+// The same read in a key opened once for several.
+RegTextRead ReadRegTextValue(platform::OpenedKey& key, const std::wstring& valueName, bool expandable = false);
 
 // The same read, telling apart a value that is not there (or not text),
 // which reads as the empty text, from a registry that refused the read: no

@@ -24,9 +24,13 @@ bool IsLight(std::uint32_t color) {
 }  // namespace
 
 std::optional<bool> ReadPersonalizeFlag(platform::Registry& registry, const wchar_t* name) {
+    platform::OpenedKey key(registry, platform::kHKeyCurrentUser, kPersonalizeKey);
+    return ReadPersonalizeFlag(key, name);
+}
+
+std::optional<bool> ReadPersonalizeFlag(platform::OpenedKey& key, const wchar_t* name) {
     const auto isDword = [](std::uint32_t type) { return type == platform::kRegDword; };
-    const platform::RegRead read =
-        platform::ReadRegistryValue(registry, platform::kHKeyCurrentUser, kPersonalizeKey, name, isDword);
+    const platform::RegRead read = key.Read(name, isDword);
     if (read.outcome != platform::RegRead::Found || !isDword(read.type)) return std::nullopt;
     const auto value = platform::RegDwordOf(read.data);
     if (!value || *value > 1) return std::nullopt;
@@ -35,8 +39,10 @@ std::optional<bool> ReadPersonalizeFlag(platform::Registry& registry, const wcha
 
 ThemeChoice ReadThemeChoice(platform::Registry& registry, platform::Theme& theme) {
     ThemeChoice choice;
-    choice.appsDark = ReadPersonalizeFlag(registry, L"AppsUseLightTheme") == false;
-    choice.taskbarLight = ReadPersonalizeFlag(registry, L"SystemUsesLightTheme") == true;
+    // Both flags from one open of their key.
+    platform::OpenedKey key(registry, platform::kHKeyCurrentUser, kPersonalizeKey);
+    choice.appsDark = ReadPersonalizeFlag(key, L"AppsUseLightTheme") == false;
+    choice.taskbarLight = ReadPersonalizeFlag(key, L"SystemUsesLightTheme") == true;
     choice.highContrast = theme.HighContrastOn();
     if (choice.highContrast) choice.contrastWindowLight = IsLight(theme.WindowColor());
     return choice;

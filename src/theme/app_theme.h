@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/registry_read.h"
 #include "platform/services.h"
 #include "platform/ui/toolkit.h"
 
@@ -28,6 +29,7 @@ struct ThemeChoice {
 // A Personalize value: a REG_DWORD of 0 or 1; none for anything else (no
 // key, no value, another type or size, another number).
 std::optional<bool> ReadPersonalizeFlag(platform::Registry& registry, const wchar_t* name);
+std::optional<bool> ReadPersonalizeFlag(platform::OpenedKey& key, const wchar_t* name);
 ThemeChoice ReadThemeChoice(platform::Registry& registry, platform::Theme& theme);
 
 // The program's own icons for the tray: drawn for a light taskbar (dark

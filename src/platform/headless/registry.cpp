@@ -36,10 +36,17 @@ long HeadlessRegistry::RegOpenKeyW(platform::RegKey root, const std::wstring& su
     if (auto fault = faults_.Check(headless::Call::RegOpenKeyW)) return static_cast<long>(fault->code);
     const auto path = Path(root, subKey);
     if (!path) return kInvalidHandle;
+    ++opens_[*path];
     if (path->find(L'\\') != std::wstring::npos && !keys_.count(*path)) return kNotFound;
     key = nextKey_++;
     open_[key] = *path;
     return kOk;
+}
+
+int HeadlessRegistry::Opens(platform::RegKey root, const std::wstring& subKey) const {
+    const auto path = Path(root, subKey);
+    const auto it = path ? opens_.find(*path) : opens_.end();
+    return it == opens_.end() ? 0 : it->second;
 }
 
 long HeadlessRegistry::RegQueryValueExW(platform::RegKey key, const std::wstring& valueName, std::uint32_t& type,

@@ -72,6 +72,9 @@ public:
     bool KeyExists(platform::RegKey root, const std::wstring& subKey) const;
     bool KeyExists(const std::wstring& subKey) const { return KeyExists(platform::kHKeyLocalMachine, subKey); }
     int OpenHandles() const { return static_cast<int>(open_.size()); }
+    // How many times a key was asked for with RegOpenKeyW, found or not:
+    // each is a call to the system that a start pays for.
+    int Opens(platform::RegKey root, const std::wstring& subKey) const;
     bool standardUser = false;
 
 private:
@@ -84,6 +87,7 @@ private:
     // key path ("hklm\\..." or "hkcu\\...", lowered) -> value name (lowered) -> value
     std::map<std::wstring, std::map<std::wstring, Value>> keys_;
     std::map<platform::RegKey, std::wstring> open_;
+    std::map<std::wstring, int> opens_;
     platform::RegKey nextKey_ = 0x100;
 };
 
