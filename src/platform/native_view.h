@@ -37,6 +37,7 @@ public:
     bool VolumeLabel(const std::wstring& root, std::wstring& label) override {
         return fileSystem_.VolumeLabel(root, label);
     }
+    std::uint32_t GetDriveTypeW(const std::wstring& root) override { return fileSystem_.GetDriveTypeW(root); }
     std::wstring CurrentDrive() override { return fileSystem_.CurrentDrive(); }
     std::wstring DriveCurrentFolder(const std::wstring& drive) override {
         return fileSystem_.DriveCurrentFolder(drive);

@@ -314,6 +314,12 @@ public:
     virtual std::vector<std::wstring> LogicalDrives() = 0;
     // The volume label of a drive root; false when the drive cannot be read.
     virtual bool VolumeLabel(const std::wstring& root, std::wstring& label) = 0;
+    // GetDriveTypeW of a drive root (kDriveFixed and the others), asked only
+    // of a drive whose device is a volume of this machine: any other (a
+    // share's redirector, a folder given a letter of its own) is
+    // kDriveRemote without asking, as the call could wait for a server.
+    virtual std::uint32_t GetDriveTypeW(const std::wstring& root) = 0;
+    static constexpr std::uint32_t kDriveRemovable = 2, kDriveFixed = 3, kDriveRemote = 4, kDriveCdRom = 5;
     // The drive of the process's current folder, as "c:".
     virtual std::wstring CurrentDrive() = 0;
     // The folder that the system keeps as current on a drive ("d:"): its root

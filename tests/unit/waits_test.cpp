@@ -27,7 +27,7 @@ constexpr wchar_t kUserFile[] = L"C:\\Users\\user\\AppData\\Roaming\\Pathkite\\p
 class Waits : public testing::Test {
 protected:
     Waits() {
-        machine.disk.AddDrive(L"e:", L"SLOW");
+        machine.disk.AddDrive(L"e:", L"SLOW", true, platform::FileSystem::kDriveRemote);
         machine.disk.AddFolder(L"E:\\Films");
         machine.disk.AddFolder(kSlow);
         machine.disk.AddFolder(L"C:\\WINDOWS\\Work");
@@ -171,11 +171,38 @@ TEST_F(Waits, TheDrivesAreListedAtOnceAndEachLabelAsItComes) {
     ASSERT_EQ(machine.workers.HeldCount(), 1u);
     app.options.Unload();
     machine.disk.unanswering.clear();
-    machine.disk.AddDrive(L"e:", L"OTHER");
+    machine.disk.AddDrive(L"e:", L"OTHER", true, platform::FileSystem::kDriveRemote);
     app.options.Show();
-    machine.disk.AddDrive(L"e:", L"STALE");
+    machine.disk.AddDrive(L"e:", L"STALE", true, platform::FileSystem::kDriveRemote);
     machine.workers.AnswerAll();
     EXPECT_EQ(app.options.driveList.Items(), (std::vector<std::wstring>{L"c: [SYSTEM]", L"e: [OTHER]"}));
+}
+
+// A fixed drive of the machine's own is asked its label on the window's
+// thread, with no question aside; a removable, optical or network drive
+// that does not answer never is.
+TEST(DriveLabels, OnlyAFixedDrivesIsReadAtOnceAndNoOtherHoldsTheWindow) {
+    using FS = platform::FileSystem;
+    for (const std::uint32_t type : {FS::kDriveRemovable, FS::kDriveCdRom, FS::kDriveRemote, FS::kDriveFixed}) {
+        headless::HeadlessPlatform machine;
+        machine.disk.AddDrive(L"d:", L"DATA");
+        machine.disk.AddDrive(L"e:", L"SLOW", true, type);
+        machine.disk.unanswering = {L"E:\\"};
+        Program program{machine.os};
+        App app{program};
+        app.options.Show();
+        const bool fixed = type == FS::kDriveFixed;
+        EXPECT_EQ(app.options.driveList.Items(),
+                  (std::vector<std::wstring>{L"c: [SYSTEM]", L"d: [DATA]", fixed ? L"e: [SLOW]" : L"e:"}))
+            << type;
+        // The fixed drives were read without a question aside.
+        EXPECT_EQ(machine.workers.asked, fixed ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"E:\\"})
+            << type;
+        EXPECT_EQ(machine.disk.heldTheWindow.empty(), !fixed) << type;
+        machine.disk.unanswering.clear();
+        machine.workers.AnswerAll();
+        EXPECT_EQ(app.options.driveList.Items().back(), L"e: [SLOW]") << type;
+    }
 }
 
 TEST_F(Waits, ALaunchWaitsWithAWindowOfItsOwnAndStartsExplorerWhenTheFolderAnswers) {

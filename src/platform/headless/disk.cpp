@@ -67,10 +67,10 @@ std::wstring HeadlessDisk::Reached(const std::wstring& path) const {
     return path;
 }
 
-void HeadlessDisk::AddDrive(const std::wstring& drive, const std::wstring& label, bool ready) {
+void HeadlessDisk::AddDrive(const std::wstring& drive, const std::wstring& label, bool ready, std::uint32_t type) {
     const wchar_t letter = static_cast<wchar_t>(std::towlower(drive[0]));
     const std::wstring root = std::wstring{static_cast<wchar_t>(std::towupper(letter)), L':', L'\\'};
-    drives_[letter] = Drive{label, ready, root};
+    drives_[letter] = Drive{label, ready, root, type};
     folders_.emplace(Key(root), Folder{root, false});
 }
 
@@ -129,7 +129,28 @@ std::vector<std::wstring> HeadlessDisk::LogicalDrives() {
     return roots;
 }
 
+bool HeadlessDisk::Unanswering(const std::wstring& path) const {
+    const auto trimmed = [](std::wstring p) {
+        while (p.size() > 3 && p.back() == L'\\') p.pop_back();
+        return Lowered(p);
+    };
+    const std::wstring key = trimmed(path);
+    for (const std::wstring& share : unanswering) {
+        const std::wstring prefix = trimmed(share);
+        const std::wstring below = prefix.back() == L'\\' ? prefix : prefix + L'\\';
+        if (key == prefix || key.rfind(below, 0) == 0) return true;
+    }
+    return false;
+}
+
+std::uint32_t HeadlessDisk::GetDriveTypeW(const std::wstring& root) {
+    auto it = drives_.find(static_cast<wchar_t>(std::towlower(root[0])));
+    constexpr std::uint32_t kNoRootDirectory = 1;
+    return it == drives_.end() ? kNoRootDirectory : it->second.type;
+}
+
 bool HeadlessDisk::VolumeLabel(const std::wstring& root, std::wstring& label) {
+    if (!onAWorker && Unanswering(root)) heldTheWindow.push_back(root);
     auto it = drives_.find(static_cast<wchar_t>(std::towlower(root[0])));
     if (it == drives_.end() || !it->second.ready) return false;
     label = it->second.label;

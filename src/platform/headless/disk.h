@@ -48,6 +48,7 @@ public:
     // What the drive list and the folder list read.
     std::vector<std::wstring> LogicalDrives() override;
     bool VolumeLabel(const std::wstring& root, std::wstring& label) override;
+    std::uint32_t GetDriveTypeW(const std::wstring& root) override;
     std::wstring CurrentDrive() override { return currentDrive_; }
     std::wstring DriveCurrentFolder(const std::wstring& drive) override;
     std::wstring FullPath(const std::wstring& path) override;
@@ -65,8 +66,10 @@ public:
     bool GetShortPathNameW(const std::wstring& path, std::wstring& shortPath, platform::SystemError& error) override;
 
     // For the tests: the disk as they set it up and find it.
-    // A drive ("d:") with its label.
-    void AddDrive(const std::wstring& drive, const std::wstring& label, bool ready = true);
+    // A drive ("d:") with its label, a fixed one unless its type says
+    // otherwise (platform::FileSystem::kDriveRemote and the others).
+    void AddDrive(const std::wstring& drive, const std::wstring& label, bool ready = true,
+                  std::uint32_t type = platform::FileSystem::kDriveFixed);
     void SetReady(const std::wstring& drive, bool ready);
     void SetDriveCurrentFolder(const std::wstring& drive, const std::wstring& folder);
     void SetCurrentDrive(const std::wstring& drive) { currentDrive_ = drive; }
@@ -83,6 +86,13 @@ public:
     // Paths at or below these never answer: a network share that is offline.
     // The workers hold the questions about them until a test lets them go.
     std::vector<std::wstring> unanswering;
+    bool Unanswering(const std::wstring& path) const;
+    // Set by the workers while a question's work runs, off the window's
+    // thread.
+    bool onAWorker = false;
+    // The drives whose labels were read on the window's thread while they
+    // did not answer: on Windows each would have held the window.
+    std::vector<std::wstring> heldTheWindow;
     // The short forms the file system keeps, by long path (any letter case).
     std::map<std::wstring, std::wstring> shortForms;
     // Each look at a launch's folder: the path looked at.
@@ -99,6 +109,7 @@ private:
         std::wstring label;
         bool ready = true;
         std::wstring currentFolder;
+        std::uint32_t type = platform::FileSystem::kDriveFixed;
     };
     struct Folder {
         std::wstring path;  // as made

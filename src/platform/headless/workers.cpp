@@ -4,40 +4,27 @@
 
 namespace pk::headless {
 
-namespace {
-
-std::wstring Trimmed(std::wstring path) {
-    while (path.size() > 3 && path.back() == L'\\') path.pop_back();
-    return Lowered(path);
-}
-
-}  // namespace
-
-bool HeadlessWorkers::Unanswering(const std::wstring& about) const {
-    const std::wstring key = Trimmed(about);
-    for (const std::wstring& share : disk_.unanswering) {
-        const std::wstring prefix = Trimmed(share);
-        const std::wstring below = prefix.back() == L'\\' ? prefix : prefix + L'\\';
-        if (key == prefix || key.rfind(below, 0) == 0) return true;
-    }
-    return false;
-}
-
 void HeadlessWorkers::Ask(const std::wstring& about, std::function<void()> work, std::function<void()> answered) {
     asked.push_back(about);
-    if (holdEvery || Unanswering(about)) {
+    if (holdEvery || disk_.Unanswering(about)) {
         held_.push_back({about, std::move(work), std::move(answered)});
         return;
     }
-    work();
+    Work(work);
     answered();
+}
+
+void HeadlessWorkers::Work(const std::function<void()>& work) {
+    disk_.onAWorker = true;
+    work();
+    disk_.onAWorker = false;
 }
 
 void HeadlessWorkers::Answer(std::size_t n) {
     if (n >= held_.size()) return;
     Question question = std::move(held_[n]);
     held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(n));
-    question.work();
+    Work(question.work);
     question.answered();
 }
 

@@ -38,7 +38,7 @@ private:
         std::wstring about;
         std::function<void()> work, answered;
     };
-    bool Unanswering(const std::wstring& about) const;
+    void Work(const std::function<void()>& work);
     HeadlessDisk& disk_;
     std::vector<Question> held_;
 };

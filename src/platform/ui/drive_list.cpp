@@ -12,19 +12,26 @@ using path_text::DriveOf;
 void DriveList::Reset() {
     items_.clear();
     drives_.clear();
-    std::vector<std::wstring> roots;
+    // A fixed drive of this machine is asked its label at once, as a local
+    // disk answers within a frame; any other (removable, optical, a share)
+    // is asked off the window's thread, its label shown as it comes, so
+    // that one that does not answer holds up nothing.
+    std::vector<std::pair<std::size_t, std::wstring>> later;
     for (const std::wstring& root : fileSystem_.LogicalDrives()) {
         auto drive = DriveOf(root);
         if (!drive) continue;
+        std::wstring item = *drive, label;
+        if (fileSystem_.GetDriveTypeW(root) != platform::FileSystem::kDriveFixed)
+            later.emplace_back(drives_.size(), root);
+        else if (fileSystem_.VolumeLabel(root, label) && !label.empty())
+            item += L" [" + label + L"]";
         drives_.push_back(*drive);
-        items_.push_back(*drive);
-        roots.push_back(root);
+        items_.push_back(item);
     }
     drive_ = fileSystem_.CurrentDrive();
     ++listing_;
     Mirror(Property::Items);
-    // The labels as they come: a drive that does not answer holds up none.
-    for (std::size_t i = 0; i < roots.size(); ++i) AskLabel(i, roots[i]);
+    for (const auto& [index, root] : later) AskLabel(index, root);
 }
 
 void DriveList::AskLabel(std::size_t index, const std::wstring& root) {

@@ -341,6 +341,21 @@ bool Win32FileSystem::VolumeLabel(const std::wstring& root, std::wstring& label)
     return ok;
 }
 
+std::uint32_t Win32FileSystem::GetDriveTypeW(const std::wstring& root) {
+    // The letter's device, from the object manager alone: a local volume is
+    // \Device\HarddiskVolumeN (Wine names its drives so too). GetDriveTypeW
+    // opens the root, which for a share goes to its server.
+    const wchar_t letter[] = {root.empty() ? L'?' : root[0], L':', L'\0'};
+    wchar_t device[MAX_PATH] = L"";
+    static const wchar_t kVolume[] = L"\\Device\\HarddiskVolume";
+    if (!QueryDosDeviceW(letter, device, MAX_PATH) || wcsncmp(device, kVolume, wcslen(kVolume)) != 0)
+        return DRIVE_REMOTE;
+    const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    const UINT type = ::GetDriveTypeW(root.c_str());
+    SetErrorMode(mode);
+    return type;
+}
+
 std::wstring Win32FileSystem::CurrentDrive() {
     wchar_t buffer[MAX_PATH];
     const DWORD n = GetCurrentDirectoryW(MAX_PATH, buffer);

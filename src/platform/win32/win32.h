@@ -182,6 +182,7 @@ class Win32FileSystem : public platform::FileSystem {
 public:
     std::vector<std::wstring> LogicalDrives() override;
     bool VolumeLabel(const std::wstring& root, std::wstring& label) override;
+    std::uint32_t GetDriveTypeW(const std::wstring& root) override;
     std::wstring CurrentDrive() override;
     std::wstring DriveCurrentFolder(const std::wstring& drive) override;
     std::wstring FullPath(const std::wstring& path) override;
