@@ -272,40 +272,63 @@ TEST_F(MainWindow, ADriveChosenFromTheOpenListMovesTheFolderList) {
     EXPECT_EQ(WaitForMessageBox(program_.pid, 500), nullptr);
 }
 
-// What a screen reader reads for the controls, asked from this process as
-// one asks: the lists by the names the program gives them (their labels come
-// after them in tab order, and Wine's oleacc looks for no label at all), a
-// button by its caption, as the system names it.
-TEST_F(MainWindow, AScreenReaderReadsTheListsByTheirNames) {
-    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    const struct {
-        Row row;
-        const wchar_t* name;
-    } cases[] = {
-        {kDrives, L"Explore from this Directory:"},
-        {kFolders, L"Folders"},
-        {kState, L"Window State:"},
-        {kExit, L"Exit"},
-    };
+// The name a screen reader reads for a window's client area, asked from this
+// process as an MSAA reader asks (empty when there is none), and whether the
+// object is the system's standard one, with a role.
+struct ReadName {
+    std::wstring name;
+    bool hasRole = false;
+};
+ReadName ReadAccessibleName(HWND window) {
+    ReadName read;
+    IAccessible* accessible = nullptr;
+    if (AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible)) !=
+            S_OK ||
+        !accessible)
+        return read;
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    if (accessible->get_accName(self, &name) == S_OK && name) read.name = name;
+    SysFreeString(name);
+    VARIANT role{};
+    read.hasRole = accessible->get_accRole(self, &role) == S_OK && role.vt == VT_I4;
+    accessible->Release();
+    return read;
+}
+
+// What a screen reader reads for the controls: the lists by the names the
+// program gives them (their labels come after them in tab order, and Wine's
+// oleacc looks for no label at all), the window-state box's edit field,
+// where the keyboard focus sits when the box has it, by the box's name, and
+// a button by its caption, as the system names it. The names are given once
+// the window has been drawn and the program is idle, so they are waited for.
+TEST_F(MainWindow, AScreenReaderReadsTheListsByTheirNames) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    // The box's edit field, its child (Wine's GetComboBoxInfo answers only
+    // in the box's own process).
+    const HWND edit = StateEdit();
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        HWND window;
+        const wchar_t* name;
+    } cases[] = {
+        {Control(kDrives), L"Explore from this Directory:"},
+        {Control(kFolders), L"Folders"},
+        {Control(kState), L"Window State:"},
+        {edit, L"Window State:"},
+        {Control(kExit), L"Exit"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
-        IAccessible* accessible = nullptr;
-        ASSERT_EQ(AccessibleObjectFromWindow(Control(c.row), OBJID_CLIENT, IID_IAccessible,
-                                             reinterpret_cast<void**>(&accessible)),
-                  S_OK);
-        ASSERT_NE(accessible, nullptr);
-        BSTR name = nullptr;
-        EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
-        EXPECT_EQ(std::wstring(name ? name : L""), c.name);
-        SysFreeString(name);
+        ReadName read;
+        EXPECT_TRUE(WaitUntil([&] {
+            read = ReadAccessibleName(c.window);
+            return read.name == c.name;
+        }, 5000)) << testing::PrintToString(read.name);
         // The rest is the system's standard object, as for any control.
-        VARIANT role{};
-        EXPECT_EQ(accessible->get_accRole(self, &role), S_OK);
-        EXPECT_EQ(role.vt, VT_I4);
-        accessible->Release();
+        EXPECT_TRUE(read.hasRole);
     }
     CoUninitialize();
 }

@@ -238,7 +238,6 @@ TEST_F(ShortcutWindowTest, ItOpensOnTheKeyWithTheFocusInItsField) {
     EXPECT_EQ(window.keyBox.Key(), 0x78u);
     EXPECT_EQ(window.winKeyBox.Value(), kChecked);
     EXPECT_TRUE(window.okButton.IsDefault());
-    EXPECT_EQ(machine.ui.accessibleNames[&window.keyBox], L"Keyboard shortcut");
     std::vector<std::wstring> order;
     for (const ui::Control* c : window.TabOrder())
         if (c->TakesFocus()) order.push_back(c->Name());
@@ -251,6 +250,23 @@ TEST_F(ShortcutWindowTest, ItOpensOnTheKeyWithTheFocusInItsField) {
         EXPECT_TRUE(keys.insert(static_cast<wchar_t>(std::towlower(item->Caption()[amp + 1]))).second)
             << testing::PrintToString(item->Caption());
     }
+}
+
+// The hotkey field is named for a screen reader through the annotation of
+// its window, at each opening the new window's, and taken back from the
+// window that goes.
+TEST_F(ShortcutWindowTest, ItsFieldIsNamedForAScreenReaderAtEachOpening) {
+    std::vector<platform::Handle> fields;
+    for (int opening = 0; opening < 2; ++opening) {
+        Open();
+        fields.push_back(machine.ui.controlWindows.at(&window.keyBox).at(0));
+        machine.ui.Idle();
+        EXPECT_EQ(machine.ui.AnnotatedName(fields.back()), L"Keyboard shortcut");
+        window.cancelButton.Click();
+        EXPECT_EQ(machine.ui.AnnotatedName(fields.back()), L"");
+        app.options.Unload();
+    }
+    EXPECT_NE(fields[0], fields[1]);
 }
 
 TEST_F(ShortcutWindowTest, OkTakesTheNewKeyAtOnceAndKeepsItForTheNextStart) {

@@ -76,15 +76,34 @@ TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
 
 // The names a screen reader reads: the three lists have their own (each
 // label comes after its list in tab order, where Windows does not look for
-// one, and the folder list has none); every other control is named by the
-// system, from its caption.
-TEST_F(OptionsWindowTest, TheListsHaveNamesOfTheirOwnForAScreenReader) {
+// one, and the folder list has none), given through the system's annotation
+// of each one's window, and of the window-state box's edit field too, where
+// the keyboard focus sits; every other control is named by the system, from
+// its caption. The annotation loads the accessibility libraries, so it waits
+// until the window has been shown and drawn and the program is idle.
+TEST_F(OptionsWindowTest, TheListsAreNamedForAScreenReaderOnceTheWindowIsShownAndIdle) {
     Start();
-    EXPECT_EQ(machine.ui.accessibleNames, (std::map<const ui::Control*, std::wstring>{
-                                              {&app.options.driveList, L"Explore from this Directory:"},
-                                              {&app.options.folderList, L"Folders"},
-                                              {&app.options.windowStateBox, L"Window State:"},
-                                          }));
+    EXPECT_TRUE(machine.ui.annotations.empty());
+    machine.ui.Idle();
+    const auto& windows = machine.ui.controlWindows;
+    const std::vector<platform::Handle>& state = windows.at(&app.options.windowStateBox);
+    ASSERT_EQ(state.size(), 2u);  // the box and its edit field
+    const struct {
+        platform::Handle window;
+        const wchar_t* name;
+    } cases[] = {
+        {windows.at(&app.options.driveList)[0], L"Explore from this Directory:"},
+        {windows.at(&app.options.folderList)[0], L"Folders"},
+        {state[0], L"Window State:"},
+        {state[1], L"Window State:"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(machine.ui.AnnotatedName(c.window), c.name) << c.name;
+    // Nothing else, each once, and no more when the window is shown again.
+    EXPECT_EQ(machine.ui.annotations.size(), 4u);
+    app.options.Hide();
+    app.options.Show();
+    machine.ui.Idle();
+    EXPECT_EQ(machine.ui.annotations.size(), 4u);
 }
 
 TEST_F(OptionsWindowTest, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {

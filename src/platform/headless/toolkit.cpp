@@ -16,6 +16,7 @@ public:
         ui_.timers.erase(handle_);
         ui_.disabled.erase(handle_);
         ui_.working.erase(handle_);
+        ui_.idleWaiting.erase(handle_);
     }
     platform::Handle WindowHandle() const override { return handle_; }
     // The tray icon's handle tells its resource: the window's handle plus it.
@@ -27,6 +28,7 @@ public:
     void Hide() override {}
     void ApplyState() override {}
     void Refresh() override { ui_.refreshed.push_back(handle_); }
+    void CallWhenIdle() override { ui_.idleWaiting[handle_] = &window_; }
     void Focus(ui::Control& control) override { ui_.focus[handle_] = &control; }
     const ui::Control* FocusedControl() const override {
         auto it = ui_.focus.find(handle_);
@@ -98,29 +100,45 @@ ui::TextSize HeadlessUi::MeasureText(const ui::FontStyle& font, int dpi, const s
 class HeadlessControlPeer : public ui::ControlPeer {
 public:
     HeadlessControlPeer(HeadlessUi& ui, ui::Control& control) : ui_(ui), control_(control) {
-        Update(ui::Property::AccessibleName);
+        std::vector<platform::Handle>& windows = ui_.controlWindows[&control_];
+        windows = {ui_.NewControlHandle()};
+        // A combo box with an edit field (ui::ComboBox, CBS_DROPDOWN) has the
+        // field as a child window; the drive list's field is the box itself.
+        if (control_.GetKind() == ui::Kind::ComboBox) windows.push_back(windows[0] + 1);
         ui_.controlLooks[&control_] = ui::ControlLookOf(control_.GetKind(), ui_.GetLook());
     }
     ~HeadlessControlPeer() override {
-        ui_.accessibleNames.erase(&control_);
+        // An annotation is taken back before its window goes.
+        if (named_) Name(L"");
+        ui_.controlWindows.erase(&control_);
         ui_.controlLooks.erase(&control_);
     }
-    void Update(ui::Property property) override {
-        if (property != ui::Property::AccessibleName) return;
-        if (control_.AccessibleName().empty())
-            ui_.accessibleNames.erase(&control_);
-        else
-            ui_.accessibleNames[&control_] = control_.AccessibleName();
+    void Update(ui::Property) override {}
+    void Name(const std::wstring& name) override {
+        for (platform::Handle window : ui_.controlWindows[&control_]) ui_.annotations.push_back({window, name});
+        named_ = !name.empty();
     }
 
 private:
     HeadlessUi& ui_;
     ui::Control& control_;
+    bool named_ = false;
 };
 
 std::unique_ptr<ui::WindowPeer> HeadlessUi::CreateWindowPeer(ui::Window& window) {
-    nextHandle_ += 0x10;
-    return std::make_unique<HeadlessWindowPeer>(*this, window, nextHandle_);
+    return std::make_unique<HeadlessWindowPeer>(*this, window, NewHandle());
+}
+
+std::wstring HeadlessUi::AnnotatedName(platform::Handle window) const {
+    for (auto it = annotations.rbegin(); it != annotations.rend(); ++it)
+        if (it->window == window) return it->name;
+    return L"";
+}
+
+void HeadlessUi::Idle() {
+    auto waiting = std::move(idleWaiting);
+    idleWaiting.clear();
+    for (auto& [handle, window] : waiting) window->SystemIdle();
 }
 
 std::unique_ptr<ui::ControlPeer> HeadlessUi::CreateControlPeer(ui::Control& control, ui::WindowPeer&) {

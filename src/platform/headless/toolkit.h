@@ -129,10 +129,27 @@ public:
     std::set<platform::Handle> acceptingFiles;
     // Each Refresh of a window, by handle.
     std::vector<platform::Handle> refreshed;
-    // The name a screen reader would read for each control of a loaded
-    // window that the program named itself (ui::Control::AccessibleName), as
-    // the real backend answers it.
-    std::map<const ui::Control*, std::wstring> accessibleNames;
+    // The windows of each loaded control, as the system makes them: the
+    // control's own, and for a combo box with an edit field (ui::ComboBox)
+    // that field, a window of its own where the keyboard focus sits.
+    std::map<const ui::Control*, std::vector<platform::Handle>> controlWindows;
+    // Each call of the system's Dynamic Annotation on a control's window
+    // (IAccPropServices::SetHwndPropStr with OBJID_CLIENT, CHILDID_SELF and
+    // PROPID_ACC_NAME), in turn; an empty name is its ClearHwndProps.
+    struct Annotation {
+        platform::Handle window;
+        std::wstring name;
+        bool operator==(const Annotation&) const = default;
+    };
+    std::vector<Annotation> annotations;
+    // The name a screen reader reads for a window by its annotation: the
+    // last one given to it (empty: none, or taken back).
+    std::wstring AnnotatedName(platform::Handle window) const;
+    // The windows that wait to be told that the program is idle
+    // (ui::WindowPeer::CallWhenIdle), and the message loop going idle: each
+    // of them is told, once.
+    std::map<platform::Handle, ui::Window*> idleWaiting;
+    void Idle();
     // How each control of a loaded window takes the look now, as the real
     // backend gives it: its system themes, and what the toolkit draws itself.
     std::map<const ui::Control*, ui::ControlLook> controlLooks;
@@ -149,7 +166,13 @@ protected:
 
 private:
     platform::Handle nextHandle_ = 0x1000;
+    // Windows' handles, and apart from them the controls' (so that a
+    // window's handle does not hang on how many controls came before it).
+    platform::Handle NewHandle() { return nextHandle_ += 0x10; }
+    platform::Handle NewControlHandle() { return nextControlHandle_ += 0x10; }
+    platform::Handle nextControlHandle_ = 0x100000;
     friend class HeadlessWindowPeer;
+    friend class HeadlessControlPeer;
 };
 
 

@@ -56,6 +56,10 @@ public:
     // The pointer over the window shows that the program is at work
     // (IDC_APPSTARTING), or is the arrow again.
     virtual void ShowWorking(bool working) = 0;
+    // Calls the window's SystemIdle once, as soon as the window has been
+    // drawn and no message or input waits: work that need not hold up the
+    // window's first picture or the user's first key.
+    virtual void CallWhenIdle() = 0;
 };
 
 // How the windows look: the system's colours (light, or high contrast), or

@@ -25,8 +25,10 @@ void Control::SetCaption(const std::wstring& caption) {
 }
 
 void Control::SetAccessibleName(const std::wstring& name) {
+    const bool had = !accessibleName_.empty();
     accessibleName_ = name;
-    Mirror(Property::AccessibleName);
+    // Before its window has named its controls, the name waits for it.
+    if (peer_ && parent_.ControlsNamed() && (had || !name.empty())) peer_->Name(name);
 }
 
 void Control::SetEnabled(bool enabled) {

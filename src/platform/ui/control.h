@@ -36,7 +36,7 @@ struct LayoutRow {
 };
 
 // What changed on a control, for the backend to mirror.
-enum class Property { Caption, Value, Items, Text, ListIndex, AccessibleName };
+enum class Property { Caption, Value, Items, Text, ListIndex };
 
 class Control;
 class Window;
@@ -75,6 +75,9 @@ public:
     virtual void Update(Property property) = 0;
     // The control is greyed, or no longer.
     virtual void Enable(bool) {}
+    // Gives the control's windows the name a screen reader reads for it
+    // (Control::AccessibleName), or takes it back when it is empty.
+    virtual void Name(const std::wstring& name) = 0;
 };
 
 class Control {
@@ -109,7 +112,9 @@ public:
     void SetCaption(const std::wstring& caption);
     // The name a screen reader reads for the control, given by the program
     // whatever stands next to the control; empty leaves the naming to the
-    // system (a caption, or a label it finds). It stays through loads.
+    // system (a caption, or a label it finds). It stays through loads. The
+    // window hands it to the control's windows once it is shown and idle
+    // (Window::SystemIdle), and at once when it changes after that.
     const std::wstring& AccessibleName() const { return accessibleName_; }
     void SetAccessibleName(const std::wstring& name);
     // A greyed control takes no click and no focus: the dialog manager's
@@ -123,6 +128,10 @@ public:
     virtual void Reset() {}
     void Attach(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
     void Detach() { peer_.reset(); }
+    // Hands the name to the peer (the window is shown and has been idle).
+    void GiveName() {
+        if (peer_ && !accessibleName_.empty()) peer_->Name(accessibleName_);
+    }
 
 protected:
     // Each control class passes its own kind.

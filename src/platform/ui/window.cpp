@@ -132,6 +132,8 @@ void Window::Load() {
     loading_ = true;
     shownDuringLoad_ = false;
     focusPending_ = true;
+    namingPending_ = false;
+    controlsNamed_ = false;
     if (OnLoad) OnLoad();
     loading_ = false;
 }
@@ -144,6 +146,10 @@ void Window::Show() {
     if (loading_) shownDuringLoad_ = true;
     visible_ = true;
     peer_->Show();
+    if (!controlsNamed_ && !namingPending_) {
+        namingPending_ = true;
+        peer_->CallWhenIdle();
+    }
     if (focusPending_) {
         focusPending_ = false;
         for (Control* control : TabOrder()) {
@@ -166,6 +172,13 @@ void Window::ControlGreyed(Control& control) {
             return;
         }
     }
+}
+
+void Window::SystemIdle() {
+    if (!loaded_ || controlsNamed_) return;
+    namingPending_ = false;
+    controlsNamed_ = true;
+    for (Control* control : controls_) control->GiveName();
 }
 
 void Window::Hide() {

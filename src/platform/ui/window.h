@@ -122,6 +122,13 @@ public:
     void SystemTrayNotify(std::uint32_t event, int x = 0, int y = 0, std::uint32_t time = 0) {
         if (OnTrayNotify) OnTrayNotify(event, x, y, time);
     }
+    // The window, shown, has been drawn and the program is idle
+    // (WindowPeer::CallWhenIdle): the controls' windows get their names for
+    // a screen reader, off the start's path (loading the accessibility
+    // libraries takes time, and nobody can read a window before it shows).
+    void SystemIdle();
+    // Whether the controls of this load have been named.
+    bool ControlsNamed() const { return controlsNamed_; }
     // A timer started with StartTimer fired.
     void SystemTimer(unsigned id) {
         if (OnTimer) OnTimer(id);
@@ -202,6 +209,8 @@ private:
     bool loading_ = false;
     bool shownDuringLoad_ = false;
     bool focusPending_ = false;
+    bool namingPending_ = false;
+    bool controlsNamed_ = false;
     bool visible_ = false;
     bool enabled_ = true;
     WindowState state_ = WindowState::Normal;

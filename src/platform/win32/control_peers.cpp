@@ -36,9 +36,6 @@ void Win32ControlPeer::Create() {
                             b.height + ui::PixelsAt(cls.listHeight, dpi), parent_.Hwnd(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), parent_.Ui().Instance(), nullptr);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.Font(control_.ShownFont())), FALSE);
-    // Only a control named when its window is made hears the requests
-    // itself; the others keep their class's procedure alone.
-    if (!control_.AccessibleName().empty()) SetWindowSubclass(hwnd_, &Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
     parent_.Add(this);
     Created();
     Placed();
@@ -60,22 +57,17 @@ void Win32ControlPeer::Place() {
 Win32ControlPeer::~Win32ControlPeer() {
     parent_.Remove(this);
     if (IsWindow(hwnd_)) {
-        RemoveWindowSubclass(hwnd_, &Subclass, 0);
+        for (HWND window : named_) NameForScreenReader(window, L"");
         DestroyWindow(hwnd_);
     }
 }
 
-LRESULT CALLBACK Win32ControlPeer::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                            DWORD_PTR peer) {
-    // The name is the model's as it stands when asked. The object id is a
-    // DWORD: compared as one, whatever the width of lParam.
-    if (message == WM_GETOBJECT && static_cast<DWORD>(lParam) == static_cast<DWORD>(OBJID_CLIENT)) {
-        const std::wstring& name = reinterpret_cast<Win32ControlPeer*>(peer)->control_.AccessibleName();
-        if (!name.empty()) {
-            if (const LRESULT answer = AnswerAccessibleName(hwnd, wParam, name)) return answer;
-        }
-    }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
+void Win32ControlPeer::Name(const std::wstring& name) {
+    for (HWND window : named_) NameForScreenReader(window, L"");
+    named_.clear();
+    if (name.empty()) return;
+    named_ = NamedWindows();
+    for (HWND window : named_) NameForScreenReader(window, name);
 }
 
 namespace {
@@ -268,6 +260,14 @@ public:
         DropDownPeer::Command(code);
         if (code == CBN_EDITCHANGE) combo_.UserEdit(TextOfWindow(Hwnd()));
         if (code == CBN_SELCHANGE) combo_.UserSelect(Chosen());
+    }
+    // The box, and its edit field, which has the keyboard focus when the
+    // box has it: a screen reader reads the field's name then.
+    std::vector<HWND> NamedWindows() const override {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetComboBoxInfo(Hwnd(), &info) || !info.hwndItem || info.hwndItem == Hwnd()) return {Hwnd()};
+        return {Hwnd(), info.hwndItem};
     }
 
 private:

@@ -87,6 +87,9 @@ public:
     void StopTimer(unsigned id) override { KillTimer(hwnd_, id); }
     void Enable(bool enabled) override { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
     void ShowWorking(bool working) override;
+    // A timer of the toolkit's own, whose WM_TIMER the system hands over only
+    // once no other message, input or painting waits.
+    void CallWhenIdle() override { SetTimer(hwnd_, kIdleTimer, USER_TIMER_MINIMUM, nullptr); }
 
     HWND Hwnd() const { return hwnd_; }
     Win32Ui& Ui() const { return ui_; }
@@ -112,6 +115,8 @@ private:
     // The window moved to a monitor of another DPI: to the place the system
     // suggests, with its fonts, controls and icons made again for that DPI.
     void MoveToDpi(int dpi, const RECT& suggested);
+    // Far above the program's own timers' numbers (ui::Window::StartTimer).
+    static constexpr UINT_PTR kIdleTimer = 0x7FFF0001;
     static constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     static constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
     Win32Ui& ui_;
@@ -145,6 +150,8 @@ public:
     void Create();
     void Update(ui::Property) override {}
     void Enable(bool enabled) override { EnableWindow(hwnd_, enabled ? TRUE : FALSE); }
+    // Names the control's windows (NamedWindows) for a screen reader.
+    void Name(const std::wstring& name) override;
 
     HWND Hwnd() const { return hwnd_; }
     int Id() const { return id_; }
@@ -187,13 +194,14 @@ protected:
     virtual void Placed() {}
     Win32WindowPeer& Parent() const { return parent_; }
     void SetText(const std::wstring& text) { SetWindowTextW(hwnd_, text.c_str()); }
+    // The windows a screen reader meets the control by: its own, and those
+    // inside it that take the keyboard focus.
+    virtual std::vector<HWND> NamedWindows() const { return {hwnd_}; }
 
 private:
-    // What the control's window hears before its class does: a screen
-    // reader's request for the control's accessible object.
-    static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                     DWORD_PTR peer);
     Win32WindowPeer& parent_;
+    // The windows named, whose names are taken back before they go.
+    std::vector<HWND> named_;
     ui::Control& control_;
     HWND hwnd_ = nullptr;
     int id_ = 0;

@@ -31,8 +31,10 @@
 // desktop process, which takes every window on its desktop along without a
 // WM_DESTROY), each lose the windows to the
 // program (ui::Window::SystemDestroyed), waited for by the message loop. A control the program names for
-// a screen reader answers the accessibility interface itself
-// (accessible.cpp), loading oleacc only when a client first asks.
+// a screen reader gets the name through the system's Dynamic Annotation
+// once its window has been shown and drawn, and answers the accessibility
+// interface itself only where the system refuses the annotation
+// (accessible.cpp).
 
 #include <windows.h>
 
@@ -49,11 +51,13 @@ std::wstring FromAnsi(const std::string& bytes);
 // The system's words for an error number.
 std::wstring ErrorText(DWORD code);
 platform::SystemError LastError();
-// The answer of a control's window to WM_GETOBJECT for its client area
-// (OBJID_CLIENT), `flags` being the message's wParam: the standard object of
-// the control's class, named `name`. 0 when the accessibility interface
-// cannot be had; the control's own procedure then answers.
-LRESULT AnswerAccessibleName(HWND control, WPARAM flags, const std::wstring& name);
+// Gives a control's window the name a screen reader reads for its client
+// area's object (OBJID_CLIENT, CHILDID_SELF) through Dynamic Annotation
+// (IAccPropServices::SetHwndPropStr, PROPID_ACC_NAME), or, where the system
+// refuses that, by answering WM_GETOBJECT itself; the empty name takes
+// either back (ClearHwndProps), as a window about to go should. The first
+// call loads the accessibility libraries and joins the thread to COM.
+void NameForScreenReader(HWND window, const std::wstring& name);
 
 // The DPI a window is shown at (GetDpiForWindow, from Windows 10 1607), 0
 // where the system cannot tell; and a system metric at a DPI

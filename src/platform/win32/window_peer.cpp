@@ -340,6 +340,11 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_TIMER:
+            if (wParam == kIdleTimer) {
+                KillTimer(hwnd_, kIdleTimer);
+                window_.SystemIdle();
+                return 0;
+            }
             window_.SystemTimer(static_cast<unsigned>(wParam));
             return 0;
         case WM_SETCURSOR:
