@@ -112,6 +112,7 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // The window's icons at the system's sizes for its DPI.
     void LoadIcons();
+    void LoadBigIcon();
     // The window moved to a monitor of another DPI: to the place the system
     // suggests, with its fonts, controls and icons made again for that DPI.
     void MoveToDpi(int dpi, const RECT& suggested);

@@ -8,7 +8,34 @@
 
 namespace pk::win32 {
 
+namespace {
+
+// Whether the icon resource holds an image of exactly this size: its group's
+// directory (GRPICONDIR, a 6-byte head and 14-byte entries whose first two
+// bytes are the width and height, 0 standing for 256), read from the image
+// in memory.
+bool HoldsSize(HINSTANCE instance, const wchar_t* resource, int cx, int cy) {
+    HRSRC found = FindResourceW(instance, resource, MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    const auto* dir = found ? static_cast<const BYTE*>(LockResource(LoadResource(instance, found))) : nullptr;
+    const DWORD size = found ? SizeofResource(instance, found) : 0;
+    if (!dir || size < 6) return false;
+    const int count = dir[4] | dir[5] << 8;
+    for (int i = 0; i < count && 6 + 14 * (i + 1) <= static_cast<int>(size); ++i) {
+        const BYTE* entry = dir + 6 + 14 * i;
+        if ((entry[0] ? entry[0] : 256) == cx && (entry[1] ? entry[1] : 256) == cy) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 HICON LoadIconAtSize(HINSTANCE instance, const wchar_t* resource, int cx, int cy) {
+    // The image drawn for the size, as it is, where there is one; any other
+    // size scaled down from a larger one, which stays crisp where LoadImage
+    // would scale the nearest one up or down.
+    if (HoldsSize(instance, resource, cx, cy))
+        if (HICON icon = static_cast<HICON>(LoadImageW(instance, resource, IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR)))
+            return icon;
     using ScaleDown = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
     static const auto scaleDown = reinterpret_cast<ScaleDown>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), "LoadIconWithScaleDown")));
@@ -86,6 +113,7 @@ Win32Ui::Win32Ui(HINSTANCE instance) : instance_(instance) {
 
 Win32Ui::~Win32Ui() {
     if (desktopProcess_) CloseHandle(desktopProcess_);
+    if (measureDc_) DeleteDC(measureDc_);
     for (auto& [key, font] : fonts_) DeleteObject(font);
     for (auto& [color, brush] : brushes_) DeleteObject(brush);
 }
@@ -139,14 +167,17 @@ HFONT Win32Ui::Font(const ui::FontStyle& wanted, int dpi) {
 }
 
 ui::TextSize Win32Ui::MeasureText(const ui::FontStyle& font, int dpi, const std::wstring& text, int wrapWidth) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font(font, dpi));
+    HFONT hfont = Font(font, dpi);
+    auto [it, fresh] = measured_.try_emplace({hfont, text, wrapWidth > 0 ? wrapWidth : 0});
+    if (!fresh) return it->second;
+    if (!measureDc_) measureDc_ = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(measureDc_, hfont);
     RECT r{0, 0, wrapWidth, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+    DrawTextW(measureDc_, text.c_str(), static_cast<int>(text.size()), &r,
               DT_CALCRECT | (wrapWidth > 0 ? DT_WORDBREAK | DT_EXPANDTABS : DT_SINGLELINE));
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return {r.right - r.left, r.bottom - r.top};
+    SelectObject(measureDc_, old);
+    it->second = {r.right - r.left, r.bottom - r.top};
+    return it->second;
 }
 
 std::unique_ptr<ui::WindowPeer> Win32Ui::CreateWindowPeer(ui::Window& window) {

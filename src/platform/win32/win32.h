@@ -338,6 +338,11 @@ private:
     // face, points x 100, weight, underline, DPI
     std::map<std::tuple<std::wstring, int, int, bool, int>, HFONT> fonts_;
     std::map<COLORREF, HBRUSH> brushes_;
+    // The captions measured (the font, the text, the width to wrap in), on
+    // one memory DC of the screen's kept for them: a layout asks the same
+    // ones again for every widening it tries.
+    HDC measureDc_ = nullptr;
+    std::map<std::tuple<HFONT, std::wstring, int>, ui::TextSize> measured_;
     // The process of the desktop window, while it is waited for (Run).
     HANDLE desktopProcess_ = nullptr;
 };

@@ -86,18 +86,25 @@ Win32WindowPeer::~Win32WindowPeer() {
 void Win32WindowPeer::LoadIcons() {
     if (!window_.IconResource()) return;
     // At the system's icon sizes for the window's DPI, each from the image
-    // of that size or scaled down from a larger one.
+    // of that size or scaled down from a larger one. The large one (the
+    // task switcher's) only once the window has been shown: a start that
+    // goes to the tray needs none.
     const auto resource = MAKEINTRESOURCEW(window_.IconResource());
-    HICON big = LoadIconAtSize(ui_.Instance(), resource, MetricAt(SM_CXICON, dpi_, ui_.Dpi()),
-                               MetricAt(SM_CYICON, dpi_, ui_.Dpi()));
+    if (bigIcon_) LoadBigIcon();
     HICON small = LoadIconAtSize(ui_.Instance(), resource, MetricAt(SM_CXSMICON, dpi_, ui_.Dpi()),
                                  MetricAt(SM_CYSMICON, dpi_, ui_.Dpi()));
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-    if (bigIcon_) DestroyIcon(bigIcon_);
     if (smallIcon_) DestroyIcon(smallIcon_);
-    bigIcon_ = big;
     smallIcon_ = small;
+}
+
+void Win32WindowPeer::LoadBigIcon() {
+    if (!window_.IconResource()) return;
+    HICON big = LoadIconAtSize(ui_.Instance(), MAKEINTRESOURCEW(window_.IconResource()),
+                               MetricAt(SM_CXICON, dpi_, ui_.Dpi()), MetricAt(SM_CYICON, dpi_, ui_.Dpi()));
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (bigIcon_) DestroyIcon(bigIcon_);
+    bigIcon_ = big;
 }
 
 void Win32WindowPeer::ReloadTrayIcon() {
@@ -149,6 +156,7 @@ void Win32WindowPeer::Relayout() {
 }
 
 void Win32WindowPeer::Show() {
+    if (!bigIcon_) LoadBigIcon();
     switch (window_.GetWindowState()) {
         case ui::WindowState::Minimized: ShowWindow(hwnd_, SW_SHOWMINIMIZED); break;
         case ui::WindowState::Maximized: ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
