@@ -3,9 +3,14 @@
 // opens it), Keyboard Shortcut and About; with
 // "dark" after the folder, the same in the apps' dark theme (the prefix
 // reporting Windows 10, the apps' choice dark), named "...-dark.png", all but
-// the menu. Run by scripts/screenshots.sh.
+// the menu. Each window is taken whole, its title bar and frame included, by
+// its window rectangle: the session's windows are unmanaged, so Wine draws
+// their frames itself, as Windows does, where a window manager would draw
+// its own around them. The menu and its Favorites submenu are taken on a
+// transparent ground. Run by scripts/screenshots.sh.
 
 #include <cstdio>
+#include <cwctype>
 #include <string>
 
 #include "harness.h"
@@ -20,19 +25,15 @@ std::wstring g_suffix;  // "-dark" for the dark theme's pictures
 
 std::wstring Named(const wchar_t* name) { return name + g_suffix + L".png"; }
 
-// Saves the part of the screen a window covers, with a margin.
-bool Shoot(HWND window, const std::wstring& name, int margin = 0) {
-    RECT r;
-    GetWindowRect(window, &r);
-    const std::wstring full = g_out + L"/screen.png";
-    if (!Screenshot(full)) return false;
-    const std::wstring geometry = std::to_wstring(r.right - r.left + 2 * margin) + L"x" +
-                                  std::to_wstring(r.bottom - r.top + 2 * margin) + L"+" +
-                                  std::to_wstring(r.left - margin) + L"+" + std::to_wstring(r.top - margin);
-    const int rc = RunUnix(L"convert " + ShellQuote(full) + L" -crop " + geometry + L" +repage " +
-                           ShellQuote(g_out + L"/" + name) + L" && rm -f " + ShellQuote(full));
-    std::printf("%ls: %s\n", name.c_str(), rc == 0 ? "saved" : "failed");
-    return rc == 0;
+// The colour of one pixel of the screen as 3 bytes (red, green, blue), or
+// nothing when it cannot be read.
+std::string PixelAt(int x, int y) {
+    std::string rgb;
+    const std::wstring at = L"1x1+" + std::to_wstring(x) + L"+" + std::to_wstring(y);
+    if (RunUnix(L"import -window root png:- | convert png:- -crop " + at + L" -depth 8 rgb:-", 10000, &rgb) != 0 ||
+        rgb.size() != 3)
+        return {};
+    return rgb;
 }
 
 // Waits until the control has been drawn on the screen: until the face
@@ -41,13 +42,85 @@ bool Shoot(HWND window, const std::wstring& name, int margin = 0) {
 void WaitDrawn(HWND control) {
     RECT r;
     GetWindowRect(control, &r);
-    const std::wstring at = L"1x1+" + std::to_wstring(r.left + 4) + L"+" + std::to_wstring(r.top + 4);
     WaitUntil([&] {
-        std::string rgb;
-        return RunUnix(L"import -window root png:- | convert png:- -crop " + at + L" -depth 8 rgb:-", 10000, &rgb) ==
-                   0 &&
-               rgb.size() == 3 && rgb != std::string(3, '\0');
+        const std::string rgb = PixelAt(r.left + 4, r.top + 4);
+        return !rgb.empty() && rgb != std::string(3, '\0');
     }, 20000);
+}
+
+// Waits until the window's title bar shows it active: Wine paints the
+// caption of a window that has just been activated a moment later. Its
+// first pixel, inside the frame, left of the icon, is the active caption's
+// colour (where the caption's gradient starts).
+void WaitActiveCaption(HWND window) {
+    WINDOWINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetWindowInfo(window, &info)) return;
+    const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION);
+    const std::string want{static_cast<char>(GetRValue(active)), static_cast<char>(GetGValue(active)),
+                           static_cast<char>(GetBValue(active))};
+    const int x = info.rcWindow.left + static_cast<int>(info.cxWindowBorders);
+    const int y = info.rcWindow.top + static_cast<int>(info.cyWindowBorders);
+    if (!WaitUntil([&] { return PixelAt(x, y) == want; }, 5000))
+        std::printf("the title bar of a window did not show it active\n");
+}
+
+// ImageMagick's geometry of a rectangle of the screen.
+std::wstring Geometry(const RECT& r) {
+    return std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L"+" +
+           std::to_wstring(r.left) + L"+" + std::to_wstring(r.top);
+}
+
+// Saves the parts of the screen that the windows cover, on a transparent
+// ground as large as their bounding rectangle: nothing else of the screen
+// shows. One window is its window rectangle exactly.
+bool Shoot(const std::vector<HWND>& windows, const std::wstring& name) {
+    std::vector<RECT> rects;
+    RECT all{};
+    for (HWND w : windows) {
+        RECT r;
+        if (!GetWindowRect(w, &r)) {
+            std::printf("%ls: failed (no window)\n", name.c_str());
+            return false;
+        }
+        rects.push_back(r);
+        UnionRect(&all, &all, &r);
+    }
+    const std::wstring full = g_out + L"/screen.png";
+    if (!Screenshot(full)) return false;
+    std::wstring command = L"convert -size " + std::to_wstring(all.right - all.left) + L"x" +
+                           std::to_wstring(all.bottom - all.top) + L" xc:none";
+    for (const RECT& r : rects)
+        command += L" \\( " + ShellQuote(full) + L" -crop " + Geometry(r) + L" +repage \\) -geometry +" +
+                   std::to_wstring(r.left - all.left) + L"+" + std::to_wstring(r.top - all.top) + L" -composite";
+    const int rc = RunUnix(command + L" " + ShellQuote(g_out + L"/" + name) + L" && rm -f " + ShellQuote(full));
+    std::printf("%ls: %s\n", name.c_str(), rc == 0 ? "saved" : "failed");
+    return rc == 0;
+}
+
+bool Shoot(HWND window, const std::wstring& name) {
+    WaitActiveCaption(window);
+    return Shoot(std::vector<HWND>{window}, name);
+}
+
+// Chooses an item of the tray menu by its access key and waits for the
+// window it opens. Under Wine, with the session's unmanaged windows, a
+// menu was seen to miss every key that X delivered (the menu opened after
+// Edit Favorites had closed, and now and then the first one): then the key
+// is posted to the menu's window, as the e2e tests do.
+HWND FromTrayMenu(HWND window, DWORD pid, wchar_t key, const std::wstring& title) {
+    if (!OpenTrayMenu(window, pid)) return nullptr;
+    for (int tries = 0; tries < 6; ++tries) {
+        if (tries < 2) {
+            Xdotool(std::wstring(L"key ") + key);
+        } else {
+            const auto menus = OpenMenus(pid);
+            if (!menus.empty()) PostKey(menus[0], static_cast<UINT>(towupper(key)));
+        }
+        if (WaitUntil([&] { return OpenMenus(pid).empty(); }, 1000)) break;
+    }
+    HWND opened = WaitForTopWindow(title, pid);
+    return opened && WaitUntil([&] { return IsVisible(opened); }) ? opened : nullptr;
 }
 
 }  // namespace
@@ -112,24 +185,20 @@ int wmain(int argc, wchar_t** argv) {
         // A real right click on the icon: the program takes notification
         // version 4, where a posted button release opens nothing.
         if (OpenTrayMenu(window, program.pid)) {
-            Xdotool(L"key Up");
-            Xdotool(L"key Right");
-            WaitUntil([&] { return OpenMenus(program.pid).size() == 2; });
+            // End chooses the last item, Favorites, whatever is chosen;
+            // Right opens it. Keys X delivers can miss the menu (see
+            // FromTrayMenu): then they are posted to it.
+            for (int tries = 0; tries < 4 && OpenMenus(program.pid).size() == 1; ++tries) {
+                if (tries < 2) {
+                    Xdotool(L"key End Right");
+                } else {
+                    PostKey(OpenMenus(program.pid)[0], VK_END);
+                    PostKey(OpenMenus(program.pid)[0], VK_RIGHT);
+                }
+                WaitUntil([&] { return OpenMenus(program.pid).size() == 2; }, 1000);
+            }
             Sleep(300);  // let the submenu draw
-            RECT a, b;
-            const auto menus = OpenMenus(program.pid);
-            GetWindowRect(menus[0], &a);
-            GetWindowRect(menus.back(), &b);
-            const std::wstring full = g_out + L"/screen.png";
-            Screenshot(full);
-            const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-            const int right = std::max(a.right, b.right), bottom = std::max(a.bottom, b.bottom);
-            const int rc = RunUnix(L"convert " + ShellQuote(full) + L" -crop " + std::to_wstring(right - left) + L"x" +
-                                   std::to_wstring(bottom - top) + L"+" + std::to_wstring(left) + L"+" +
-                                   std::to_wstring(top) + L" +repage " + ShellQuote(g_out + L"/" + Named(L"tray-menu")) +
-                                   L" && rm -f " + ShellQuote(full));
-            std::printf("%ls: %s\n", Named(L"tray-menu").c_str(), rc == 0 ? "saved" : "failed");
-            failed += rc != 0;
+            failed += !Shoot(OpenMenus(program.pid), Named(L"tray-menu"));
             Xdotool(L"key Escape Escape");
             WaitUntil([&] { return OpenMenus(program.pid).empty(); });
         } else {
@@ -142,6 +211,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND edit = WaitForTopWindow(L"Edit Favorites", program.pid);
     if (edit && WaitUntil([&] { return IsVisible(edit); })) {
         WaitForInputIdle(program.handle, 5000);
+        for (HWND control : ChildrenInZOrder(edit)) WaitDrawn(control);
         failed += !Shoot(edit, Named(L"edit-favorites"));
         // The name prompt, as "Rename..." opens it on the first favourite.
         const auto rows = ChildrenInZOrder(edit);
@@ -166,10 +236,7 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // Keyboard Shortcut, from the tray menu.
-    OpenTrayMenu(window, program.pid);
-    Xdotool(L"key k");
-    HWND shortcut = WaitForTopWindow(L"Keyboard Shortcut", program.pid);
-    if (shortcut && WaitUntil([&] { return IsVisible(shortcut); })) {
+    if (HWND shortcut = FromTrayMenu(window, program.pid, L'k', L"Keyboard Shortcut")) {
         WaitForInputIdle(program.handle, 5000);
         for (HWND control : ChildrenInZOrder(shortcut)) WaitDrawn(control);
         failed += !Shoot(shortcut, Named(L"keyboard-shortcut"));
@@ -180,11 +247,9 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     // About, from the tray menu.
-    OpenTrayMenu(window, program.pid);
-    Xdotool(L"key a");
-    HWND about = WaitForTopWindow(L"Pathkite", program.pid);
-    if (about && WaitUntil([&] { return IsVisible(about); })) {
+    if (HWND about = FromTrayMenu(window, program.pid, L'a', L"Pathkite")) {
         WaitForInputIdle(program.handle, 5000);
+        for (HWND control : ChildrenInZOrder(about)) WaitDrawn(control);
         failed += !Shoot(about, Named(L"about"));
     } else {
         ++failed;
