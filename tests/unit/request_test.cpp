@@ -186,6 +186,30 @@ TEST(FavoriteSlotNamed, ComparesAsWindowsComparesNames) {
     EXPECT_EQ(FavoriteSlotNamed(system, names, L"10"), 9);
 }
 
+TEST(FavoriteSlotNamed, ReadsTheNamesOnlyAsFarAsTheOneFound) {
+    // The running copy reads each name from the registry while its sender
+    // waits: a name found stops the reading; a place reads all ten first,
+    // as a name could still be "3".
+    headless::Faults faults;
+    headless::HeadlessSystem system{faults};
+    const std::vector<std::wstring> names = {L"Home", L"Work", L"", L"3"};
+    const struct {
+        std::wstring wanted;
+        int slot, read;
+    } cases[] = {{L"home", 0, 1}, {L"Work", 1, 2}, {L"3", 3, 4}, {L"2", 1, 4}, {L"Elsewhere", -1, 4}};
+    for (const auto& c : cases) {
+        std::vector<int> read;
+        const auto nameOf = [&](int slot) {
+            read.push_back(slot);
+            return names[slot];
+        };
+        EXPECT_EQ(FavoriteSlotNamed(system, 4, nameOf, c.wanted), c.slot) << c.wanted;
+        std::vector<int> inOrder(c.read);
+        for (int n = 0; n < c.read; ++n) inOrder[n] = n;
+        EXPECT_EQ(read, inOrder) << c.wanted;
+    }
+}
+
 // ---- requests handed to the running copy ----------------------------------------
 
 class Requests : public testing::Test {
