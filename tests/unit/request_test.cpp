@@ -267,6 +267,31 @@ TEST_F(Requests, AFavouriteByNameOrPlaceStartsAndAnswersDone) {
     EXPECT_EQ(machine.copies.windows, std::set<platform::Handle>{machine.copies.mailbox});
 }
 
+TEST_F(Requests, TheNewProcessMakesTheToolkitOnlyToTellWhatWentWrong) {
+    // A request for the running copy is handed to it before anything of the
+    // window is made: the toolkit only for a message of the new process's own.
+    machine.instance.answer = platform::kErrorAlreadyExists;
+    int made = 0;
+    const auto teller = [&]() -> ui::Backend& {
+        ++made;
+        return machine.ui;
+    };
+    const auto handed = [&](const Request& request) {
+        return HandedToTheRunningCopy(machine.instance, machine.copies, machine.clock, teller, request);
+    };
+    EXPECT_EQ(handed({RequestKind::Open, L"work"}), kExitDone);
+    EXPECT_EQ(handed({RequestKind::Open, L"Home"}), kExitNotDone);  // the copy tells this one
+    EXPECT_EQ(made, 0);
+    machine.copies.mailboxHangs = true;
+    EXPECT_EQ(handed({RequestKind::Launch, L""}), kExitNoAnswer);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(Has(machine.ui.messages.back().text, L"did not answer within 10 seconds"));
+    // A plain start and a command of the new process go on to the start.
+    EXPECT_EQ(handed({}), std::nullopt);
+    EXPECT_EQ(handed({RequestKind::Export, L"favorites.reg"}), std::nullopt);
+    EXPECT_EQ(handed({RequestKind::Unknown, L"/nonsense"}), std::nullopt);
+}
+
 TEST_F(Requests, WhatCannotStartAnswersOneBeforeTheCopyTellsWhy) {
     bool answeredBeforeTheMessage = false;
     const auto checkAnswered = [&] { answeredBeforeTheMessage = machine.copies.replies.size() == 1; };

@@ -13,8 +13,10 @@
 // it into the slot and calls it. From then on a call costs what an imported
 // one does.
 //
-// A function of either DLL called anew gets its line below (the link fails
-// without it, naming `_imp__Name@bytes`). The DLL is loaded as
+// A function of either DLL called anew gets its line below: without it a
+// comctl32 function fails the link (`_imp__Name@bytes`), and a shell32 one,
+// whose import library MinGW links by default, imports the DLL again, which
+// the late_imports test tells. The DLL is loaded as
 // LoadLibraryW loads it: from the system folder (main.cpp allows no other),
 // and comctl32 in version 6, which the manifest's activation context, the
 // process's default, names. A system DLL or function that is not there ends
