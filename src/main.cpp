@@ -7,6 +7,7 @@
 
 #include <bits/functexcept.h>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "app/app.h"
@@ -71,17 +72,41 @@ void LoadDllsFromTheSystemOnly() {
     if (!setDefault || !setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) SetDllDirectoryW(L"");
 }
 
+// The common controls, before the first window of the toolkit is made.
+void InitialiseTheControls() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_HOTKEY_CLASS};
+    InitCommonControlsEx(&controls);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     LoadDllsFromTheSystemOnly();
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_HOTKEY_CLASS};
-    InitCommonControlsEx(&controls);
 
     using namespace pk;
+    win32::Win32Instance single;
+    win32::Win32Copies copies(instance);
+    win32::Win32Clock clock;
+    // The command line first. A request for the running copy is handed to
+    // it before anything of the window is loaded or made (the common
+    // controls, the shell, the toolkit, the desktop's process): a copy that
+    // answers leaves this process nothing but its end. The toolkit is made
+    // only for a message about a hand-off that went wrong.
+    const Request request = RequestOfCommandLine(Syntaxes(), copies.GetCommandLineW());
+    {
+        std::unique_ptr<win32::Win32Ui> teller;
+        const auto tell = [&]() -> ui::Backend& {
+            InitialiseTheControls();
+            teller = std::make_unique<win32::Win32Ui>(instance);
+            return *teller;
+        };
+        if (const std::optional<int> code = HandedToTheRunningCopy(single, copies, clock, tell, request))
+            return *code;
+    }
+
+    InitialiseTheControls();
     win32::Win32CodePage codePage;
     win32::Win32System system;
-    win32::Win32Instance single;
     win32::Win32Processes processes;
     win32::Win32Shell shell;
     win32::Win32Tray tray;
@@ -94,20 +119,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     platform::NativeView native{system, fileSystem, folders};
     win32::Win32Hotkeys hotkeys;
     win32::Win32Ui ui(instance);
-    win32::Win32Copies copies(instance);
     win32::Win32Theme theme;
     win32::Win32Workers workers(instance);
-    win32::Win32Clock clock;
     win32::Win32Clipboard clipboard;
     platform::Platform os{ui, codePage, system, single, processes, shell, tray, lifetime, registry, files, native,
                          native, hotkeys, copies, theme, workers, clock, clipboard};
 
-    // The command line first: a request the program does not know is told
-    // here and starts nothing; a command of the new process (/?, /export,
-    // /import) is done here, needing no copy of the program; a request with
-    // a copy running is handed to it, and this process ends with its
-    // answer. /exit with none running has nothing to end.
-    const Request request = RequestOfCommandLine(Syntaxes(), copies.GetCommandLineW());
+    // A request the program does not know is told here and starts nothing;
+    // a command of the new process (/?, /export, /import) is done here,
+    // needing no copy of the program.
     if (const std::optional<int> code = DoneBeforeTheStart(os, request)) return *code;
 
     Program program(os);

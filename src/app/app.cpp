@@ -230,10 +230,12 @@ void App::LaunchCommand(const Request&, const RequestInbox::Reply& reply) {
 }
 
 void App::OpenCommand(const Request& request, const RequestInbox::Reply& reply) {
-    std::vector<std::wstring> names;
-    for (int n = 0; n < kFavoriteSlots; ++n)
-        names.push_back(ReadFavoriteName(program_.os.registry, program_.os.system, n));
-    const int slot = FavoriteSlotNamed(program_.os.system, names, request.text);
+    // The names read only as far as the one asked for: the sender waits.
+    std::vector<std::wstring> names(kFavoriteSlots);
+    const int slot = FavoriteSlotNamed(
+        program_.os.system, kFavoriteSlots,
+        [this, &names](int n) { return names[n] = ReadFavoriteName(program_.os.registry, program_.os.system, n); },
+        request.text);
     // The sender hears the outcome before the message, which may stay open
     // as long as the user likes.
     if (slot < 0) {

@@ -67,13 +67,23 @@ const Command* CommandOf(RequestKind kind) {
     return nullptr;
 }
 
+std::optional<int> HandedToTheRunningCopy(platform::Instance& instance, platform::Copies& copies,
+                                          platform::Clock& clock, const std::function<ui::Backend&()>& teller,
+                                          const Request& request) {
+    const Command* command = CommandOf(request.kind);
+    if (!command || command->syntax.runsIn != RunsIn::RunningCopy) return std::nullopt;
+    if (platform::PreviousInstanceRunning(instance)) {
+        const HandOffOutcome outcome = SendRequest(copies, clock, Syntaxes(), request);
+        return outcome.ToBeTold() ? TellOutcome(teller(), outcome) : *outcome.code;
+    }
+    if (request.kind == RequestKind::Exit) return kExitDone;
+    return std::nullopt;
+}
+
 std::optional<int> DoneBeforeTheStart(platform::Platform& os, const Request& request) {
     if (request.kind == RequestKind::Unknown) return TellUsage(os.ui, Syntaxes(), request);
     if (const Command* command = CommandOf(request.kind); command && command->syntax.runsIn == RunsIn::NewProcess)
         return command->run(os, request);
-    if (request.kind != RequestKind::None && platform::PreviousInstanceRunning(os.instance))
-        return HandOff(os.copies, os.clock, os.ui, Syntaxes(), request);
-    if (request.kind == RequestKind::Exit) return kExitDone;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // command line, the requests from other processes and /? are all read
 // from it. A new command is one row and one handler.
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -39,11 +40,25 @@ CommandSyntaxes Syntaxes();
 // The row of a kind; none for a kind of no row (None, Unknown).
 const Command* CommandOf(RequestKind kind);
 
-// What a new process does with its command line's request before the
-// program starts: a request it does not know is told; a command of the new
-// process is done; any other request, with a copy running, is handed to it;
-// /exit with none running has nothing to end. The exit code, or none when
-// the program is to start (and do the request after its start-up).
+// What a new process does first with its command line's request, before
+// anything of the window is loaded or made: a request of the running copy,
+// with a copy running, is handed to it, and /exit with none running has
+// nothing to end. The exit code, or none when the process goes on
+// (DoneBeforeTheStart). `teller` gives the toolkit for a message about the
+// hand-off, and is asked only when there is one to show: a request the copy
+// answered needs nothing of the window at all.
+std::optional<int> HandedToTheRunningCopy(platform::Instance& instance, platform::Copies& copies,
+                                          platform::Clock& clock, const std::function<ui::Backend&()>& teller,
+                                          const Request& request);
+inline std::optional<int> HandedToTheRunningCopy(platform::Platform& os, const Request& request) {
+    return HandedToTheRunningCopy(os.instance, os.copies, os.clock, [&os]() -> ui::Backend& { return os.ui; },
+                                  request);
+}
+
+// What a new process does next, with the toolkit there: a request it does
+// not know is told; a command of the new process is done. The exit code, or
+// none when the program is to start (and do the request after its
+// start-up).
 std::optional<int> DoneBeforeTheStart(platform::Platform& os, const Request& request);
 
 }  // namespace pk

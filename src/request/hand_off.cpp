@@ -25,16 +25,10 @@ int NotEnded(ui::Backend& ui) {
     return kExitNoAnswer;
 }
 
-// What became of a request: the copy's reply, none when it did not reply in
-// time (`busy`: it was still too busy to take it when the time ran out);
-// and for /exit, whether the copy had ended within the time.
-struct Outcome {
-    std::optional<int> code;
-    bool busy = false;
-    bool ended = true;
-};
+}  // namespace
 
-Outcome Send(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes, const Request& request) {
+HandOffOutcome SendRequest(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
+                           const Request& request) {
     const std::uint32_t start = clock.GetTickCount();
     // The time left of the whole bound (the tick count wraps, the difference does not).
     const auto left = [&]() -> unsigned {
@@ -71,7 +65,7 @@ Outcome Send(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes s
         if (left() == 0) break;
         answer = copies.SendCopyData(mailbox, replyWindow, kRequestTag, bytes, left());
     }
-    Outcome outcome;
+    HandOffOutcome outcome;
     outcome.busy = answer == CopyDataAnswer::Busy;
     std::optional<std::uint32_t> code;
     if (answer == CopyDataAnswer::Taken) code = copies.WaitForReply(replyWindow, token, left());
@@ -93,11 +87,7 @@ Outcome Send(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes s
     return outcome;
 }
 
-}  // namespace
-
-int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
-            const Request& request) {
-    const Outcome outcome = Send(copies, clock, syntaxes, request);
+int TellOutcome(ui::Backend& ui, const HandOffOutcome& outcome) {
     if (!outcome.code) return NoAnswer(ui, outcome.busy);
     if (!outcome.ended) return NotEnded(ui);
     return *outcome.code;
@@ -105,7 +95,7 @@ int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, C
 
 std::optional<int> SendToRunningCopy(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
                                      const Request& request, bool* busy) {
-    const Outcome outcome = Send(copies, clock, syntaxes, request);
+    const HandOffOutcome outcome = SendRequest(copies, clock, syntaxes, request);
     if (busy) *busy = outcome.busy;
     if (!outcome.ended) return std::nullopt;
     return outcome.code;

@@ -18,19 +18,39 @@ constexpr unsigned kMailboxRetryMilliseconds = 50;
 // many requests as it takes, which it does one at a time.
 constexpr unsigned kBusyRetryMilliseconds = 100;
 
+// What became of a request handed to the running copy: the code the copy
+// replied, none when it did not reply in time (`busy`: it was still too busy
+// to take the request when the time ran out); and for /exit, whether the
+// copy had ended within the time.
+struct HandOffOutcome {
+    std::optional<int> code;
+    bool busy = false;
+    bool ended = true;
+    // Whether the new process has something to tell of it in a message.
+    bool ToBeTold() const { return !code || !ended; }
+};
+
 // Hands the request (of a command with a verb) to the running copy:
 // finds its mailbox, lets it take the foreground, sends the request with a
 // reply window of this process and waits for the reply; a copy that answers
-// busy is sent it again until the bound. Gives the code the copy replied;
-// with no reply in time the reply window goes first (so that the copy drops
-// the request, should it still hold it), then a message says so (that the
-// copy was busy with too many requests to take it, or did not answer), and
-// the code is kExitNoAnswer. /exit, once the copy has replied, waits for its
-// process to end, within the same bound: a copy that has not ended by then
-// is told in a message, and the code is kExitNoAnswer. The bound is kept by
-// `clock`.
-int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
-            const Request& request);
+// busy is sent it again until the bound. With no reply in time the reply
+// window goes first (so that the copy drops the request, should it still
+// hold it). /exit, once the copy has replied, waits for its process to end,
+// within the same bound. The bound is kept by `clock`. Nothing here needs
+// the window's machinery: a new process does this before it loads any.
+HandOffOutcome SendRequest(platform::Copies& copies, platform::Clock& clock, CommandSyntaxes syntaxes,
+                           const Request& request);
+
+// The exit code of a hand-off, telling in a message what went wrong: that
+// the copy was busy with too many requests to take it, or did not answer,
+// or had not ended (kExitNoAnswer); otherwise the code the copy replied.
+int TellOutcome(ui::Backend& ui, const HandOffOutcome& outcome);
+
+// SendRequest, then TellOutcome.
+inline int HandOff(platform::Copies& copies, platform::Clock& clock, ui::Backend& ui, CommandSyntaxes syntaxes,
+                   const Request& request) {
+    return TellOutcome(ui, SendRequest(copies, clock, syntaxes, request));
+}
 
 // The same hand-off, telling nobody: the code the copy replied, none when
 // it did not reply (or, for /exit, did not end) in time; `busy`, when

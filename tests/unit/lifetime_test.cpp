@@ -55,11 +55,11 @@ TEST(OneCopy, ACopyHoldingTheLockAtAnotherIntegrityLevelIsTheRunningCopy) {
         ASSERT_TRUE(copy.machine.instance.held);
         copy.machine.instance.answer = answer;
         // A request is handed to it, and done there.
-        EXPECT_EQ(DoneBeforeTheStart(copy.machine.os, {RequestKind::Open, L"work"}), kExitDone);
+        EXPECT_EQ(HandedToTheRunningCopy(copy.machine.os, {RequestKind::Open, L"work"}), kExitDone);
         EXPECT_EQ(copy.Started(), std::vector<std::wstring>{kWorkLine});
         EXPECT_EQ(copy.machine.copies.sent.size(), 1u);
         // A plain start ends at once, showing nothing and adding no icon.
-        EXPECT_EQ(DoneBeforeTheStart(copy.machine.os, {}), std::nullopt);
+        EXPECT_EQ(HandedToTheRunningCopy(copy.machine.os, {}), std::nullopt);
         copy.machine.tray.calls.clear();
         Program second{copy.machine.os};
         App again{second};
@@ -70,7 +70,7 @@ TEST(OneCopy, ACopyHoldingTheLockAtAnotherIntegrityLevelIsTheRunningCopy) {
     // With none running, /exit has nothing to end and asks nobody.
     RunningCopy alone;
     alone.machine.instance.answer = 0;
-    EXPECT_EQ(DoneBeforeTheStart(alone.machine.os, {RequestKind::Exit, L""}), kExitDone);
+    EXPECT_EQ(HandedToTheRunningCopy(alone.machine.os, {RequestKind::Exit, L""}), kExitDone);
     EXPECT_TRUE(alone.machine.copies.sent.empty());
     EXPECT_FALSE(alone.machine.lifetime.ended);
 }

@@ -186,6 +186,30 @@ TEST(FavoriteSlotNamed, ComparesAsWindowsComparesNames) {
     EXPECT_EQ(FavoriteSlotNamed(system, names, L"10"), 9);
 }
 
+TEST(FavoriteSlotNamed, ReadsTheNamesOnlyAsFarAsTheOneFound) {
+    // The running copy reads each name from the registry while its sender
+    // waits: a name found stops the reading; a place reads all ten first,
+    // as a name could still be "3".
+    headless::Faults faults;
+    headless::HeadlessSystem system{faults};
+    const std::vector<std::wstring> names = {L"Home", L"Work", L"", L"3"};
+    const struct {
+        std::wstring wanted;
+        int slot, read;
+    } cases[] = {{L"home", 0, 1}, {L"Work", 1, 2}, {L"3", 3, 4}, {L"2", 1, 4}, {L"Elsewhere", -1, 4}};
+    for (const auto& c : cases) {
+        std::vector<int> read;
+        const auto nameOf = [&](int slot) {
+            read.push_back(slot);
+            return names[slot];
+        };
+        EXPECT_EQ(FavoriteSlotNamed(system, 4, nameOf, c.wanted), c.slot) << c.wanted;
+        std::vector<int> inOrder(c.read);
+        for (int n = 0; n < c.read; ++n) inOrder[n] = n;
+        EXPECT_EQ(read, inOrder) << c.wanted;
+    }
+}
+
 // ---- requests handed to the running copy ----------------------------------------
 
 class Requests : public testing::Test {
@@ -241,6 +265,31 @@ TEST_F(Requests, AFavouriteByNameOrPlaceStartsAndAnswersDone) {
     // The copy may take the foreground; the reply windows are gone.
     EXPECT_EQ(machine.copies.foregroundAllowed, std::vector<std::uint32_t>(3, machine.copies.mailboxProcessId));
     EXPECT_EQ(machine.copies.windows, std::set<platform::Handle>{machine.copies.mailbox});
+}
+
+TEST_F(Requests, TheNewProcessMakesTheToolkitOnlyToTellWhatWentWrong) {
+    // A request for the running copy is handed to it before anything of the
+    // window is made: the toolkit only for a message of the new process's own.
+    machine.instance.answer = platform::kErrorAlreadyExists;
+    int made = 0;
+    const auto teller = [&]() -> ui::Backend& {
+        ++made;
+        return machine.ui;
+    };
+    const auto handed = [&](const Request& request) {
+        return HandedToTheRunningCopy(machine.instance, machine.copies, machine.clock, teller, request);
+    };
+    EXPECT_EQ(handed({RequestKind::Open, L"work"}), kExitDone);
+    EXPECT_EQ(handed({RequestKind::Open, L"Home"}), kExitNotDone);  // the copy tells this one
+    EXPECT_EQ(made, 0);
+    machine.copies.mailboxHangs = true;
+    EXPECT_EQ(handed({RequestKind::Launch, L""}), kExitNoAnswer);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(Has(machine.ui.messages.back().text, L"did not answer within 10 seconds"));
+    // A plain start and a command of the new process go on to the start.
+    EXPECT_EQ(handed({}), std::nullopt);
+    EXPECT_EQ(handed({RequestKind::Export, L"favorites.reg"}), std::nullopt);
+    EXPECT_EQ(handed({RequestKind::Unknown, L"/nonsense"}), std::nullopt);
 }
 
 TEST_F(Requests, WhatCannotStartAnswersOneBeforeTheCopyTellsWhy) {
