@@ -65,6 +65,8 @@ PK_LATE_IMPORT(PK_COMCTL32, 12, BOOL, RemoveWindowSubclass, (HWND hwnd, SUBCLASS
 PK_LATE_IMPORT(PK_COMCTL32, 16, LRESULT, DefSubclassProc, (HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam),
                (hwnd, message, wParam, lParam))
 
+PK_LATE_IMPORT(PK_COMCTL32, 16, BOOL, GetWindowSubclass,
+               (HWND hwnd, SUBCLASSPROC proc, UINT_PTR id, DWORD_PTR* data), (hwnd, proc, id, data))
 #define PK_SHELL32 L"shell32.dll"
 PK_LATE_IMPORT(PK_SHELL32, 8, BOOL, Shell_NotifyIconW, (DWORD message, PNOTIFYICONDATAW data), (message, data))
 PK_LATE_IMPORT(PK_SHELL32, 24, HINSTANCE, ShellExecuteW,
