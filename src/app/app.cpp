@@ -232,10 +232,15 @@ void App::LaunchCommand(const Request&, const RequestInbox::Reply& reply) {
 void App::OpenCommand(const Request& request, const RequestInbox::Reply& reply) {
     // The names read only as far as the one asked for: the sender waits.
     std::vector<std::wstring> names(kFavoriteSlots);
-    const int slot = FavoriteSlotNamed(
-        program_.os.system, kFavoriteSlots,
-        [this, &names](int n) { return names[n] = ReadFavoriteName(program_.os.registry, program_.os.system, n); },
-        request.text);
+    int slot = -1;
+    {
+        // One open of each key for all the names read.
+        FavoriteKeys keys(program_.os.registry);
+        slot = FavoriteSlotNamed(
+            program_.os.system, kFavoriteSlots,
+            [this, &keys, &names](int n) { return names[n] = ReadFavoriteName(keys, program_.os.system, n); },
+            request.text);
+    }
     // The sender hears the outcome before the message, which may stay open
     // as long as the user likes.
     if (slot < 0) {
