@@ -70,6 +70,19 @@ command=(wine "$exe" "--gtest_filter=$filter")
 status=${PIPESTATUS[0]}
 if [[ $status -eq 124 ]]; then
     echo "e2e-group: the tests ran longer than $limit s and were stopped" >&2
+    # A group that hangs is run once more, in a new session (a new display
+    # and prefix): a Wine session has been seen to stop answering, rarely,
+    # at a group's first test. A failure is never run again, and a group
+    # that hangs twice fails; the first run's output stays above.
+    echo "e2e-group: running the group once more in a new Wine session" >&2
+    wine_session_end
+    # shellcheck source=wine-session.sh
+    source "$(dirname "$0")/wine-session.sh" || exit 1
+    "${command[@]}" | tee "$output"
+    status=${PIPESTATUS[0]}
+    if [[ $status -eq 124 ]]; then
+        echo "e2e-group: the tests ran longer than $limit s again and were stopped" >&2
+    fi
 fi
 # A filter that selects nothing (a suite renamed, say) must not pass.
 if [[ $status -eq 0 ]] && ! grep -q '^\[==========\] [1-9][0-9]* tests\? from .* ran\.' "$output"; then

@@ -912,8 +912,8 @@ std::vector<CaptionMeasure> MeasureCaptions(const Proc& program, HWND window) {
             RunInProcess(program.handle, loadLibrary, remotePath, module) && module) {
             const BYTE* entry = reinterpret_cast<const BYTE*>(static_cast<ULONG_PTR>(module)) +
                                 (measure - reinterpret_cast<const BYTE*>(local));
-            if (RunInProcess(program.handle, entry, remoteBlock, count) &&
-                ReadProcessMemory(program.handle, remoteBlock, &block, sizeof block, &done)) {
+            const bool ended = RunInProcess(program.handle, entry, remoteBlock, count);
+            if (ended && ReadProcessMemory(program.handle, remoteBlock, &block, sizeof block, &done)) {
                 for (int i = 0; i < block.count && i < kCaptionProbeRows; ++i) {
                     const CaptionProbeRow& row = block.rows[i];
                     CaptionMeasure m;
@@ -924,6 +924,12 @@ std::vector<CaptionMeasure> MeasureCaptions(const Proc& program, HWND window) {
                     m.zeroWidth = row.zeroWidth;
                     measures.push_back(m);
                 }
+            }
+            // A measure that has not ended still runs in the library and
+            // its block: both stay, rather than pull them from under it.
+            if (!ended) {
+                if (local) FreeLibrary(local);
+                return measures;
             }
             DWORD freed = 0;
             RunInProcess(program.handle, freeLibrary, reinterpret_cast<void*>(static_cast<ULONG_PTR>(module)), freed);
