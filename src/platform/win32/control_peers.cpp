@@ -277,6 +277,17 @@ private:
 // The drive box draws its field and its rows itself, so that the drive's
 // text sits in the middle of the field as high as the layout makes it (the
 // system's own field keeps its text at the top).
+// The metrics of a font as a control's window draws it.
+TEXTMETRICW FontMetrics(HWND hwnd, HFONT font) {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return metrics;
+}
+
 class DriveListPeer : public DropDownPeer {
 public:
     DriveListPeer(Win32WindowPeer& parent, ui::DriveList& drives) : DropDownPeer(parent, drives), drives_(drives) {}
@@ -287,12 +298,7 @@ public:
         DropDownPeer::Placed();
         // The dropped rows as high as the font's text and a pixel at 96 DPI
         // above and below it.
-        HDC dc = GetDC(Hwnd());
-        HGDIOBJ old = SelectObject(dc, Parent().Font(Model().ShownFont()));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(Hwnd(), dc);
+        const TEXTMETRICW metrics = FontMetrics(Hwnd(), Parent().Font(Model().ShownFont()));
         SendMessageW(Hwnd(), CB_SETITEMHEIGHT, 0, metrics.tmHeight + 2 * MulDiv(1, Parent().Dpi(), 96));
     }
     void DrawItem(const DRAWITEMSTRUCT& item) override {
@@ -430,12 +436,7 @@ public:
         // The control draws its text at the top of its client area: the
         // field is as high as its font's text and its edges, in the middle
         // of its layout row, so that the text sits in the middle of it.
-        HDC dc = GetDC(Hwnd());
-        HGDIOBJ old = SelectObject(dc, Parent().Font(Model().ShownFont()));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(Hwnd(), dc);
+        const TEXTMETRICW metrics = FontMetrics(Hwnd(), Parent().Font(Model().ShownFont()));
         RECT outer, inner;
         GetWindowRect(Hwnd(), &outer);
         GetClientRect(Hwnd(), &inner);
