@@ -205,6 +205,9 @@ void EditFavoritesWindow::RememberDialogFolder(const std::wstring& path) {
 }
 
 void EditFavoritesWindow::Export() {
+    // The file dialog shows the shell's folders, as a request to the shell
+    // does: it opens in the shell's apartment.
+    program_.JoinShellApartment();
     const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(true, DialogFolder()));
     if (OnPromptClosed) OnPromptClosed();
     if (!chosen.path) return TellDialogFailure(*this, chosen);
@@ -214,6 +217,7 @@ void EditFavoritesWindow::Export() {
 }
 
 void EditFavoritesWindow::Import() {
+    program_.JoinShellApartment();
     const ui::FileDialogResult chosen = ChooseFile(RegistryFileDialog(false, DialogFolder()));
     if (OnPromptClosed) OnPromptClosed();
     if (!chosen.path) return TellDialogFailure(*this, chosen);

@@ -5,6 +5,7 @@
 
 #include <ole2.h>
 #include <oleacc.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -298,14 +299,47 @@ ReadName ReadAccessibleName(HWND window) {
     return read;
 }
 
+// Whether a process has a library loaded, by its file name.
+bool HasModule(DWORD pid, const wchar_t* name) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snap == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL ok = Module32FirstW(snap, &entry); ok && !found; ok = Module32NextW(snap, &entry))
+        found = Lowered(entry.szModule) == Lowered(name);
+    CloseHandle(snap);
+    return found;
+}
+
+// A screen reader at work, as one tells the system while it runs: the
+// screen-reader flag on, and every top-level window told of the change.
+// Windows broadcasts WM_SETTINGCHANGE for SPIF_SENDCHANGE; Wine 8 keeps the
+// flag but sends nothing for it, so the broadcast is sent here, as Windows
+// would send it.
+class ScreenReaderAtWork {
+public:
+    ScreenReaderAtWork() { Set(TRUE); }
+    ~ScreenReaderAtWork() { Set(FALSE); }
+
+private:
+    static void Set(BOOL on) {
+        SystemParametersInfoW(SPI_SETSCREENREADER, on, nullptr, SPIF_SENDCHANGE);
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETSCREENREADER, 0, SMTO_ABORTIFHUNG, 5000,
+                            nullptr);
+    }
+};
+
 // What a screen reader reads for the controls: the lists by the names the
 // program gives them (their labels come after them in tab order, and Wine's
 // oleacc looks for no label at all), the window-state box's edit field,
 // where the keyboard focus sits when the box has it, by the box's name, and
 // a button by its caption, as the system names it. The names are given once
-// the window has been drawn and the program is idle, so they are waited for.
+// a reader is at work (here one starts after the window), so they are
+// waited for.
 TEST_F(MainWindow, AScreenReaderReadsTheListsByTheirNames) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    ScreenReaderAtWork reader;
     // The box's edit field, its child (Wine's GetComboBoxInfo answers only
     // in the box's own process).
     const HWND edit = StateEdit();
@@ -330,6 +364,24 @@ TEST_F(MainWindow, AScreenReaderReadsTheListsByTheirNames) {
         // The rest is the system's standard object, as for any control.
         EXPECT_TRUE(read.hasRole);
     }
+    CoUninitialize();
+}
+
+// With no screen reader, the start loads none of the accessibility
+// libraries, idle or not; a client that asks for the window's own object,
+// as readers and UI Automation do before they look at its controls, finds
+// the controls named at once.
+TEST_F(MainWindow, WithNoScreenReaderTheNamesWaitForAClientOfTheWindow) {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    // Long past the window's first idle.
+    WaitForInputIdle(program_.handle, 5000);
+    Sleep(1000);
+    for (const wchar_t* library : {L"oleacc.dll", L"oleaut32.dll"})
+        EXPECT_FALSE(HasModule(program_.pid, library)) << testing::PrintToString(std::wstring(library));
+    ReadAccessibleName(window_);
+    EXPECT_EQ(ReadAccessibleName(Control(kFolders)).name, L"Folders");
+    EXPECT_EQ(ReadAccessibleName(StateEdit()).name, L"Window State:");
+    EXPECT_TRUE(HasModule(program_.pid, L"oleacc.dll"));
     CoUninitialize();
 }
 

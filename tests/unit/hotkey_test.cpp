@@ -252,10 +252,11 @@ TEST_F(ShortcutWindowTest, ItOpensOnTheKeyWithTheFocusInItsField) {
     }
 }
 
-// The hotkey field is named for a screen reader through the annotation of
-// its window, at each opening the new window's, and taken back from the
-// window that goes.
+// The hotkey field is named for a screen reader at work through the
+// annotation of its window, at each opening the new window's, and taken back
+// from the window that goes.
 TEST_F(ShortcutWindowTest, ItsFieldIsNamedForAScreenReaderAtEachOpening) {
+    machine.ui.screenReader = true;
     std::vector<platform::Handle> fields;
     for (int opening = 0; opening < 2; ++opening) {
         Open();

@@ -80,11 +80,25 @@ TEST_F(OptionsWindowTest, TheLayoutIsTheWindowsTableInTwips) {
 // of each one's window, and of the window-state box's edit field too, where
 // the keyboard focus sits; every other control is named by the system, from
 // its caption. The annotation loads the accessibility libraries, so it waits
-// until the window has been shown and drawn and the program is idle.
-TEST_F(OptionsWindowTest, TheListsAreNamedForAScreenReaderOnceTheWindowIsShownAndIdle) {
+// until the window has been shown and drawn and the program is idle, and
+// then only for a screen reader at work; without one, until one starts or a
+// client asks the window for its object.
+enum class NamesWanted { ByAReaderAtWork, ByAReaderThatStartsLater, ByAClientAskingTheWindow };
+class ScreenReaderNames : public OptionsWindowTest, public testing::WithParamInterface<NamesWanted> {};
+
+TEST_P(ScreenReaderNames, TheListsAreNamedOnceTheWindowIsIdle) {
+    machine.ui.screenReader = GetParam() == NamesWanted::ByAReaderAtWork;
     Start();
     EXPECT_TRUE(machine.ui.annotations.empty());
     machine.ui.Idle();
+    if (GetParam() != NamesWanted::ByAReaderAtWork) {
+        // Idle with no reader: nothing is loaded for names.
+        EXPECT_TRUE(machine.ui.annotations.empty());
+        if (GetParam() == NamesWanted::ByAReaderThatStartsLater)
+            machine.ui.ScreenReaderStarts();
+        else
+            app.options.SystemAccessibilityWanted();
+    }
     const auto& windows = machine.ui.controlWindows;
     const std::vector<platform::Handle>& state = windows.at(&app.options.windowStateBox);
     ASSERT_EQ(state.size(), 2u);  // the box and its edit field
@@ -98,13 +112,18 @@ TEST_F(OptionsWindowTest, TheListsAreNamedForAScreenReaderOnceTheWindowIsShownAn
         {state[1], L"Window State:"},
     };
     for (const auto& c : cases) EXPECT_EQ(machine.ui.AnnotatedName(c.window), c.name) << c.name;
-    // Nothing else, each once, and no more when the window is shown again.
+    // Nothing else, each once, and no more when the window is shown again or
+    // asked again.
     EXPECT_EQ(machine.ui.annotations.size(), 4u);
     app.options.Hide();
     app.options.Show();
     machine.ui.Idle();
+    app.options.SystemAccessibilityWanted();
     EXPECT_EQ(machine.ui.annotations.size(), 4u);
 }
+INSTANTIATE_TEST_SUITE_P(OptionsWindowTest, ScreenReaderNames,
+                         testing::Values(NamesWanted::ByAReaderAtWork, NamesWanted::ByAReaderThatStartsLater,
+                                         NamesWanted::ByAClientAskingTheWindow));
 
 TEST_F(OptionsWindowTest, LaunchNowUntouchedExploresTheWindowsDirectoryNormally) {
     Start();

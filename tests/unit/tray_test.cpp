@@ -659,6 +659,29 @@ TEST(ShellApartment, EveryRequestToTheShellComesFromTheWindowsThreadInOne) {
     }
 }
 
+// The file dialogs show the shell's folders, whose extensions COM makes: the
+// window's thread is in the apartment when Export's or Import's opens, as
+// for a request to the shell.
+TEST(ShellApartment, TheFileDialogsOpenInIt) {
+    constexpr std::uint32_t kWanted = platform::kCoinitApartmentThreaded | platform::kCoinitDisableOle1Dde;
+    for (const bool import : {false, true}) {
+        SCOPED_TRACE(import ? "Import" : "Export");
+        HeadlessPlatform machine;
+        Program program{machine.os};
+        App app{program};
+        app.options.Show();
+        app.editFavorites.Show();
+        std::optional<std::uint32_t> apartment;
+        machine.ui.whileFileDialogOpen = [&] {
+            const auto it = machine.shell.apartments.find(std::this_thread::get_id());
+            if (it != machine.shell.apartments.end()) apartment = it->second.flags;
+        };
+        (import ? app.editFavorites.importButton : app.editFavorites.exportButton).Click();
+        ASSERT_EQ(machine.ui.fileDialogs.size(), 1u);
+        EXPECT_EQ(apartment, std::optional<std::uint32_t>(kWanted));
+    }
+}
+
 // A thread already in another kind of apartment cannot join: the shell is
 // asked all the same, and the program leaves nothing it did not join.
 TEST(ShellApartment, AThreadInAnotherApartmentAsksTheShellAsItIs) {

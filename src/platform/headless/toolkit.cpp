@@ -135,6 +135,12 @@ std::wstring HeadlessUi::AnnotatedName(platform::Handle window) const {
     return L"";
 }
 
+void HeadlessUi::ScreenReaderStarts() {
+    screenReader = true;
+    const std::vector<ui::Window*> windows = Windows();
+    for (ui::Window* window : windows) window->SystemAccessibilityWanted();
+}
+
 void HeadlessUi::Idle() {
     auto waiting = std::move(idleWaiting);
     idleWaiting.clear();

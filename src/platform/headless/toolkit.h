@@ -22,6 +22,11 @@ public:
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
     int Dpi() const override { return dpi; }
+    // The system's screen-reader flag; ScreenReaderStarts turns it on as a
+    // reader does, which every loaded window hears.
+    bool screenReader = false;
+    bool ScreenReaderRunning() const override { return screenReader; }
+    void ScreenReaderStarts();
     ui::MenuItem* PopupMenu(ui::Window& owner, ui::MenuItem& menu, ui::MenuItem* defaultItem,
                             const std::optional<ui::ScreenPoint>& at) override;
     // Each prompt shown, with the windows that were disabled while it was

@@ -149,6 +149,9 @@ public:
     // The screen's DPI when the program started: the DPI a new window is
     // laid out at until the system says its monitor has another.
     virtual int Dpi() const = 0;
+    // Whether a screen reader is at work: the system's screen-reader flag,
+    // which readers set while they run (SPI_GETSCREENREADER).
+    virtual bool ScreenReaderRunning() const = 0;
     // Twips as whole pixels at the screen's DPI.
     int Pixels(int twips) const { return PixelsAt(twips, Dpi()); }
     // A text's size in a font at a DPI, in the face the system really draws

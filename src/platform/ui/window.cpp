@@ -177,6 +177,11 @@ void Window::ControlGreyed(Control& control) {
 void Window::SystemIdle() {
     if (!loaded_ || controlsNamed_) return;
     namingPending_ = false;
+    if (backend_.ScreenReaderRunning()) SystemAccessibilityWanted();
+}
+
+void Window::SystemAccessibilityWanted() {
+    if (!loaded_ || controlsNamed_) return;
     controlsNamed_ = true;
     for (Control* control : controls_) control->GiveName();
 }

@@ -123,10 +123,18 @@ public:
         if (OnTrayNotify) OnTrayNotify(event, x, y, time);
     }
     // The window, shown, has been drawn and the program is idle
-    // (WindowPeer::CallWhenIdle): the controls' windows get their names for
-    // a screen reader, off the start's path (loading the accessibility
-    // libraries takes time, and nobody can read a window before it shows).
+    // (WindowPeer::CallWhenIdle): with a screen reader at work, the
+    // controls' windows get their names for it, off the start's path
+    // (loading the accessibility libraries takes time and memory, and nobody
+    // can read a window before it shows). With none, they wait for
+    // SystemAccessibilityWanted: a start without one never loads them.
     void SystemIdle();
+    // An accessibility client is at work at the window: a screen reader
+    // started (its flag changed, which every top-level window hears), or a
+    // client asked the window itself for its accessible object (WM_GETOBJECT),
+    // as one does before it looks at the window's controls. The controls get
+    // their names now, if they have none yet.
+    void SystemAccessibilityWanted();
     // Whether the controls of this load have been named.
     bool ControlsNamed() const { return controlsNamed_; }
     // A timer started with StartTimer fired.

@@ -16,8 +16,10 @@
 //
 // oleacc.dll, ole32.dll and oleaut32.dll are not imported: they are loaded
 // when the first control is named, once its window has been shown and drawn
-// (ui::Window::SystemIdle), so that the start's first picture waits for
-// none of them.
+// with a screen reader at work, or when a reader starts or a client asks the
+// window for its object (ui::Window::SystemIdle, SystemAccessibilityWanted),
+// so that the start's first picture waits for none of them and a start
+// without a reader never loads them.
 
 #include <ole2.h>
 #include <oleacc.h>

@@ -289,6 +289,10 @@ public:
     std::unique_ptr<ui::WindowPeer> CreateWindowPeer(ui::Window& window) override;
     std::unique_ptr<ui::ControlPeer> CreateControlPeer(ui::Control& control, ui::WindowPeer& parent) override;
     int Dpi() const override { return dpi_; }
+    bool ScreenReaderRunning() const override {
+        BOOL running = FALSE;
+        return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) && running;
+    }
     // What the system offers the windows for their monitor's DPI, as this
     // thread runs.
     ui::DpiOffer GetDpiOffer() const { return dpiOffer_; }

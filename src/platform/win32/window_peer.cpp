@@ -279,6 +279,19 @@ LRESULT Win32WindowPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if ((lParam && wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"ImmersiveColorSet") == 0) ||
                 wParam == SPI_SETHIGHCONTRAST)
                 ui_.SystemColorSetChanged();
+            // The screen-reader flag changed: a reader started, as readers
+            // set it when they do (or one stopped, when naming costs only
+            // the libraries' memory). The change itself is taken, not the
+            // flag read back, as Wine keeps each process's first reading.
+            if (wParam == SPI_SETSCREENREADER) window_.SystemAccessibilityWanted();
+            return DefDlgProcW(hwnd_, message, wParam, lParam);
+        case WM_GETOBJECT:
+            // A client asks for the window's own object, as screen readers
+            // and UI Automation do before they look at its controls (for the
+            // window that comes to the front, or walking down from the
+            // desktop): the controls are named before it reaches them. The
+            // object itself is the system's, as for any window.
+            window_.SystemAccessibilityWanted();
             return DefDlgProcW(hwnd_, message, wParam, lParam);
         case WM_SYSCOLORCHANGE:
             // The system's colours changed (a contrast theme among them):
