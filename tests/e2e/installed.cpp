@@ -234,7 +234,8 @@ std::vector<std::string> CaptionsCut(const Proc& program, HWND window, int dpi) 
     };
     std::vector<std::string> cut;
     int checked = 0;
-    for (const CaptionMeasure& m : MeasureCaptions(program, window)) {
+    std::string problem;
+    for (const CaptionMeasure& m : MeasureCaptions(program, window, &problem)) {
         const std::wstring cls = ClassOf(m.control);
         const bool button = _wcsicmp(cls.c_str(), L"Button") == 0;
         if (!button && _wcsicmp(cls.c_str(), L"Static") != 0) continue;
@@ -256,7 +257,9 @@ std::vector<std::string> CaptionsCut(const Proc& program, HWND window, int dpi) 
         if (need.cy > client.bottom)
             cut.push_back(what + std::to_string(need.cy) + " px high; its control is " + std::to_string(client.bottom));
     }
-    if (checked == 0) cut.push_back("no caption of the window could be measured in the program");
+    if (checked == 0)
+        cut.push_back("no caption of the window could be measured in the program" +
+                      (problem.empty() ? std::string() : ": " + problem));
     return cut;
 }
 
