@@ -286,7 +286,20 @@ bool ClickTrayIcon(bool right) {
     return Xdotool(at + (right ? L" mousedown 3 sleep 0.15 mouseup 3" : L" click 1"));
 }
 
+namespace {
+
+// Wine's Shell_NotifyIcon sends the tray its record and waits with no time
+// limit: asked first, a tray that does not answer costs 2 s, not the test.
+bool TrayAnswers() {
+    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+    DWORD_PTR answer = 0;
+    return tray && SendMessageTimeoutW(tray, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer) != 0;
+}
+
+}  // namespace
+
 void RemoveIconFromOutside(HWND window) {
+    if (!TrayAnswers()) return;
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = window;
@@ -320,6 +333,7 @@ bool ShowOptionsFromTray(HWND window, DWORD pid) {
 }
 
 bool IconExists(HWND window) {
+    if (!TrayAnswers()) return false;
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = window;
