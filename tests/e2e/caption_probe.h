@@ -1,8 +1,8 @@
 #pragma once
-// The block that caption_probe.dll fills in the program's memory: the
-// harness writes the window's handle, the probe the rows (see
-// caption_probe.cpp). Handles as 32-bit numbers, as both processes are
-// 32-bit programs.
+// What caption_probe.dll and the harness share (see caption_probe.cpp): the
+// probe's message, and the block the harness makes as a named file mapping
+// and the probe fills inside the program. Handles as 32-bit numbers, as both
+// processes are 32-bit programs.
 
 #include <windows.h>
 
@@ -11,6 +11,12 @@ namespace e2e {
 constexpr int kCaptionProbeRows = 32;
 constexpr int kCaptionProbeText = 512;
 constexpr int kCaptionProbeFace = 64;
+
+// The message the harness sends to the window to measure (wParam: the
+// harness's process id, which names the block), registered under this name.
+constexpr wchar_t kCaptionProbeMessage[] = L"Pathkite.CaptionProbe";
+// The block's name is this, then the harness's process id in decimal.
+constexpr wchar_t kCaptionProbeBlockPrefix[] = L"Local\\Pathkite.CaptionProbe.";
 
 struct CaptionProbeRow {
     DWORD control;
@@ -21,8 +27,8 @@ struct CaptionProbeRow {
 };
 
 struct CaptionProbeBlock {
-    DWORD window;
-    int count;
+    DWORD window;  // the window to measure, from the harness
+    int count;     // -1 from the harness; the rows' count once measured
     CaptionProbeRow rows[kCaptionProbeRows];
 };
 

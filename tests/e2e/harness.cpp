@@ -868,75 +868,80 @@ bool Screenshot(const std::wstring& unixPngPath) {
 
 namespace {
 
-// Runs fn(argument) on a thread of its own in the process and gives its
-// exit code; false when the thread could not run to its end within 10 s.
-bool RunInProcess(HANDLE process, const void* fn, const void* argument, DWORD& result) {
-    HANDLE thread = CreateRemoteThread(process, nullptr, 0,
-                                       reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(fn)),
-                                       const_cast<void*>(argument), 0, nullptr);
-    if (!thread) return false;
-    const bool ended = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &result);
-    CloseHandle(thread);
-    return ended;
-}
+// How long the program's window thread may take to run the probe.
+constexpr UINT kProbeAnswerMs = 10000;
 
 }  // namespace
 
-std::vector<CaptionMeasure> MeasureCaptions(const Proc& program, HWND window) {
+std::vector<CaptionMeasure> MeasureCaptions(const Proc& program, HWND window, std::string* problem) {
     std::vector<CaptionMeasure> measures;
+    std::string why;
+    auto fail = [&](const std::string& what) {
+        why = what;
+        if (problem) *problem = why;
+        return measures;
+    };
+    if (problem) problem->clear();
+    DWORD owner = 0;
+    const DWORD thread = GetWindowThreadProcessId(window, &owner);
+    if (!thread || owner != program.pid) return fail("the window is not the program's");
     wchar_t self[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring dll = self;
     dll = dll.substr(0, dll.find_last_of(L'\\') + 1) + L"caption_probe.dll";
-    // The probe's entry, as an offset into the library: the same in the
-    // program once it is loaded there. kernel32 is at the same place in
-    // every process of the session.
     HMODULE local = LoadLibraryW(dll.c_str());
-    const auto* measure = local ? reinterpret_cast<const BYTE*>(GetProcAddress(local, "Measure")) : nullptr;
-    const void* loadLibrary =
-        reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW"));
-    const void* freeLibrary =
-        reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "FreeLibrary"));
-    const std::size_t pathBytes = (dll.size() + 1) * sizeof(wchar_t);
-    void* remote = VirtualAllocEx(program.handle, nullptr, sizeof(CaptionProbeBlock) + pathBytes,
-                                  MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    if (measure && remote) {
-        auto* remoteBlock = static_cast<BYTE*>(remote);
-        BYTE* remotePath = remoteBlock + sizeof(CaptionProbeBlock);
-        CaptionProbeBlock block{};
-        block.window = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(window));
-        DWORD module = 0, count = 0;
-        SIZE_T done = 0;
-        if (WriteProcessMemory(program.handle, remoteBlock, &block, sizeof block, &done) &&
-            WriteProcessMemory(program.handle, remotePath, dll.c_str(), pathBytes, &done) &&
-            RunInProcess(program.handle, loadLibrary, remotePath, module) && module) {
-            const BYTE* entry = reinterpret_cast<const BYTE*>(static_cast<ULONG_PTR>(module)) +
-                                (measure - reinterpret_cast<const BYTE*>(local));
-            const bool ended = RunInProcess(program.handle, entry, remoteBlock, count);
-            if (ended && ReadProcessMemory(program.handle, remoteBlock, &block, sizeof block, &done)) {
-                for (int i = 0; i < block.count && i < kCaptionProbeRows; ++i) {
-                    const CaptionProbeRow& row = block.rows[i];
-                    CaptionMeasure m;
-                    m.control = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(row.control));
-                    m.face.assign(row.face, wcsnlen(row.face, kCaptionProbeFace));
-                    m.line = {row.lineWidth, row.lineHeight};
-                    m.wrapped = {row.wrappedWidth, row.wrappedHeight};
-                    m.zeroWidth = row.zeroWidth;
-                    measures.push_back(m);
-                }
-            }
-            // A measure that has not ended still runs in the library and
-            // its block: both stay, rather than pull them from under it.
-            if (!ended) {
-                if (local) FreeLibrary(local);
-                return measures;
-            }
-            DWORD freed = 0;
-            RunInProcess(program.handle, freeLibrary, reinterpret_cast<void*>(static_cast<ULONG_PTR>(module)), freed);
-        }
+    const auto hook = local ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
+                                  GetProcAddress(local, "CaptionProbeHook")))
+                            : nullptr;
+    if (!hook) {
+        if (local) FreeLibrary(local);
+        return fail("caption_probe.dll or its CaptionProbeHook could not be loaded here");
     }
-    if (remote) VirtualFreeEx(program.handle, remote, 0, MEM_RELEASE);
-    if (local) FreeLibrary(local);
+    const UINT message = RegisterWindowMessageW(kCaptionProbeMessage);
+    const std::wstring name = kCaptionProbeBlockPrefix + std::to_wstring(GetCurrentProcessId());
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        sizeof(CaptionProbeBlock), name.c_str());
+    auto* block = mapping ? static_cast<CaptionProbeBlock*>(MapViewOfFile(
+                                mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(CaptionProbeBlock)))
+                          : nullptr;
+    HHOOK hooked = nullptr;
+    if (!block) {
+        why = "the block the probe fills could not be made";
+    } else {
+        block->window = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(window));
+        block->count = -1;
+        // The system loads the probe into the program and calls it on the
+        // window's thread, for the message sent to the window; the wait for
+        // that thread to take it is bounded.
+        hooked = SetWindowsHookExW(WH_CALLWNDPROC, hook, local, thread);
+        DWORD_PTR answer = 0;
+        if (!message || !hooked)
+            why = "the probe's hook could not be set on the program's window thread (error " +
+                  std::to_string(GetLastError()) + ")";
+        else if (!SendMessageTimeoutW(window, message, GetCurrentProcessId(), 0, SMTO_NORMAL, kProbeAnswerMs,
+                                      &answer))
+            why = "the program's window thread did not take the probe's message within " +
+                  std::to_string(kProbeAnswerMs / 1000) + " s";
+        else if (block->count < 0)
+            why = "the probe's hook did not run in the program (caption_probe.dll not loaded there)";
+        if (hooked) UnhookWindowsHookEx(hooked);
+        if (why.empty()) {
+            for (int i = 0; i < block->count && i < kCaptionProbeRows; ++i) {
+                const CaptionProbeRow& row = block->rows[i];
+                CaptionMeasure m;
+                m.control = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(row.control));
+                m.face.assign(row.face, wcsnlen(row.face, kCaptionProbeFace));
+                m.line = {row.lineWidth, row.lineHeight};
+                m.wrapped = {row.wrappedWidth, row.wrappedHeight};
+                m.zeroWidth = row.zeroWidth;
+                measures.push_back(m);
+            }
+        }
+        UnmapViewOfFile(block);
+    }
+    if (mapping) CloseHandle(mapping);
+    FreeLibrary(local);
+    if (problem) *problem = why;
     return measures;
 }
 

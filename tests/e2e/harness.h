@@ -150,10 +150,13 @@ struct CaptionMeasure {
     int zeroWidth = 0;
 };
 // Measures every child of window, top of the Z order first, inside the
-// program's process: caption_probe.dll (beside this test program) is loaded
-// there by a thread of its own, measures, and is unloaded again. Empty when
-// that could not be done.
-std::vector<CaptionMeasure> MeasureCaptions(const Proc& program, HWND window);
+// program's process, on the window's own thread: caption_probe.dll (beside
+// this test program) is set as a hook on that thread, which the system
+// loads into the program, and measures when the message it waits for is
+// sent to the window (the send waits at most 10 s). Empty when that could
+// not be done, and then problem (when given) says what did not come.
+std::vector<CaptionMeasure> MeasureCaptions(const Proc& program, HWND window,
+                                            std::string* problem = nullptr);
 
 // ---- Wine's desktop -----------------------------------------------------
 // Under Wine, one process of the prefix, "explorer.exe /desktop", owns the

@@ -234,7 +234,8 @@ std::vector<std::string> CaptionsCut(const Proc& program, HWND window, int dpi) 
     };
     std::vector<std::string> cut;
     int checked = 0;
-    for (const CaptionMeasure& m : MeasureCaptions(program, window)) {
+    std::string problem;
+    for (const CaptionMeasure& m : MeasureCaptions(program, window, &problem)) {
         const std::wstring cls = ClassOf(m.control);
         const bool button = _wcsicmp(cls.c_str(), L"Button") == 0;
         if (!button && _wcsicmp(cls.c_str(), L"Static") != 0) continue;
@@ -256,7 +257,9 @@ std::vector<std::string> CaptionsCut(const Proc& program, HWND window, int dpi) 
         if (need.cy > client.bottom)
             cut.push_back(what + std::to_string(need.cy) + " px high; its control is " + std::to_string(client.bottom));
     }
-    if (checked == 0) cut.push_back("no caption of the window could be measured in the program");
+    if (checked == 0)
+        cut.push_back("no caption of the window could be measured in the program" +
+                      (problem.empty() ? std::string() : ": " + problem));
     return cut;
 }
 
@@ -283,7 +286,20 @@ bool ClickTrayIcon(bool right) {
     return Xdotool(at + (right ? L" mousedown 3 sleep 0.15 mouseup 3" : L" click 1"));
 }
 
+namespace {
+
+// Wine's Shell_NotifyIcon sends the tray its record and waits with no time
+// limit: asked first, a tray that does not answer costs 2 s, not the test.
+bool TrayAnswers() {
+    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+    DWORD_PTR answer = 0;
+    return tray && SendMessageTimeoutW(tray, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer) != 0;
+}
+
+}  // namespace
+
 void RemoveIconFromOutside(HWND window) {
+    if (!TrayAnswers()) return;
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = window;
@@ -317,6 +333,7 @@ bool ShowOptionsFromTray(HWND window, DWORD pid) {
 }
 
 bool IconExists(HWND window) {
+    if (!TrayAnswers()) return false;
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = window;

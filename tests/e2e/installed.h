@@ -121,7 +121,8 @@ std::vector<HWND> OpenMenus(DWORD pid);
 // where it would take the place of the next program's.
 void RemoveIconFromOutside(HWND window);
 // Whether a window's tray icon (id 1) exists: another process can modify it
-// only then.
+// only then. Both ask the shell only while its tray answers (within 2 s);
+// false while it does not.
 bool IconExists(HWND window);
 
 // A real click of the left button, by xdotool, at the middle of a window.
