@@ -50,9 +50,9 @@ protected:
         return MeasureCaptions(program_, window);
     }
     HWND OpenFromTrayMenu(wchar_t key, const wchar_t* title) {
-        if (!OpenTrayMenu(window_, program_.pid)) return nullptr;
-        Xdotool(std::wstring(L"key ") + key);
-        return Opened(title);
+        HWND window = e2e::OpenFromTrayMenu(window_, program_.pid, key, title);
+        if (window) WaitForInputIdle(program_.handle, 5000);
+        return window;
     }
     HWND Opened(const wchar_t* title) {
         HWND window = WaitForTopWindow(title, program_.pid);

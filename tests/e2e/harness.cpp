@@ -864,6 +864,20 @@ bool Screenshot(const std::wstring& unixPngPath) {
            0;
 }
 
+std::vector<unsigned> ScreenPixels(const RECT& r) {
+    std::vector<unsigned> pixels;
+    std::string rgb;
+    const std::wstring geometry = std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) +
+                                  L"+" + std::to_wstring(r.left) + L"+" + std::to_wstring(r.top);
+    if (RunUnix(L"import -window root png:- | convert png:- -crop " + geometry + L" +repage -depth 8 rgb:-", 20000,
+                &rgb) != 0)
+        return pixels;
+    for (std::size_t i = 0; i + 3 <= rgb.size(); i += 3)
+        pixels.push_back(static_cast<unsigned char>(rgb[i]) << 16 | static_cast<unsigned char>(rgb[i + 1]) << 8 |
+                         static_cast<unsigned char>(rgb[i + 2]));
+    return pixels;
+}
+
 // ---- Captions as the program draws them ----------------------------------
 
 namespace {

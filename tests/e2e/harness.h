@@ -220,6 +220,9 @@ std::wstring ShellQuote(const std::wstring& text);
 bool Xdotool(const std::wstring& args, std::string* output = nullptr);
 // Saves the whole X screen as a PNG file at a Linux path.
 bool Screenshot(const std::wstring& unixPngPath);
+// The screen's pixels in a rectangle, as 0xRRGGBB values, top row first;
+// none when the screen could not be read.
+std::vector<unsigned> ScreenPixels(const RECT& r);
 
 // The processes of this Wine session's prefix as Linux sees them: each
 // Linux process whose WINEPREFIX (/proc/PID/environ) is this one's, by its

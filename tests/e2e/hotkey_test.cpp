@@ -98,11 +98,8 @@ TEST_F(Hotkey, AKeyAnotherProgramHoldsIsToldAndTheProgramRunsOn) {
 // no longer, and the value holds the new key's text.
 TEST_F(Hotkey, TheShortcutWindowSetsANewKeyThatWorksAtOnceAndAfterARestart) {
     ASSERT_NO_FATAL_FAILURE(StartShown());
-    ASSERT_TRUE(OpenTrayMenu(window_, program_.pid));
-    Xdotool(L"key k");
-    HWND shortcut = WaitForTopWindow(L"Keyboard Shortcut", program_.pid);
+    HWND shortcut = OpenFromTrayMenu(window_, program_.pid, L'k', L"Keyboard Shortcut");
     ASSERT_NE(shortcut, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsVisible(shortcut); }));
     HWND field = FindWindowExW(shortcut, nullptr, L"msctls_hotkey32", nullptr);
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(shortcut) == field; }));

@@ -315,6 +315,13 @@ bool OpenTrayMenu(HWND window, DWORD pid) {
     return WaitUntil([&] { return OpenMenus(pid).size() == 1; });
 }
 
+HWND OpenFromTrayMenu(HWND window, DWORD pid, wchar_t key, const std::wstring& title) {
+    if (!OpenTrayMenu(window, pid)) return nullptr;
+    Xdotool(std::wstring(L"key ") + key);
+    HWND opened = WaitForTopWindow(title, pid);
+    return opened && WaitUntil([&] { return IsVisible(opened); }) ? opened : nullptr;
+}
+
 bool ChooseFavorite(HWND window, DWORD pid, int down) {
     if (!OpenTrayMenu(window, pid)) return false;
     // Up from no choice is the last item, Favorites; Right opens it.

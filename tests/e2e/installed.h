@@ -87,6 +87,10 @@ bool ClickTrayIcon(bool right);
 // The tray menu of a program's options window, opened as a user opens it:
 // a real right click on its icon. True once it is open.
 bool OpenTrayMenu(HWND window, DWORD pid);
+// A window the tray menu opens, as a user opens it: the menu, then its
+// item's access key (L'k' for "Keyboard Shortcut", say). Given by its title
+// once it is visible; nullptr when it does not come.
+HWND OpenFromTrayMenu(HWND window, DWORD pid, wchar_t key, const std::wstring& title);
 // Chooses, by keys, the item `down` rows below the first of the tray menu's
 // Favorites submenu; true once the menu has closed.
 bool ChooseFavorite(HWND window, DWORD pid, int down = 0);

@@ -288,21 +288,6 @@ TEST_P(AtDpi, TheWindowsIconsAreTheImagesOfTheirSize) {
     EXPECT_TRUE(SamePicture(shown[big], images[big])) << "the " << big << " px icon is another picture";
 }
 
-// The screen's pixels in a rectangle, as 0xRRGGBB values, top row first.
-std::vector<unsigned> ScreenPixels(const RECT& r) {
-    std::vector<unsigned> pixels;
-    std::string rgb;
-    const std::wstring geometry = std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) +
-                                  L"+" + std::to_wstring(r.left) + L"+" + std::to_wstring(r.top);
-    if (RunUnix(L"import -window root png:- | convert png:- -crop " + geometry + L" +repage -depth 8 rgb:-", 20000,
-                &rgb) != 0)
-        return pixels;
-    for (std::size_t i = 0; i + 3 <= rgb.size(); i += 3)
-        pixels.push_back(static_cast<unsigned char>(rgb[i]) << 16 | static_cast<unsigned char>(rgb[i + 1]) << 8 |
-                         static_cast<unsigned char>(rgb[i + 2]));
-    return pixels;
-}
-
 TEST_P(AtDpi, TheAboutPictureIsTheImageOfTheLargeIconSize) {
     const int size = SystemMetricAt(SM_CXICON, Dpi());
     std::vector<unsigned> image;
@@ -424,11 +409,8 @@ TEST_P(AtDoubleScaling, TheDriveBoxAndTheHotkeyFieldHoldTheirTextInTheMiddle) {
     ASSERT_TRUE(WaitUntil([&] { return (drive = InkGaps(controls_[options::kDrives], edge)).first >= 0; }));
     EXPECT_LE(std::abs(drive.first - drive.second), 4) << "above " << drive.first << ", below " << drive.second;
 
-    ASSERT_TRUE(OpenTrayMenu(window_, program_.pid));
-    Xdotool(L"key k");
-    HWND shortcut = WaitForTopWindow(L"Keyboard Shortcut", program_.pid);
+    HWND shortcut = OpenFromTrayMenu(window_, program_.pid, L'k', L"Keyboard Shortcut");
     ASSERT_NE(shortcut, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsVisible(shortcut); }));
     HWND field = FindWindowExW(shortcut, nullptr, L"msctls_hotkey32", nullptr);
     ASSERT_NE(field, nullptr);
     std::pair<int, int> keys;

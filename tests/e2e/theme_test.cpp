@@ -128,22 +128,7 @@ protected:
         if (std::wstring(GetParam().version) != L"win7") SetWindowsVersion(L"win7");
     }
     static void RemovePersonalize() { RegDeleteKeyW(HKEY_CURRENT_USER, kPersonalize); }
-    // The screen's pixels in a rectangle, as 0xRRGGBB values, top row first.
-std::vector<unsigned> ScreenPixels(const RECT& r) {
-    std::vector<unsigned> pixels;
-    std::string rgb;
-    const std::wstring geometry = std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) +
-                                  L"+" + std::to_wstring(r.left) + L"+" + std::to_wstring(r.top);
-    if (RunUnix(L"import -window root png:- | convert png:- -crop " + geometry + L" +repage -depth 8 rgb:-", 20000,
-                &rgb) != 0)
-        return pixels;
-    for (std::size_t i = 0; i + 3 <= rgb.size(); i += 3)
-        pixels.push_back(static_cast<unsigned char>(rgb[i]) << 16 | static_cast<unsigned char>(rgb[i + 1]) << 8 |
-                         static_cast<unsigned char>(rgb[i + 2]));
-    return pixels;
-}
-
-// White, or near it: every channel from 0xD0 up (the light look's boxes,
+    // White, or near it: every channel from 0xD0 up (the light look's boxes,
 // fields and 3-D highlights; the dark look's text is light too).
 bool Whitish(unsigned p) { return (p >> 16 & 0xFF) >= 0xD0 && (p >> 8 & 0xFF) >= 0xD0 && (p & 0xFF) >= 0xD0; }
 
@@ -293,11 +278,8 @@ TEST_P(Theme, NothingTheToolkitDrawsIsWhiteInTheDarkLook) {
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(prompt); }));
 
     // The Keyboard Shortcut window's hotkey field.
-    ASSERT_TRUE(OpenTrayMenu(window_, program_.pid));
-    Xdotool(L"key k");
-    HWND shortcut = WaitForTopWindow(L"Keyboard Shortcut", program_.pid);
+    HWND shortcut = OpenFromTrayMenu(window_, program_.pid, L'k', L"Keyboard Shortcut");
     ASSERT_NE(shortcut, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsVisible(shortcut); }));
     WaitForInputIdle(program_.handle, 5000);
     HWND field = nullptr;
     for (HWND child : ChildrenInZOrder(shortcut))

@@ -141,7 +141,10 @@ protected:
         ASSERT_TRUE(Xdotool(L"key Return"));
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) || !IsVisible(dialog); }, 15000));
     }
+    // Edit Favorites, opened as a user opens it: the options window shown
+    // from the tray, then a real click on its button.
     HWND OpenEditFavorites() {
+        if (!ShowOptionsFromTray(window_, running_.pid)) return nullptr;
         if (!ClickAtMiddle(controls_[options::kEditFavorites])) return nullptr;
         HWND edit = WaitForTopWindow(L"Edit Favorites", running_.pid, 10000);
         if (edit) WaitUntil([&] { return IsVisible(edit); });
@@ -155,7 +158,6 @@ protected:
 TEST_F(Transfer, ExportAndImportThroughEditFavoritesWithRealClicksAndKeys) {
     PutValues(Table());
     StartProgram();
-    ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid));
     HWND edit = OpenEditFavorites();
     ASSERT_NE(edit, nullptr);
     const auto children = ChildrenInZOrder(edit);
@@ -211,7 +213,6 @@ TEST_F(Transfer, TheExportDialogOpensInDocuments) {
     ASSERT_TRUE(PutFile(folder_ + L"\\old.reg", "REGEDIT4\r\n"));
     PutValues(Table());
     StartProgram();
-    ASSERT_TRUE(ShowOptionsFromTray(window_, running_.pid));
     HWND edit = OpenEditFavorites();
     ASSERT_NE(edit, nullptr);
     const auto children = ChildrenInZOrder(edit);

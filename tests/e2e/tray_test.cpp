@@ -33,6 +33,23 @@ protected:
         Click(controls_[kMinimize]);
         ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
     }
+    // The program started again on saved defaults that name `folder` (in
+    // ASCII), made for it (ended with RemoveUserData and the folder's
+    // removal); its icon is there.
+    void RestartOnDefaultsNaming(const std::wstring& folder) {
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        CreateDirectoryW(UserDataFolder().c_str(), nullptr);
+        std::string line = "\"";
+        for (wchar_t c : folder) line += static_cast<char>(c);
+        ASSERT_TRUE(PutFile(UserDefaultsFile(), line + "\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
+        RemoveIconFromOutside(window_);
+        Kill(program_);
+        Running running = StartPathkite(BuiltProgram());
+        program_ = running.proc;
+        window_ = running.window;
+        ASSERT_NE(window_, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    }
 };
 
 TEST_F(Tray, TheIconIsThereAfterStartUp) { EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); })); }
@@ -151,17 +168,8 @@ TEST_F(Tray, AVanishedFolderClickedAgainAndAgainIsToldInOneMessage) {
             RemoveDirectoryW(folder.c_str());
         }
     } cleanup{folder};
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    CreateDirectoryW(UserDataFolder().c_str(), nullptr);
-    ASSERT_TRUE(PutFile(UserDefaultsFile(), "\"C:\\pathkite-vanished\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
     // Started again on those defaults, shown or in the tray.
-    RemoveIconFromOutside(window_);
-    Kill(program_);
-    Running running = StartPathkite(BuiltProgram());
-    program_ = running.proc;
-    window_ = running.window;
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    ASSERT_NO_FATAL_FAILURE(RestartOnDefaultsNaming(folder));
     ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
     const auto ids = ProcessIds();
     auto boxes = [&] {
@@ -222,16 +230,7 @@ TEST_F(Tray, AMessageWhileTheWindowIsInTheTrayIsInFrontAndOwnedByNoWindow) {
             RemoveDirectoryW(folder.c_str());
         }
     } cleanup{folder};
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    CreateDirectoryW(UserDataFolder().c_str(), nullptr);
-    ASSERT_TRUE(PutFile(UserDefaultsFile(), "\"C:\\pathkite-gone\",0,0,#FALSE#,#FALSE#,\"1\"\r\n"));
-    RemoveIconFromOutside(window_);
-    Kill(program_);
-    Running running = StartPathkite(BuiltProgram());
-    program_ = running.proc;
-    window_ = running.window;
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
+    ASSERT_NO_FATAL_FAILURE(RestartOnDefaultsNaming(folder));
     // Saved defaults and free places: the start goes to the tray.
     ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
     ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
