@@ -33,10 +33,14 @@ protected:
         Click(controls_[kMinimize]);
         ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
     }
+    void TearDown() override {
+        ShownProgramTest::TearDown();  // the user's data with it
+        if (!defaultsFolder_.empty()) RemoveDirectoryW(defaultsFolder_.c_str());
+    }
     // The program started again on saved defaults that name `folder` (in
-    // ASCII), made for it (ended with RemoveUserData and the folder's
-    // removal); its icon is there.
+    // ASCII), made for it; both go when the test ends. Its icon is there.
     void RestartOnDefaultsNaming(const std::wstring& folder) {
+        defaultsFolder_ = folder;
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
         CreateDirectoryW(UserDataFolder().c_str(), nullptr);
         std::string line = "\"";
@@ -50,6 +54,7 @@ protected:
         ASSERT_NE(window_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return IconExists(window_); }));
     }
+    std::wstring defaultsFolder_;
 };
 
 TEST_F(Tray, TheIconIsThereAfterStartUp) { EXPECT_TRUE(WaitUntil([&] { return IconExists(window_); })); }
@@ -161,13 +166,6 @@ TEST_F(Tray, TheMenusExitRemovesTheIconAndEnds) {
 // the next click looks again and is told again, once.
 TEST_F(Tray, AVanishedFolderClickedAgainAndAgainIsToldInOneMessage) {
     const std::wstring folder = L"C:\\pathkite-vanished";
-    struct Cleanup {
-        const std::wstring& folder;
-        ~Cleanup() {
-            RemoveUserData();
-            RemoveDirectoryW(folder.c_str());
-        }
-    } cleanup{folder};
     // Started again on those defaults, shown or in the tray.
     ASSERT_NO_FATAL_FAILURE(RestartOnDefaultsNaming(folder));
     ASSERT_TRUE(RemoveDirectoryW(folder.c_str()));
@@ -223,13 +221,6 @@ TEST_F(Tray, AVanishedFolderClickedAgainAndAgainIsToldInOneMessage) {
 // tests model.)
 TEST_F(Tray, AMessageWhileTheWindowIsInTheTrayIsInFrontAndOwnedByNoWindow) {
     const std::wstring folder = L"C:\\pathkite-gone";
-    struct Cleanup {
-        const std::wstring& folder;
-        ~Cleanup() {
-            RemoveUserData();
-            RemoveDirectoryW(folder.c_str());
-        }
-    } cleanup{folder};
     ASSERT_NO_FATAL_FAILURE(RestartOnDefaultsNaming(folder));
     // Saved defaults and free places: the start goes to the tray.
     ASSERT_TRUE(WaitUntil([&] { return !IsVisible(window_); }));
